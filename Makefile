@@ -1,0 +1,42 @@
+# Front door of the build. `make play` and `make test` install what is missing first.
+#   make play                 build (release) and start the game
+#   make test                 build (release) and run every test through CTest
+#   make test SANITIZE=1      the same in an ASan + UBSan build
+#   make bench                build and run the benchmarks
+#   make debug                a debug build
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= Release
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build/asan
+CMAKE_FLAGS += -DKERBSIDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+else
+BUILD_DIR ?= build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z)
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+endif
+CTEST_ARGS ?=
+
+.PHONY: deps configure build play test bench debug clean
+
+deps:
+	@bash scripts/install_deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	$(BUILD_DIR)/app/kerbside $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+debug:
+	@$(MAKE) build BUILD_TYPE=Debug
+
+clean:
+	rm -rf build

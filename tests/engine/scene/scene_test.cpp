@@ -1,0 +1,97 @@
+#include "engine/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_template.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+struct SceneTest : testing::Test {
+    void TearDown() override { Scene::Get().Clear(); }
+};
+
+bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+struct Probe : engine::Component {
+    int* destroyed;
+    explicit Probe(int* d) : destroyed(d) {}
+    void OnDestroy() override { (*destroyed)++; }
+};
+
+TEST_F(SceneTest, ChildLookUpBySlashPathAndActiveFlags) {
+    GameObject* root = GameObject::Create("Room");
+    GameObject* road = GameObject::Create("Road", &root->transform());
+    GameObject* left = GameObject::Create("Left", &road->transform());
+    EXPECT_EQ(root->transform().Find("Road/Left"), &left->transform());
+    EXPECT_EQ(root->transform().Find("Road/Right"), nullptr);
+    EXPECT_EQ(Scene::Get().Find("Room/Road/Left"), left);
+    root->SetActive(false);
+    EXPECT_TRUE(left->ActiveSelf());
+    EXPECT_FALSE(left->ActiveInHierarchy());
+}
+
+TEST_F(SceneTest, WorldPlacementFollowsParentAndSurvivesReparenting) {
+    GameObject* a = GameObject::Create("A");
+    a->transform().SetLocalPosition({10, 0, 0});
+    a->transform().SetLocalEulerAngles({0, 90, 0});
+    GameObject* b = GameObject::Create("B", &a->transform());
+    b->transform().SetLocalPosition({0, 0, 1});
+    // +z of A is world +x after a quarter turn about y.
+    EXPECT_TRUE(Near(b->transform().Position(), {11, 0, 0}));
+    b->transform().SetParent(nullptr, true);
+    EXPECT_TRUE(Near(b->transform().Position(), {11, 0, 0}));
+    EXPECT_EQ(a->transform().ChildCount(), 0);
+    EXPECT_EQ(Scene::Get().Find("B"), b);
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndRefsTurnNull) {
+    int destroyed = 0;
+    GameObject* a = GameObject::Create("A");
+    GameObject* child = GameObject::Create("Child", &a->transform());
+    child->AddComponent<Probe>(&destroyed);
+    engine::ObjectRef ref(child);
+    GameObject::Destroy(a);
+    EXPECT_TRUE(ref);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    Scene::Get().EndFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Scene::Get().FindComponent<Probe>(), nullptr);
+}
+
+TEST_F(SceneTest, RegistryFindsLiveComponentByType) {
+    int d = 0;
+    EXPECT_EQ(Scene::Get().FindComponent<Probe>(), nullptr);
+    GameObject* a = GameObject::Create("A");
+    Probe* p = a->AddComponent<Probe>(&d);
+    EXPECT_EQ(Scene::Get().FindComponent<Probe>(), p);
+}
+
+TEST_F(SceneTest, TemplateBuildsTreeAndSkipsUnknownComponents) {
+    engine::LogCapture log;
+    auto t = engine::SceneTemplate::Parse(R"({"name":"Bus","layer":8,"position":[1,2,3],
+        "components":[{"type":"NoSuchThing"}],
+        "children":[{"name":"Arrow","active":false,"rotation":[0,180,0]}]})",
+                                          "Prefab/Bus/Bus");
+    ASSERT_TRUE(t);
+    GameObject* a = t->Instantiate(nullptr);
+    GameObject* b = t->Instantiate(nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->Name(), "Bus");
+    EXPECT_EQ(a->Layer(), 8);
+    EXPECT_TRUE(Near(a->transform().Position(), {1, 2, 3}));
+    engine::Transform* arrow = a->transform().Find("Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject().ActiveSelf());
+    EXPECT_EQ(arrow->gameObject().Layer(), 8);
+    EXPECT_TRUE(log.ContainsPart("unknown component type \"NoSuchThing\""));
+    EXPECT_EQ(engine::SceneTemplate::Parse("{not json", "x"), nullptr);
+}
+
+}  // namespace

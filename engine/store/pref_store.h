@@ -1,0 +1,41 @@
+#pragma once
+// The key-value preference store: int, float and text values under text keys, in a SQLite file.
+// Every Set is written through at once (WAL journal), so a process killed right after a Set loses
+// nothing; Flush checkpoints the journal into the main file. Gets are served from memory.
+// A value of another kind than asked for reads as the caller's default, as platform stores do.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefStore {
+public:
+    // Opens (or creates) the store at `path`. On failure the store still works in memory only,
+    // and the failure is logged.
+    static std::unique_ptr<PrefStore> Open(const std::string& path);
+    // A store that lives in memory only (tests).
+    static std::unique_ptr<PrefStore> OpenInMemory();
+    virtual ~PrefStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual int GetInt(std::string_view key, int fallback) const = 0;
+    virtual float GetFloat(std::string_view key, float fallback) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
+    // False (and a logged "Could not store preference value") when the write was refused.
+    virtual bool SetInt(std::string_view key, int value) = 0;
+    virtual bool SetFloat(std::string_view key, float value) = 0;
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Flush() = 0;
+    virtual const std::string& Path() const = 0;
+};
+
+// The store of the running game, set by the start-up code (an in-memory store until then).
+PrefStore& Prefs();
+void SetPrefs(std::unique_ptr<PrefStore> store);
+
+}  // namespace engine

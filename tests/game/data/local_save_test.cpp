@@ -1,0 +1,127 @@
+#include "game/data/local_save.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kerbside {
+namespace {
+
+struct LevelItemLike {
+    int Lv = 0;
+    int SubLv = 0;
+    bool operator==(const LevelItemLike&) const = default;
+};
+KERBSIDE_SAVE_RECORD(LevelItemLike, Lv, SubLv)
+
+struct ChargeLike {
+    std::string IapID;
+    int64_t LimitStart = 0;
+    int64_t BuyTime = 0;
+    int BuyNum = 0;
+    int Version = 0;
+};
+KERBSIDE_SAVE_RECORD(ChargeLike, IapID, LimitStart, BuyTime, BuyNum, Version)
+
+class LocalSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::SetPrefs(engine::PrefStore::OpenInMemory()); }
+};
+
+TEST_F(LocalSaveTest, BoolIsTrueOnlyForOne) {
+    LocalSave::SetInt("flag", 2);
+    EXPECT_FALSE(LocalSave::GetBool("flag", true));
+    LocalSave::SetInt("flag", 1);
+    EXPECT_TRUE(LocalSave::GetBool("flag", false));
+    EXPECT_TRUE(LocalSave::GetBool("absent", true));
+    EXPECT_FALSE(LocalSave::GetBool("absent", false));
+    LocalSave::SetBool("flag", false);
+    EXPECT_EQ(engine::Prefs().GetInt("flag", -5), 0);
+}
+
+TEST_F(LocalSaveTest, IntListRoundTripsThroughTheEnvelope) {
+    LocalSave::SetList<int>("list", {3, 5});
+    EXPECT_EQ(engine::Prefs().GetString("list", ""), R"({"target":[3,5]})");
+    EXPECT_EQ(LocalSave::GetList<int>("list"), (std::vector<int>{3, 5}));
+    EXPECT_TRUE(LocalSave::GetList<int>("absent").empty());
+    LocalSave::SetString("blank", "");
+    EXPECT_TRUE(LocalSave::GetList<int>("blank").empty());
+}
+
+TEST_F(LocalSaveTest, RecordsKeepTheirFieldsInDeclarationOrder) {
+    LocalSave::SetList<LevelItemLike>("levels", {{12, 2}});
+    EXPECT_EQ(engine::Prefs().GetString("levels", ""), R"({"target":[{"Lv":12,"SubLv":2}]})");
+    EXPECT_EQ(LocalSave::GetList<LevelItemLike>("levels"), (std::vector<LevelItemLike>{{12, 2}}));
+    LocalSave::SetList<ChargeLike>("charges", {{"coin_1", 10, 20, 1, 2}});
+    EXPECT_EQ(engine::Prefs().GetString("charges", ""),
+              R"({"target":[{"IapID":"coin_1","LimitStart":10,"BuyTime":20,"BuyNum":1,"Version":2}]})");
+}
+
+TEST_F(LocalSaveTest, ADamagedListIsLoggedAndReadsEmpty) {
+    const char* damaged[] = {"{not json", R"({"other":[1]})", R"({"target":5})", R"({"target":["x"]})", "[1,2]"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        LocalSave::SetString("list", text);
+        engine::LogCapture log;
+        EXPECT_TRUE(LocalSave::GetList<int>("list").empty());
+        EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsPart("\"list\""));
+    }
+}
+
+TEST_F(LocalSaveTest, AValueOfTheWrongKindIsLoggedAndReadsTheDefault) {
+    LocalSave::SetString("Gold", "lots");
+    engine::LogCapture log;
+    EXPECT_EQ(LocalSave::GetInt("Gold", 120), 120);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    LocalSave::SetInt("name", 4);
+    EXPECT_EQ(LocalSave::GetString("name", "None"), "None");
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 2);
+}
+
+TEST_F(LocalSaveTest, StoredValuesEqualToTheProbesStillRead) {
+    LocalSave::SetInt("n", std::numeric_limits<int>::min());
+    EXPECT_EQ(LocalSave::GetInt("n", 0), std::numeric_limits<int>::min());
+    LocalSave::SetInt("n", 0);
+    EXPECT_EQ(LocalSave::GetInt("n", 7), 0);
+}
+
+TEST_F(LocalSaveTest, LongsAreStoredAsDecimalText) {
+    LocalSave::SetLong("t", 1766433909123);
+    EXPECT_EQ(engine::Prefs().GetString("t", ""), "1766433909123");
+    EXPECT_EQ(LocalSave::GetLong("t", 0), 1766433909123);
+    EXPECT_EQ(LocalSave::GetLong("absent", 5), 5);
+    LocalSave::SetString("t", "12x");
+    engine::LogCapture log;
+    EXPECT_EQ(LocalSave::GetLong("t", 0), 0);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+}
+
+TEST_F(LocalSaveTest, DatesAreStoredInTheEnUsForm) {
+    DateTime when = DateTime::FromParts(2026, 12, 22, 20, 5, 9);
+    LocalSave::SetDate("d", when);
+    EXPECT_EQ(engine::Prefs().GetString("d", ""), "12/22/2026 8:05:09 PM");
+    EXPECT_EQ(LocalSave::GetDate("d", DateTime()), when);
+    LocalSave::SetString("d", "yesterday");
+    DateTime fallback = DateTime::FromParts(2020, 1, 1);
+    engine::LogCapture log;
+    EXPECT_EQ(LocalSave::GetDate("d", fallback), fallback);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+}
+
+TEST_F(LocalSaveTest, EnumerationKeysUseTheMemberName) {
+    LocalSave::SetInt(PropTypeEnum::Turbo, 3);
+    EXPECT_EQ(LocalSave::GetInt("Turbo", 0), 3);
+    EXPECT_EQ(LocalSave::GetInt(PropTypeEnum::Turbo, 0), 3);
+}
+
+TEST(SaveKeyInventoryTest, EveryKeyIsListedOnce) {
+    std::set<std::string_view> keys;
+    for (const SaveKeyInfo& info : SaveKeyInventory()) EXPECT_TRUE(keys.insert(info.key).second) << info.key;
+    EXPECT_EQ(keys.size(), 45u);
+    EXPECT_TRUE(keys.count("Gold"));
+    EXPECT_TRUE(keys.count("BuildingCurValue_{0}"));
+}
+
+}  // namespace
+}  // namespace kerbside

@@ -3,7 +3,8 @@
 // "Prefab/Bus/Bus_1_4", "Atlas/UI/lock", "Sound/BGM") in an ordered list of folders (the built
 // resources first, then the source tree's). One loader per kind; each tries the kind's usual
 // extensions. A missing resource gives an empty result and no log here: the game's loaders log
-// with their own texts.
+// with their own texts. Paths are relative: an absolute path or a ".." segment is refused with a
+// logged error, so content can never read outside the resource folders.
 #include <memory>
 #include <optional>
 #include <string>

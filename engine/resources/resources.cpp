@@ -1,0 +1,223 @@
+#include "engine/resources/resources.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_template.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ResourceState {
+    bool rootsSet = false;
+    std::vector<std::string> roots;
+    std::map<std::string, std::shared_ptr<const SceneTemplate>, std::less<>> templates;
+    std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+// Content names a resource by a relative path inside the resource folders. Anything that could
+// reach outside them (an absolute path, a ".." segment) is refused.
+bool IsSafePath(std::string_view path) {
+    if (path.empty()) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    if (path.front() == '/' || path.front() == '\\') return false;
+    if (path.size() >= 2 && path[1] == ':') return false;  // a drive letter
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool CheckPath(std::string_view path) {
+    if (IsSafePath(path)) return true;
+    Log::ErrorF("Resources: refused the path \"{}\": resource paths are relative and stay inside "
+                "the resource folders",
+                path);
+    return false;
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::shared_ptr<const Image> DecodeImage(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::ErrorF("Resources: could not decode the picture {}: {}", file, IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::ErrorF("Resources: could not convert the picture {}: {}", file, SDL_GetError());
+        return nullptr;
+    }
+    auto image = std::make_shared<Image>();
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; y++)
+        std::memcpy(image->pixels.data() + y * row, src + static_cast<size_t>(y) * rgba->pitch,
+                    row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    image->id = Image::NextId();
+    return image;
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::string> roots) {
+    ResourceState& s = State();
+    s.roots = std::move(roots);
+    s.rootsSet = true;
+    // Cached content came from the old folders.
+    ClearCache();
+}
+
+const std::vector<std::string>& Resources::Roots() {
+    ResourceState& s = State();
+    if (!s.rootsSet) {
+        s.roots = DefaultRoots();
+        s.rootsSet = true;
+    }
+    return s.roots;
+}
+
+std::vector<std::string> Resources::DefaultRoots() {
+    std::vector<std::string> candidates;
+    std::string exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        candidates.push_back(exeDir + "/resources");
+        candidates.push_back(exeDir + "/../resources");
+    }
+#ifdef KERBSIDE_BUILT_RESOURCES
+    candidates.push_back(KERBSIDE_BUILT_RESOURCES);
+#endif
+#ifdef KERBSIDE_SOURCE_RESOURCES
+    candidates.push_back(KERBSIDE_SOURCE_RESOURCES);
+#endif
+    std::vector<std::string> roots;
+    std::vector<fs::path> seen;
+    for (const std::string& c : candidates) {
+        std::error_code ec;
+        if (!fs::is_directory(c, ec)) continue;
+        fs::path canonical = fs::weakly_canonical(c, ec);
+        if (ec) canonical = c;
+        bool duplicate = false;
+        for (const fs::path& p : seen) duplicate = duplicate || p == canonical;
+        if (duplicate) continue;
+        seen.push_back(canonical);
+        roots.push_back(canonical.string());
+    }
+    return roots;
+}
+
+std::string Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions) {
+    if (!CheckPath(path)) return {};
+    for (const std::string& root : Roots()) {
+        for (const std::string& ext : extensions) {
+            std::string candidate = root;
+            candidate += '/';
+            candidate += path;
+            candidate += ext;
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+        }
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    static const std::vector<std::string> kExtensions = {".txt", ".tsv", ".json", ".bytes", ""};
+    std::string file = Resolve(path, kExtensions);
+    if (file.empty()) return std::nullopt;
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        Log::ErrorF("Resources: could not read {}", file);
+        return std::nullopt;
+    }
+    // Editors like to start files with a byte-order mark; the text itself never does.
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    return text;
+}
+
+std::shared_ptr<const SceneTemplate> Resources::LoadTemplate(std::string_view path) {
+    ResourceState& s = State();
+    if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+    std::string file = Resolve(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        Log::ErrorF("Resources: could not read {}", file);
+        return nullptr;
+    }
+    std::shared_ptr<const SceneTemplate> parsed = SceneTemplate::Parse(*text, std::string(path));
+    if (!parsed) return nullptr;  // Parse has logged what is wrong
+    s.templates.emplace(std::string(path), parsed);
+    return parsed;
+}
+
+std::shared_ptr<const Image> Resources::LoadImage(std::string_view path) {
+    ResourceState& s = State();
+    if (auto it = s.images.find(path); it != s.images.end()) return it->second;
+    std::string file = Resolve(path, {".png"});
+    if (file.empty()) return nullptr;
+    std::shared_ptr<const Image> image = DecodeImage(file);
+    if (!image) return nullptr;
+    s.images.emplace(std::string(path), image);
+    return image;
+}
+
+std::string Resources::ResolveAudio(std::string_view path) {
+    return Resolve(path, {".wav", ".ogg"});
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view pathWithExtension) {
+    std::string file = Resolve(pathWithExtension, {""});
+    if (file.empty()) return std::nullopt;
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        Log::ErrorF("Resources: could not read {}", file);
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+void Resources::ClearCache() {
+    State().templates.clear();
+    State().images.clear();
+}
+
+}  // namespace engine

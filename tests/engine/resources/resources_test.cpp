@@ -1,0 +1,182 @@
+#include "engine/resources/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_template.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Resources;
+
+namespace {
+
+struct ResourcesTest : testing::Test {
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "resources-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        first = dir / "built";
+        second = dir / "source";
+        fs::create_directories(first);
+        fs::create_directories(second);
+        Resources::SetRoots({first.string(), second.string()});
+    }
+    void TearDown() override {
+        Resources::SetRoots(Resources::DefaultRoots());
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    // A 2x1 picture: an opaque red pixel and a half-transparent blue one.
+    static void WritePng(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        auto* p = static_cast<uint8_t*>(s->pixels);
+        const uint8_t pixels[8] = {255, 0, 0, 255, 0, 0, 255, 128};
+        std::copy(pixels, pixels + 8, p);
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    fs::path dir, first, second;
+};
+
+TEST_F(ResourcesTest, TextTriesEachExtensionInOrder) {
+    Write(second / "refdata/level.tsv", "tsv");
+    Write(second / "refdata/level.bytes", "bytes");
+    Write(second / "refjson/LevelMap_1_1", "bare");
+    Write(second / "refjson/LevelMap_1_1.json", "json");
+    EXPECT_EQ(Resources::LoadText("refdata/level"), "tsv");
+    EXPECT_EQ(Resources::LoadText("refjson/LevelMap_1_1"), "json");
+    // A path that already names its extension is found as it stands.
+    EXPECT_EQ(Resources::LoadText("refdata/level.bytes"), "bytes");
+}
+
+TEST_F(ResourcesTest, EarlierRootsWinAndLaterRootsFillIn) {
+    Write(first / "refdata/language.txt", "built");
+    Write(second / "refdata/language.txt", "source");
+    Write(second / "refdata/sale.txt", "only in source");
+    EXPECT_EQ(Resources::LoadText("refdata/language"), "built");
+    EXPECT_EQ(Resources::LoadText("refdata/sale"), "only in source");
+    EXPECT_EQ(Resources::Resolve("refdata/sale", {".txt"}),
+              (second / "refdata/sale.txt").string());
+    // The root wins over the extension order: the built folder's .json beats the source's .txt.
+    Write(first / "refdata/building.json", "built json");
+    Write(second / "refdata/building.txt", "source txt");
+    EXPECT_EQ(Resources::LoadText("refdata/building"), "built json");
+}
+
+TEST_F(ResourcesTest, MissingGivesEmptyAndLogsNothing) {
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText("refdata/nothing"), std::nullopt);
+    EXPECT_EQ(Resources::LoadTemplate("Prefab/Bus/none"), nullptr);
+    EXPECT_EQ(Resources::LoadImage("Atlas/UI/none"), nullptr);
+    EXPECT_EQ(Resources::ResolveAudio("Sound/none"), "");
+    EXPECT_EQ(Resources::LoadBytes("fonts/none.ttf"), std::nullopt);
+    // A folder is not a resource.
+    fs::create_directories(second / "refdata/folder");
+    EXPECT_EQ(Resources::LoadText("refdata/folder"), std::nullopt);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheResourceFoldersAreRefused) {
+    Write(dir / "secret.txt", "secret");
+    Write(first / "inside.txt", "inside");
+    const char* refused[] = {"../secret",   "refdata/../../secret", "..\\secret", "/etc/passwd",
+                             "C:/secret",   "refdata/..",           "",           "\\secret"};
+    for (const char* path : refused) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_EQ(Resources::LoadText(path), std::nullopt);
+        EXPECT_EQ(Resources::LoadBytes(path), std::nullopt);
+        EXPECT_EQ(Resources::Resolve(path, {".txt"}), "");
+        EXPECT_EQ(log.CountOf(LogLevel::Error), 3);
+    }
+    // Dots inside a name are not a way up.
+    Write(first / "a..b.txt", "dots");
+    Write(first / "sub/x.txt", "x");
+    EXPECT_EQ(Resources::LoadText("a..b"), "dots");
+    EXPECT_EQ(Resources::LoadText("./sub/x"), "x");
+}
+
+TEST_F(ResourcesTest, ByteOrderMarkIsDroppedFromTextButNotFromBytes) {
+    Write(first / "refdata/propuse.txt", "\xEF\xBB\xBFId\tName");
+    EXPECT_EQ(Resources::LoadText("refdata/propuse"), "Id\tName");
+    auto bytes = Resources::LoadBytes("refdata/propuse.txt");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 10u);
+    EXPECT_EQ((*bytes)[0], 0xEF);
+}
+
+TEST_F(ResourcesTest, TemplatesAreParsedOnceAndCachedPerPath) {
+    Write(second / "Prefab/People/man.json", R"({"name":"man","children":[{"name":"Body"}]})");
+    auto a = Resources::LoadTemplate("Prefab/People/man");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "man");
+    Write(second / "Prefab/People/man.json", R"({"name":"changed"})");
+    EXPECT_EQ(Resources::LoadTemplate("Prefab/People/man"), a);
+    Resources::ClearCache();
+    auto b = Resources::LoadTemplate("Prefab/People/man");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Name(), "changed");
+}
+
+TEST_F(ResourcesTest, ABrokenTemplateIsLoggedAndNotCached) {
+    Write(second / "Prefab/Barrier/barrier_1.json", "{ not json");
+    {
+        LogCapture log;
+        EXPECT_EQ(Resources::LoadTemplate("Prefab/Barrier/barrier_1"), nullptr);
+        EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+    }
+    Write(second / "Prefab/Barrier/barrier_1.json", R"({"name":"barrier_1"})");
+    EXPECT_NE(Resources::LoadTemplate("Prefab/Barrier/barrier_1"), nullptr);
+}
+
+TEST_F(ResourcesTest, PicturesDecodeToRgbaWithTheirOwnIds) {
+    WritePng(second / "Atlas/UI/lock.png");
+    WritePng(second / "Atlas/UI/coin.png");
+    auto lock = Resources::LoadImage("Atlas/UI/lock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->width, 2);
+    EXPECT_EQ(lock->height, 1);
+    const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 0, 255, 128};
+    EXPECT_EQ(lock->pixels, expected);
+    EXPECT_NE(lock->id, 0u);
+    EXPECT_EQ(Resources::LoadImage("Atlas/UI/lock"), lock);
+    auto coin = Resources::LoadImage("Atlas/UI/coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_NE(coin->id, lock->id);
+
+    Write(second / "Atlas/UI/broken.png", "not a png");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadImage("Atlas/UI/broken"), nullptr);
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+}
+
+TEST_F(ResourcesTest, AudioPrefersWavThenOgg) {
+    Write(second / "Sound/BGM.ogg", "ogg");
+    Write(second / "Sound/金币.wav", "wav");
+    Write(second / "Sound/金币.ogg", "ogg");
+    EXPECT_EQ(Resources::ResolveAudio("Sound/BGM"), (second / "Sound/BGM.ogg").string());
+    EXPECT_EQ(Resources::ResolveAudio("Sound/金币"), (second / "Sound/金币.wav").string());
+}
+
+TEST(ResourcesDefaults, SourceTreeIsTheLastRootAndEveryRootExists) {
+    std::vector<std::string> roots = Resources::DefaultRoots();
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(fs::path(roots.back()), fs::weakly_canonical(KERBSIDE_SOURCE_RESOURCES));
+    for (const std::string& r : roots) EXPECT_TRUE(fs::is_directory(r)) << r;
+}
+
+}  // namespace

@@ -128,7 +128,8 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory();
 
 // The list envelope: {"target":[...]}. Elements convert through nlohmann's to_json/from_json;
 // record elements keep their fields in declaration order (ordered_json), e.g. LevelItem as
-// {"Lv":12,"SubLv":2}. Give a record its conversions with KERBSIDE_SAVE_RECORD beside the type.
+// {"Lv":12,"SubLv":2}. Give a record its conversions with KERBSIDE_SAVE_RECORD beside the type
+// (a record declared with NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE works too, its fields sorted by name).
 template <typename T>
 struct Serialization {
     std::vector<T> target;
@@ -169,7 +170,7 @@ public:
     template <typename T>
     static void SetList(std::string_view key, const std::vector<T>& list) {
         nlohmann::ordered_json envelope;
-        envelope["target"] = nlohmann::ordered_json(Serialization<T>(list).target);
+        envelope["target"] = ToJsonList(Serialization<T>(list).target);
         SetString(key, envelope.dump());
     }
     // Absent or empty → an empty list. Text that is not the envelope, or elements of another
@@ -178,7 +179,7 @@ public:
     static std::vector<T> GetList(std::string_view key) {
         std::string text = GetString(key, "");
         if (text.empty()) return {};
-        auto envelope = nlohmann::ordered_json::parse(text, nullptr, false);
+        auto envelope = nlohmann::json::parse(text, nullptr, false);
         if (envelope.is_discarded() || !envelope.is_object() || !envelope.contains("target") ||
             !envelope["target"].is_array()) {
             ReportBadList(key, text);
@@ -187,8 +188,12 @@ public:
         // The one place a stored list meets the JSON library's conversion; it reports a bad
         // element by throwing, which is turned into the logged default here.
         try {
-            Serialization<T> s(envelope["target"].template get<std::vector<T>>());
-            return s.ToList();
+            if constexpr (requires(const nlohmann::json& j) { j.template get<std::vector<T>>(); }) {
+                return Serialization<T>(envelope["target"].template get<std::vector<T>>()).ToList();
+            } else {
+                auto ordered = nlohmann::ordered_json::parse(text);
+                return Serialization<T>(ordered["target"].template get<std::vector<T>>()).ToList();
+            }
         } catch (const nlohmann::json::exception&) {
             ReportBadList(key, text);
             return {};
@@ -200,6 +205,15 @@ public:
     static void DeleteKey(std::string_view key);
 
 private:
+    // Records with ordered conversions keep their declaration order; records declared with
+    // nlohmann's own macro go through nlohmann::json and come out with their fields sorted.
+    template <typename T>
+    static nlohmann::ordered_json ToJsonList(const std::vector<T>& list) {
+        if constexpr (std::is_constructible_v<nlohmann::ordered_json, const std::vector<T>&>)
+            return nlohmann::ordered_json(list);
+        else
+            return nlohmann::ordered_json::parse(nlohmann::json(list).dump());
+    }
     static void ReportBadList(std::string_view key, std::string_view text);
 };
 

@@ -23,6 +23,12 @@ struct ChargeLike {
 };
 KERBSIDE_SAVE_RECORD(ChargeLike, IapID, LimitStart, BuyTime, BuyNum, Version)
 
+struct SortedRecord {
+    int b = 0;
+    int a = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SortedRecord, b, a)
+
 class LocalSaveTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::SetPrefs(engine::PrefStore::OpenInMemory()); }
@@ -55,6 +61,14 @@ TEST_F(LocalSaveTest, RecordsKeepTheirFieldsInDeclarationOrder) {
     LocalSave::SetList<ChargeLike>("charges", {{"coin_1", 10, 20, 1, 2}});
     EXPECT_EQ(engine::Prefs().GetString("charges", ""),
               R"({"target":[{"IapID":"coin_1","LimitStart":10,"BuyTime":20,"BuyNum":1,"Version":2}]})");
+}
+
+TEST_F(LocalSaveTest, RecordsWithPlainConversionsAlsoRoundTrip) {
+    LocalSave::SetList<SortedRecord>("r", {{2, 1}});
+    EXPECT_EQ(engine::Prefs().GetString("r", ""), R"({"target":[{"a":1,"b":2}]})");
+    std::vector<SortedRecord> back = LocalSave::GetList<SortedRecord>("r");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].b, 2);
 }
 
 TEST_F(LocalSaveTest, ADamagedListIsLoggedAndReadsEmpty) {

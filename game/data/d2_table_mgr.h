@@ -1,0 +1,111 @@
+#pragma once
+// Reference tables, stage one and two: a TAB-separated text becomes an intermediate table of
+// named cells (LoadTableByText), which then fills a row class's typed table (LoadByTable).
+//
+// The text: line 1 a comment for the designers, line 2 the column names, rows after. Lines are
+// split at LF and empty pieces dropped before counting; a line of white space alone is skipped
+// but counts. Cells are trimmed (so CR-LF files read as LF files). A row is identified in the
+// intermediate table by its first cell as written; a repeated first cell is logged and skipped.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "game/core/game_enums.h"
+#include "game/core/local_asset_mgr.h"
+#include "game/core/singleton.h"
+#include "game/data/ref_table.h"
+
+namespace kerbside {
+
+// One data row: column name → trimmed cell text, in column order.
+class RowMap {
+public:
+    // nullptr when the row has no such column.
+    const std::string* Find(std::string_view column) const {
+        for (const auto& [name, value] : cells)
+            if (name == column) return &value;
+        return nullptr;
+    }
+    void Set(std::string column, std::string value) { cells.emplace_back(std::move(column), std::move(value)); }
+    size_t Size() const { return cells.size(); }
+    const std::vector<std::pair<std::string, std::string>>& Cells() const { return cells; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> cells;
+};
+
+// Rows in file order, each under its first cell.
+struct D2Table {
+    std::vector<std::pair<std::string, RowMap>> rows;
+    bool Empty() const { return rows.empty(); }
+    size_t Count() const { return rows.size(); }
+    const RowMap* Find(std::string_view firstCell) const {
+        for (const auto& [key, row] : rows)
+            if (key == firstCell) return &row;
+        return nullptr;
+    }
+};
+
+// "RefLevel" → "level": the table's file name and its name in the log.
+std::string TableNameOf(const std::string& rowClassName);
+
+class D2TableMgr {
+public:
+    static D2Table LoadTable(const TextAsset* asset, int fieldLine, int contentLine);
+    static D2Table LoadTableByText(std::string_view tableName, std::string_view text, int fieldLine, int contentLine);
+
+    // Fills `table` from the intermediate rows, numbering them from 3. A row that cannot be read
+    // is logged and skipped. Always true.
+    template <typename K, typename V>
+    static bool LoadByTable(RefTable<K, V>& table, const D2Table& rows) {
+        const std::string name = TableNameOf(ShortTypeName(typeid(V)));
+        int line = 3;
+        for (const auto& [firstCell, row] : rows.rows) {
+            std::string error;
+            if (!LoadGenericLineBySelf(table, row, line, &error)) {
+                engine::Log::Error(error);
+                engine::Log::ErrorF("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, line);
+            }
+            line++;
+        }
+        engine::Log::InfoF("LoadTable:<{0}> end !!! cnt:{1}", name, table.Count());
+        return true;
+    }
+
+    // One row: reads its key from the key column, loads the row object and stores it (a later
+    // row with the same key wins). False with `error` set when the key cannot be made.
+    template <typename K, typename V>
+    static bool LoadGenericLineBySelf(RefTable<K, V>& table, const RowMap& row, int line, std::string* error) {
+        V value;
+        const std::string keyName = value.GetFirstKeyName();
+        const std::string* cell = row.Find(keyName);
+        K key{};
+        if constexpr (std::is_same_v<K, int>) {
+            int parsed = 0;
+            if (cell && detail::ParseDecimalInt(*cell, parsed)) key = parsed;
+        } else if constexpr (std::is_same_v<K, std::string>) {
+            if (!cell) {
+                if (error) *error = "Key column \"" + keyName + "\" is missing from the row";
+                return false;
+            }
+            key = *cell;
+        } else {
+            static_assert(std::is_enum_v<K>, "table keys are int, text or an enumeration");
+            if (!TryParseEnum<K>(cell ? std::string_view(*cell) : std::string_view{}, key)) {
+                if (error)
+                    *error = "Requested value '" + (cell ? *cell : std::string()) + "' was not found in " +
+                             std::string(EnumTypeName<K>());
+                return false;
+            }
+        }
+        value.LoadByLine(row, line);
+        V::ClearData();
+        table.Set(key, std::move(value));
+        return true;
+    }
+};
+
+}  // namespace kerbside

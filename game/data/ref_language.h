@@ -1,0 +1,32 @@
+#pragma once
+// The interface texts in every language. The English text is the key; each other column holds
+// its translation. A missing row or an empty cell shows the English text.
+#include <string>
+#include <vector>
+
+#include "game/data/ref_base.h"
+
+namespace kerbside {
+
+class RefLanguage : public RefBase {
+public:
+    std::string key;  // the English text
+    std::string cn, de, es, fr, id, it, ja, ko, pt, ru, th, tr, vi, zhTw;
+
+    std::string GetFirstKeyName() const override { return "Key"; }
+    void LoadByLine(const RowMap& row, int lineNumber) override;
+
+    // The key in the current language: the row's cell for it with "\n" turned into line breaks;
+    // the key itself when there is no row or the cell is empty; empty for an empty key.
+    // `isFormat` is kept for the callers and changes nothing.
+    static std::string GetValue(const std::string& key, bool isFormat = false);
+    // GetValue, then "{0}", "{1}" ... filled with the arguments.
+    static std::string GetValueParam(const std::string& key, const std::vector<std::string>& args);
+
+    // The cell for a language (English and the languages without a column: the key).
+    const std::string& TextFor(SystemLanguage language) const;
+
+    static inline RefTable<std::string, RefLanguage> cacheMap;
+};
+
+}  // namespace kerbside

@@ -1,0 +1,26 @@
+#pragma once
+// A store product's discounted twin. A missing row is normal: GetRef says nothing.
+#include <string>
+
+#include "game/data/ref_base.h"
+
+namespace kerbside {
+
+class RefSale : public RefBase {
+public:
+    std::string rewardType;  // reward kind of a store product (e.g. "NoAdsPlus")
+    std::string originID;  // product identifier of the normal offer
+    std::string saleID;  // product identifier of the discounted offer
+    int saleVal = 0;  // discount percentage
+    bool isOpen = false;  // whether the discounted offer is active
+
+    std::string GetFirstKeyName() const override { return "RewardType"; }
+    void LoadByLine(const RowMap& row, int lineNumber) override;
+
+    // The row under the key, or nullptr.
+    static const RefSale* GetRef(const std::string& rewardType);
+
+    static inline RefTable<std::string, RefSale> cacheMap;
+};
+
+}  // namespace kerbside

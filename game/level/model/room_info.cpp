@@ -1,0 +1,137 @@
+#include "game/level/model/room_info.h"
+
+#include "engine/core/log.h"
+#include "game/analytics/my_event_manager.h"
+#include "game/core/tool_mgr.h"
+#include "game/level/model/room_mgr.h"
+#include "game/meta/building_mgr.h"
+
+namespace kerbside {
+
+RoomInfo::RoomInfo(int _level) {
+    Level = _level;
+    RoomMgr& mgr = RoomMgr::Instance();
+    mgr.ChangeOperate(OperateModeEnum::Default);
+    mgr.ChangeVipUsing(false);
+    if (const kerbside::RefBuilding* row = BuildingMgr::GetRefBuildingByLv(Level)) RefBuilding = *row;
+    lastTip = false;
+    isSorting = false;
+    SubLv = 1;
+    Init();
+}
+
+RoomInfo::~RoomInfo() { *alive = false; }
+
+void RoomInfo::Init() {
+    InitRandomLv();
+    CountAmbulanceTime();
+    InitPark();
+    const std::string plain = MyEventManager::PlainForm(Level, SubLv);
+    MyEventManager& events = MyEventManager::Instance();
+    events.TrackGameStarted(plain);
+    events.LevelEnterHandleAll(Level, SubLv, RandomLv, RandomSubLv, LoopRound);
+}
+
+void RoomInfo::InitPark() {
+    for (int i = 0; i <= PARK_MAX_NUM; ++i)
+        ParkList.push_back(
+            std::make_unique<kerbside::ParkInfo>(i, this, i == VIP_PARK_ID ? ParkType::VIP : ParkType::Normal));
+}
+
+void RoomInfo::InitRandomLv() {
+    RoomMgr& mgr = RoomMgr::Instance();
+    RoomData& data = mgr.Data;
+    const int maxLv = mgr.MaxLv;
+    if (Level <= maxLv) {
+        RefLevel.reset();
+        if (const kerbside::RefLevel* row = kerbside::RefLevel::GetRef(Level)) {
+            RefLevel = *row;
+            SubMax = row->subNum;
+        } else {
+            SubMax = 1;
+        }
+        if (SubMax < 1) {
+            engine::Log::ErrorF("RoomInfo: level {} has {} sub-levels, playing one", Level, SubMax);
+            SubMax = 1;
+        }
+        LoopRound = 0;
+        RandomLv = Level;
+        RandomSubLv = SubLv;
+        return;
+    }
+
+    SubMax = RANDOM_SUBLV_MAX;
+    const int pool = maxLv - RoomMgr::RANDOM_START_LV;
+    LoopRound = pool > 0 ? (Level - maxLv) / pool + 1 : 1;
+
+    LevelItem item;
+    if (static_cast<int>(data.RandomLv().size()) >= SubLv) {
+        item = data.RandomLv()[SubLv - 1];
+    } else {
+        if (pool > 0 && static_cast<int>(data.RandomUseLv().size()) >= 3 * pool) data.SetRandomUseLv({});
+        std::vector<LevelItem> candidates;
+        if (pool > 0) {
+            int r = (Level - maxLv) % pool;
+            if (r == 0) r = pool;
+            const int window = std::min(r + 4, pool);
+            const std::vector<LevelItem>& used = data.RandomUseLv();
+            for (int i = 0; i < window; ++i)
+                for (int s = 1; s <= RANDOM_SUBLV_MAX; ++s) {
+                    LevelItem c{RoomMgr::RANDOM_START_LV + i, s};
+                    if (std::find(used.begin(), used.end(), c) == used.end()) candidates.push_back(c);
+                }
+        }
+        item = ToolMgr::Instance().RandomAndRemove(candidates);
+        if (item.Lv == 0) {
+            // Nothing left to draw: play the first layout of the pool and start the pass afresh.
+            // The layout really played is what this sub-level remembers, so a replay of the
+            // level finds it again.
+            item = LevelItem{RoomMgr::RANDOM_START_LV, SubLv};
+            data.AddRandomLv(item);
+            data.SetRandomUseLv({});
+        } else {
+            data.AddRandomLv(item);
+            data.AddRandomUseLv(item);
+        }
+    }
+    RandomLv = item.Lv;
+    RandomSubLv = item.SubLv;
+}
+
+void RoomInfo::CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place, int guideBomb) {
+    if (BusDic.count(id)) {
+        engine::Log::ErrorF("RoomInfo: a second bus with id {} in {}-{}, the first is kept", id, Level, SubLv);
+        return;
+    }
+    if (!IsEnumMember<ColorEnum>(static_cast<int>(_color)) || !IsEnumMember<BusType>(static_cast<int>(_type))) {
+        engine::Log::ErrorF("RoomInfo: bus {} has colour {} and type {}, which the game does not know; left out", id,
+                            static_cast<int>(_color), static_cast<int>(_type));
+        return;
+    }
+    BusDic.emplace(id, std::make_unique<BusInfo>(id, this, _color, _type, round, place, guideBomb));
+    if (_type == BusType::Ambulance) ambulanceNum += 1;
+}
+
+void RoomInfo::BusCreateOver() {
+    InitBomb();
+    CreatePeoples();
+    InitPatient();
+}
+
+kerbside::ParkInfo* RoomInfo::GetVipPark() const {
+    for (const auto& p : ParkList)
+        if (p->Type == ParkType::VIP) return p.get();
+    return nullptr;
+}
+
+BusInfo* RoomInfo::GetBus(int id) const {
+    auto it = BusDic.find(id);
+    return it == BusDic.end() ? nullptr : it->second.get();
+}
+
+void RoomInfo::GmPassSubLv() {
+    LevelGameState = kerbside::LevelGameState::Pass;
+    Settlement();
+}
+
+}  // namespace kerbside

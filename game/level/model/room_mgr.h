@@ -1,0 +1,106 @@
+#pragma once
+// The level manager: owns the stored progress (RoomData), builds the model of the level to play
+// (RoomInfo), routes the scene's and the windows' messages to it, and holds the input modes the
+// props switch (VIP targeting, input stop). Its 24 handlers stay registered for the whole run;
+// each does nothing while no level is loaded, except EnterRoom and ChangeOperate.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "game/core/game_enums.h"
+#include "game/core/send.h"
+#include "game/core/singleton.h"
+#include "game/level/model/room_data.h"
+#include "game/level/model/room_info.h"
+
+namespace kerbside {
+
+class RoomMgr : public Singleton<RoomMgr> {
+public:
+    static constexpr int RANDOM_START_LV = 45;
+    static constexpr int REVIVE_COIN = 80;
+    static constexpr int BOMB_START_LV = 15;
+    static constexpr int BOMB_PER_LV = 3;
+    static constexpr int PROP_COIN_COST = 1000;
+    static constexpr int COLOR_NUM = 11;
+
+    // Reads the stored progress, the highest authored level, and registers the handlers.
+    // Runs at start-up after BuildingMgr.Init.
+    void Init();
+    void GetMaxLv();
+    void InitMsg();
+    void ClearMsg();
+    void Clear() { ClearMsg(); }
+    // Once per frame: the timers of the level being played.
+    void Update();
+    void Update(float deltaTime);
+
+    void EnterGame();
+    void InitRomByLevel(int _level);
+    RoomInfo* GetCurRoom() const { return curRoomInfo.get(); }
+    void ChangeOperate(OperateModeEnum mode) { OperateMode = mode; }
+    // The prop buttons are disabled while the VIP prop is armed or flying.
+    bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
+    bool IsGameOver() const;
+    void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
+    void SetStopOperate(bool isStop) { StopOperate = isStop; }
+    // Always 0 from the empty price map (tripled for VIP on an ambulance level); prices really
+    // come from the prop table.
+    void GetPropCost(PropTypeEnum type, int& costNum) const;
+
+    // The colours the scene finds able to leave now (the sort prop asks). The level scene sets
+    // this when it starts; with none set the answer is empty.
+    void SetCanMoveColorSource(std::function<CanMoveColorList()> source) { canMoveColorSource = std::move(source); }
+    CanMoveColorList GetCanMoveColor() const;
+
+    // Developer tools (the developer panel calls them).
+    void GMConfigAuto(bool isCheck);
+    void GMEnterGame();
+    void GMDelayCallPass();
+    void GMPassSub();
+    void GMAddLoopLevel();
+    void GMLevelRoundColorCount();
+    // Size of the endless pool (authored levels RANDOM_START_LV .. MaxLv-1).
+    int EndlessPoolSize() const { return MaxLv - RANDOM_START_LV; }
+
+    int MaxLv = 0;
+    std::map<PropTypeEnum, int> PropCostMap;
+    // Fraction of the queue → layer; walked in this order.
+    const std::vector<std::pair<float, int>> LayerDiff{{0.2f, 1}, {0.5f, 2}, {0.7f, 2}, {1.0f, 3}};
+    RoomData Data;
+    OperateModeEnum OperateMode = OperateModeEnum::Default;
+    bool VipUsing = false;
+    bool StopOperate = false;
+    bool createConfig = true;
+
+private:
+    void OnEnterRoom(const MsgArgs& a);
+    void OnUseProps(const MsgArgs& a);
+    void OnChangeOperate(const MsgArgs& a);
+    void OnBusInfoCreate(const MsgArgs& a);
+    void OnPeopleInfoCreate(const MsgArgs& a);
+    void OnFindPark(const MsgArgs& a);
+    void OnFindPatient(const MsgArgs& a);
+    void OnGetOnTheBus(const MsgArgs& a);
+    void OnParkComplete(const MsgArgs& a);
+    void OnBusComplete(const MsgArgs& a);
+    void OnVipClickBus(const MsgArgs& a);
+    void OnGetOnTheVipBus(const MsgArgs& a);
+    void OnCopterComplete(const MsgArgs& a);
+    void OnCheckGameOver(const MsgArgs& a);
+    void OnChangeBusStatus(const MsgArgs& a);
+    void OnPeopleInBus(const MsgArgs& a);
+    void OnUnlockPark(const MsgArgs& a);
+    void OnIapUseUnlock(const MsgArgs& a);
+    void OnBombIgnition(const MsgArgs& a);
+    void OnReviveEvent(const MsgArgs& a);
+    void OnRoomInfoClear(const MsgArgs& a);
+    void OnSortEnd(const MsgArgs& a);
+    void OnChangeAmbulanceStart(const MsgArgs& a);
+    void OnPauseTimer(const MsgArgs& a);
+
+    std::unique_ptr<RoomInfo> curRoomInfo;
+    std::function<CanMoveColorList()> canMoveColorSource;
+};
+
+}  // namespace kerbside

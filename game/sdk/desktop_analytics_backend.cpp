@@ -1,0 +1,59 @@
+#include "game/sdk/desktop_analytics_backend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace kerbside {
+
+DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool developerMode)
+    : path(std::move(eventLogPath)), developerMode(developerMode) {}
+
+std::string DesktopAnalyticsBackend::NowStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const int millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                       utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+}
+
+std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event, const std::string& timeStamp) {
+    nlohmann::ordered_json j;
+    j["time"] = timeStamp;
+    j["id"] = event.identifier;
+    j["kind"] = event.kind;
+    j["name"] = event.name;
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const EventValue& v : event.values) {
+        if (const int* n = std::get_if<int>(&v))
+            values.push_back(*n);
+        else
+            values.push_back(std::get<std::string>(v));
+    }
+    j["values"] = std::move(values);
+    return j.dump();
+}
+
+void DesktopAnalyticsBackend::Deliver(const AnalyticsEvent& event) {
+    const std::string line = FormatLine(event, NowStamp());
+    if (developerMode) engine::Log::Info("Analytics: " + line);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        if (!reportedFailure) engine::Log::Error("Analytics: cannot open the event log " + path);
+        reportedFailure = true;
+        return;
+    }
+    std::fputs(line.c_str(), f);
+    std::fputc('\n', f);
+    std::fclose(f);
+}
+
+}  // namespace kerbside

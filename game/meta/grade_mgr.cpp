@@ -1,0 +1,17 @@
+#include "game/meta/grade_mgr.h"
+
+#include "game/core/send.h"
+#include "game/data/local_save.h"
+
+namespace kerbside {
+
+void GradeMgr::Init() { m_grade = LocalSave::GetInt(GRADE_KEY, 1); }
+
+void GradeMgr::SetGrade(int value) {
+    int old = m_grade;
+    m_grade = value;
+    LocalSave::SetInt(GRADE_KEY, value);
+    Send::SendMsg(SendType::GradeChange, Args(old, value));
+}
+
+}  // namespace kerbside

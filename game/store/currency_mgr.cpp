@@ -1,0 +1,32 @@
+#include "game/store/currency_mgr.h"
+
+#include "game/core/content_key.h"
+#include "game/core/player_mgr.h"
+#include "game/core/send.h"
+#include "game/data/local_save.h"
+
+namespace kerbside {
+
+const std::string& CurrencyMgr::PART() { return ContentKey::Piece(3); }
+
+void CurrencyMgr::Init() {
+    PlayerMgr::Instance().SetPartFull(PART());
+    m_gold = LocalSave::GetInt(GOLD_KEY, DEFAULT_GOLD);
+    m_hammer = LocalSave::GetInt(HAMMER_KEY, 0);
+}
+
+void CurrencyMgr::SetGold(int value) {
+    int change = value - m_gold;
+    m_gold = value;
+    LocalSave::SetInt(GOLD_KEY, value);
+    Send::SendMsg(SendType::GoldChange, Args(change, value));
+}
+
+void CurrencyMgr::SetHammer(int value) {
+    int change = value - m_hammer;
+    m_hammer = value;
+    LocalSave::SetInt(HAMMER_KEY, value);
+    Send::SendMsg(SendType::GoldChange, Args(change, value));
+}
+
+}  // namespace kerbside

@@ -1,0 +1,38 @@
+#pragma once
+// The player's two balances: coins, spent on props, revives and spot unlocks inside a level, and
+// hammers, earned by winning and spent on the city. Every change is stored at once and announced
+// with GoldChange [change, new amount] (one message for both: a coin display reads the coin
+// balance again). There is no lower bound: callers check the balance before they spend.
+#include <string>
+
+#include "game/core/singleton.h"
+
+namespace kerbside {
+
+class CurrencyMgr : public Singleton<CurrencyMgr> {
+public:
+    static constexpr char GOLD_KEY[] = "Gold";
+    static constexpr char HAMMER_KEY[] = "HAMMER_KEY";
+    static constexpr int DEFAULT_GOLD = 120;
+
+    // Hands over the last piece of the content key, then reads both balances (no messages).
+    void Init();
+    void Clear() {}
+
+    int Gold() const { return m_gold; }
+    void SetGold(int value);
+    int Hammer() const { return m_hammer; }
+    void SetHammer(int value);
+    // A negative value spends.
+    void AddCoin(int value) { SetGold(m_gold + value); }
+    void AddHammer(int value) { SetHammer(m_hammer + value); }
+
+    // The fourth piece of the content key.
+    static const std::string& PART();
+
+private:
+    int m_gold = DEFAULT_GOLD;
+    int m_hammer = 0;
+};
+
+}  // namespace kerbside

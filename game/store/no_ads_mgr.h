@@ -1,0 +1,15 @@
+#pragma once
+// The ad-removal timer.
+// It takes its place in the start-up order and the per-frame update; for now it keeps no state and
+// its steps do nothing.
+#include "game/core/singleton.h"
+
+namespace kerbside {
+
+class NoAdsMgr : public Singleton<NoAdsMgr> {
+public:
+    void Init() {}
+    void Update() {}
+};
+
+}  // namespace kerbside

@@ -1,0 +1,98 @@
+#include "engine/anim/anim_system.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/core/frame_clock.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_template.h"
+
+namespace engine {
+namespace {
+
+void ReadRange(const nlohmann::json& b, const char* key, float& lo, float& hi) {
+    auto it = b.find(key);
+    if (it == b.end()) return;
+    if (it->is_number()) {
+        lo = hi = it->get<float>();
+    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+        lo = (*it)[0].get<float>();
+        hi = (*it)[1].get<float>();
+        if (hi < lo) std::swap(lo, hi);
+    }
+}
+
+void ReadColor(const nlohmann::json& b, const char* key, glm::vec4& out) {
+    auto it = b.find(key);
+    if (it == b.end() || !it->is_array() || it->size() != 4) return;
+    for (size_t i = 0; i < 4; ++i)
+        if (!(*it)[i].is_number()) return;
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+           (*it)[3].get<float>()};
+}
+
+}  // namespace
+
+void UpdateAnimation(const FrameClock& clock) {
+    UpdateAnimation(clock.DeltaTime(), clock.UnscaledDeltaTime());
+}
+
+void UpdateAnimation(float scaled, float unscaled) {
+    Scene& scene = Scene::Get();
+    for (Animator* a : scene.FindComponents<Animator>())
+        if (a->IsActiveAndEnabled()) a->Advance(a->unscaledTime ? unscaled : scaled);
+    std::vector<std::function<void()>> stopped;
+    for (ParticleSystem* p : scene.FindComponents<ParticleSystem>())
+        if (p->Enabled() && !p->gameObject().PendingDestroy())
+            p->Simulate(p->settings.unscaledTime ? unscaled : scaled, &stopped);
+    for (auto& call : stopped) call();
+}
+
+void RegisterAnimComponents() {
+    ComponentFactories::Register("Animator", [](GameObject& object, const nlohmann::json& b) {
+        std::string where = "Animator on " + object.Name();
+        auto it = b.find("controller");
+        auto controller = AnimatorController::FromJson(
+            it != b.end() ? *it : nlohmann::json::object(), where);
+        Animator* a = object.AddComponent<Animator>(std::move(controller));
+        a->speed = JsonFloat(b, "speed", 1.f);
+        a->unscaledTime = JsonBool(b, "unscaled", false);
+    });
+    ComponentFactories::Register("ParticleSystem", [](GameObject& object, const nlohmann::json& b) {
+        ParticleSystem::Settings s;
+        s.duration = std::max(1e-3f, JsonFloat(b, "duration", s.duration));
+        s.loop = JsonBool(b, "loop", s.loop);
+        s.playOnAwake = JsonBool(b, "playOnAwake", s.playOnAwake);
+        s.unscaledTime = JsonBool(b, "unscaled", s.unscaledTime);
+        ReadRange(b, "lifetime", s.lifetimeMin, s.lifetimeMax);
+        ReadRange(b, "speed", s.speedMin, s.speedMax);
+        ReadRange(b, "size", s.sizeMin, s.sizeMax);
+        s.endSizeScale = JsonFloat(b, "endSizeScale", s.endSizeScale);
+        ReadColor(b, "startColor", s.startColor);
+        ReadColor(b, "endColor", s.endColor);
+        s.emissionRate = std::max(0.f, JsonFloat(b, "rate", s.emissionRate));
+        if (auto it = b.find("bursts"); it != b.end() && it->is_array())
+            for (const auto& burst : *it)
+                if (burst.is_object())
+                    s.bursts.push_back({std::max(0.f, JsonFloat(burst, "time", 0.f)),
+                                        std::max(0, JsonInt(burst, "count", 10))});
+        s.shapeRadius = std::max(0.f, JsonFloat(b, "radius", s.shapeRadius));
+        s.coneAngle = JsonFloat(b, "cone", s.coneAngle);
+        s.gravityModifier = JsonFloat(b, "gravity", s.gravityModifier);
+        s.maxParticles = std::clamp(JsonInt(b, "maxParticles", s.maxParticles), 0, 10000);
+        s.seed = static_cast<uint32_t>(std::max(1, JsonInt(b, "seed", 1)));
+        s.texture = JsonString(b, "texture", s.texture);
+        s.additive = JsonBool(b, "additive", s.additive);
+        // Settings go in before Awake so play-on-awake sees them: build, then attach.
+        auto* p = object.AddComponent<ParticleSystem>();
+        bool wasPlaying = p->IsPlaying();
+        p->settings = s;
+        if (s.playOnAwake && !wasPlaying) p->Play(false);
+    });
+}
+
+}  // namespace engine

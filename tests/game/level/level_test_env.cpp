@@ -1,0 +1,165 @@
+#include "tests/game/level/level_test_env.h"
+
+#include <algorithm>
+
+#include "engine/core/frame_clock.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/store/pref_store.h"
+#include "game/analytics/my_event_manager.h"
+#include "game/core/game_global_mgr.h"
+#include "game/core/game_state_mgr.h"
+#include "game/core/tool_mgr.h"
+#include "game/data/ref_building.h"
+#include "game/data/ref_level.h"
+#include "game/meta/building_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/store/currency_mgr.h"
+#include "game/ui/game_over_window.h"
+#include "game/ui/hint_window.h"
+#include "game/ui/main_window.h"
+#include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/shop_unlock_window.h"
+
+namespace kerbside::test {
+
+namespace {
+void ResetManagers() {
+    RoomMgr::ResetInstanceForTests();
+    BuildingMgr::ResetInstanceForTests();
+    PiggyBankMgr::ResetInstanceForTests();
+    MyEventManager::ResetInstanceForTests();
+    CurrencyMgr::ResetInstanceForTests();
+    GameStateMgr::ResetInstanceForTests();
+    GameGlobalMgr::ResetInstanceForTests();
+    MsgTipMiniWindow::ResetInstanceForTests();
+    GameOverWindow::ResetInstanceForTests();
+    MainWindow::ResetInstanceForTests();
+    ShopUnlockWindow::ResetInstanceForTests();
+    HintWindow::ResetInstanceForTests();
+}
+}  // namespace
+
+void LevelTest::SetUp() {
+    scene.reset();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
+    engine::Clock().Reset();
+    ResetManagers();
+    ToolMgr::ResetInstanceForTests();
+    ToolMgr::Instance().Seed(20261222);
+    analytics = std::make_shared<MemoryAnalyticsBackend>();
+    SDKBundle::SetBackend(analytics);
+    std::vector<std::pair<int, int>> levels;
+    for (int l = 1; l <= 50; ++l) levels.emplace_back(l, l == 1 ? 1 : l == 2 ? 2 : 3);
+    levels[30] = {31, 1};  // the bomb tutorial has one sub-level here
+    SetLevels(levels);
+    SetBuildings({{1, 1000, 20, 10, 50}, {2, 1000, 60, 15, 60}, {3, 100000, 100000, 20, 80}});
+}
+
+void LevelTest::TearDown() {
+    scene.reset();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    SDKBundle::SetBackend(nullptr);
+    ResetManagers();
+    RefLevel::cacheMap.Clear();
+    RefBuilding::cacheMap.Clear();
+}
+
+void LevelTest::SetLevels(const std::vector<std::pair<int, int>>& rows) {
+    RefLevel::cacheMap.Clear();
+    for (const auto& [level, sub] : rows) {
+        RefLevel row;
+        row.level = level;
+        row.subNum = sub;
+        RefLevel::cacheMap.Set(level, row);
+    }
+}
+
+void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) {
+    RefBuilding::cacheMap.Clear();
+    for (const BuildingRow& r : rows) {
+        RefBuilding row;
+        row.buildingId = r.id;
+        row.buildCost = r.cost;
+        row.levelEnd = r.levelEnd;
+        row.buildNum = r.buildNum;
+        row.coinNum = r.coinNum;
+        RefBuilding::cacheMap.Set(r.id, row);
+    }
+}
+
+void LevelTest::StartGame(AnswerMode mode) {
+    CurrencyMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    PiggyBankMgr::Instance().Init();
+    scene = std::make_unique<SceneDouble>(mode);
+}
+
+void LevelTest::Restart(AnswerMode mode) {
+    scene.reset();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    ResetManagers();
+    StartGame(mode);
+}
+
+void LevelTest::EnterStoredLevel() {
+    RoomMgr::Instance().EnterGame();
+    scene->Settle();
+}
+
+void LevelTest::EnterLevel(int level) {
+    RoomMgr::Instance().InitRomByLevel(level);
+    scene->Settle();
+}
+
+int LevelTest::CountEvent(const std::string& id) const {
+    const auto ids = Events();
+    return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+}
+
+bool LevelTest::TapBestBus() {
+    std::vector<BusInfo*> free = scene->FreeBuses();
+    if (free.empty()) return false;
+    RoomInfo* room = Room();
+    BusInfo* best = free.front();
+    size_t bestAt = SIZE_MAX;
+    for (BusInfo* bus : free) {
+        if (bus->IsAmbulance()) {
+            best = bus;
+            break;
+        }
+        size_t at = 0;
+        while (at < room->PeopleList.size() && room->PeopleList[at]->Color != bus->Color) ++at;
+        if (at < bestAt) {
+            bestAt = at;
+            best = bus;
+        }
+    }
+    return scene->Tap(best);
+}
+
+LevelGameState LevelTest::PlaySubLevel(int maxMoves) {
+    RoomInfo* room = Room();
+    const int sub = room->SubLv;
+    for (int i = 0; i < maxMoves; ++i) {
+        if (Room() != room || room->SubLv != sub || room->LevelGameState != LevelGameState::Playing) break;
+        if (!TapBestBus()) {
+            if (scene->Mode() == AnswerMode::OnFrames && !scene->Idle())
+                scene->Frame();
+            else
+                break;
+        }
+        if (scene->Mode() == AnswerMode::OnFrames) scene->RunUntilIdle();
+    }
+    if (Room() != room) return LevelGameState::Pass;
+    if (room->SubLv != sub) return LevelGameState::Pass;
+    return room->LevelGameState;
+}
+
+}  // namespace kerbside::test

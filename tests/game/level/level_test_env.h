@@ -1,0 +1,55 @@
+#pragma once
+// What the level tests share: a fresh game for each test (an in-memory preference store, the
+// level files of the fixtures and of the game, small tables), the managers started as start-up
+// starts them, the scene double, and the analytics events recorded in memory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "game/level/model/room_mgr.h"
+#include "game/sdk/sdk_bundle.h"
+#include "tests/support/scene_double.h"
+
+namespace kerbside::test {
+
+struct BuildingRow {
+    int id, cost, levelEnd, buildNum, coinNum;
+};
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The level table: (level, sub-levels) rows. The default is levels 1..50 as the fixtures have
+    // them; tests that need an other table call this before StartGame.
+    void SetLevels(const std::vector<std::pair<int, int>>& rows);
+    void SetBuildings(const std::vector<BuildingRow>& rows);
+    // Starts the managers in start-up order (city, rooms, piggy bank) and makes the scene double.
+    void StartGame(AnswerMode mode = AnswerMode::AtOnce);
+    // The process ends and starts again over the same store.
+    void Restart(AnswerMode mode = AnswerMode::AtOnce);
+    // Enters the stored level (as the play button does) and builds its first sub-level.
+    void EnterStoredLevel();
+    void EnterLevel(int level);
+
+    RoomInfo* Room() const { return RoomMgr::Instance().GetCurRoom(); }
+    RoomData& Data() const { return RoomMgr::Instance().Data; }
+    std::vector<std::string> Events() const { return analytics->Identifiers(); }
+    int CountEvent(const std::string& id) const;
+
+    // One move of a sensible player: the free bus whose colour the head of the queue wants, else
+    // the free bus whose colour comes soonest in the queue. False when no bus is free.
+    bool TapBestBus();
+    // Plays the current sub-level until it is won or lost (or nothing can be tapped).
+    LevelGameState PlaySubLevel(int maxMoves = 500);
+
+    std::unique_ptr<SceneDouble> scene;
+    std::shared_ptr<MemoryAnalyticsBackend> analytics;
+    std::mt19937 rng{12345};
+};
+
+}  // namespace kerbside::test

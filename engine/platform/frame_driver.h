@@ -1,0 +1,69 @@
+#pragma once
+// The frame driver: calls the game's frame function once per frame, in one of two modes.
+// - Real time (play): each frame lasts as long as it really took, capped (0.1 s by default) so a
+//   stall does not make things jump; frames are paced to a target rate unless the present hook
+//   already waits for the display.
+// - Fixed step (--fixed-dt S: tests, the bot, benchmarks): every frame advances exactly S seconds
+//   and the next frame starts at once, so play runs faster than real time.
+// Both modes run the same steps in the same order:
+//   Input::BeginFrame → pumpEvents → clock.Advance(dt) → the frame function → present.
+// The driver knows nothing of the window: the window passes its event pump and present as hooks.
+// It stops when asked (RequestStop, or the pump returning false) or after maxFrames frames.
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class FrameClock;
+
+struct FrameSettings {
+    bool fixedStep = false;
+    float fixedDt = 1.f / 60.f;   // seconds per frame in fixed-step mode
+    float maxDt = 0.1f;           // longest frame in real-time mode
+    float targetFps = 60.f;       // real-time pacing; 0: as fast as the present hook allows
+    int64_t maxFrames = -1;       // -1: until stopped
+};
+
+struct FrameHooks {
+    // Pumps the window's events into Input; false asks the driver to stop (window closed).
+    std::function<bool()> pumpEvents;
+    std::function<void()> present;
+    // Seconds on a monotonic clock; defaults to the steady clock.
+    std::function<double()> now;
+    // Sleeps that long; defaults to the thread sleep. Only real-time pacing sleeps.
+    std::function<void(double seconds)> sleep;
+};
+
+class FrameDriver {
+public:
+    // Bad settings (a fixed step of 0, a negative cap) are logged and replaced by the defaults.
+    FrameDriver(FrameSettings settings, FrameHooks hooks, FrameClock& clock);
+
+    void SetFrameFunction(std::function<void(const FrameClock&)> frame) { onFrame = std::move(frame); }
+
+    // One frame; false when the driver should stop (before or after this frame).
+    bool RunFrame();
+    // Frames until stopped; returns how many ran.
+    int64_t Run();
+    void RequestStop() { stopRequested = true; }
+    bool StopRequested() const { return stopRequested; }
+    int64_t FramesRun() const { return framesRun; }
+    const FrameSettings& Settings() const { return settings; }
+
+private:
+    double Now() const;
+    FrameSettings settings;
+    FrameHooks hooks;
+    FrameClock& clock;
+    std::function<void(const FrameClock&)> onFrame;
+    bool stopRequested = false;
+    int64_t framesRun = 0;
+    double lastFrameStart = -1.0;
+};
+
+// The engine's own per-frame systems in their order: taps from this frame's input, tweens,
+// animators and particle effects, loose rigid pieces. The game's frame function calls it after
+// its managers and scene components have run, and ends the frame with Scene::EndFrame.
+void UpdateEngineSystems(const FrameClock& clock);
+
+}  // namespace engine

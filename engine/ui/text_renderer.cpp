@@ -1,0 +1,572 @@
+#include "engine/ui/text_renderer.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <linebreak.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+
+namespace {
+
+enum class CharClass { Neutral, Inherit, Latin, Thai, Han, Kana, Hangul };
+
+CharClass Classify(char32_t c) {
+    if (c < 0x80) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return CharClass::Latin;
+        return CharClass::Neutral;
+    }
+    if (c >= 0x0300 && c <= 0x036F) return CharClass::Inherit;  // combining accents
+    if (c >= 0x0E00 && c <= 0x0E7F) return CharClass::Thai;
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+        return CharClass::Hangul;
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF65 && c <= 0xFF9F))
+        return CharClass::Kana;
+    if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
+        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+        (c >= 0x20000 && c <= 0x2FFFF))
+        return CharClass::Han;
+    if ((c >= 0x2000 && c <= 0x206F) || (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 ||
+        (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2190 && c <= 0x21FF))
+        return CharClass::Neutral;
+    return CharClass::Latin;
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000 || c == 0x00A0 || c == '\t'; }
+bool IsLineFeed(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+struct FaceFile {
+    const char* bold;
+    const char* regular;
+    const char* extension;
+    int index;
+};
+
+FaceFile FaceFileOf(FontFace face) {
+    switch (face) {
+    case FontFace::Latin: return {"fonts/NotoSans-Bold", "fonts/NotoSans-Regular", ".ttf", 0};
+    case FontFace::Thai: return {"fonts/NotoLoopedThai-Bold", "fonts/NotoLoopedThai-Regular", ".ttf", 0};
+    case FontFace::CjkJP: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 0};
+    case FontFace::CjkKR: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 1};
+    case FontFace::CjkSC: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 2};
+    case FontFace::CjkTC: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 3};
+    case FontFace::Count: break;
+    }
+    return {"", "", "", 0};
+}
+
+const char* ScriptOf(FontFace face, const std::u32string& run) {
+    switch (face) {
+    case FontFace::Thai: return "Thai";
+    case FontFace::CjkKR: return "Hang";
+    case FontFace::CjkJP:
+    case FontFace::CjkSC:
+    case FontFace::CjkTC: return "Hani";
+    default: break;
+    }
+    for (char32_t c : run) {
+        if (c >= 0x0400 && c <= 0x052F) return "Cyrl";
+        if (Classify(c) == CharClass::Latin) return "Latn";
+    }
+    return "Latn";
+}
+
+// Paints a rendered run's coverage onto the picture in one colour ("over", straight alpha).
+void BlendCoverage(Image& image, SDL_Surface* surface, int ox, int oy, const glm::vec4& color) {
+    if (!surface || color.a <= 0.f) return;
+    SDL_Surface* s = surface;
+    SDL_Surface* converted = nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return;
+        s = converted;
+    }
+    SDL_LockSurface(s);
+    const float cr = color.r, cg = color.g, cb = color.b;
+    for (int y = 0; y < s->h; ++y) {
+        int ty = oy + y;
+        if (ty < 0 || ty >= image.height) continue;
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            int tx = ox + x;
+            if (tx < 0 || tx >= image.width) continue;
+            float a = float(row[x] >> 24) / 255.f * color.a;
+            if (a <= 0.f) continue;
+            uint8_t* d = &image.pixels[(size_t(ty) * image.width + tx) * 4];
+            float da = d[3] / 255.f;
+            float oa = a + da * (1.f - a);
+            auto mix = [&](float src, uint8_t dst) {
+                float v = (src * a + dst / 255.f * da * (1.f - a)) / oa;
+                return uint8_t(std::lround(glm::clamp(v, 0.f, 1.f) * 255.f));
+            };
+            d[0] = mix(cr, d[0]);
+            d[1] = mix(cg, d[1]);
+            d[2] = mix(cb, d[2]);
+            d[3] = uint8_t(std::lround(oa * 255.f));
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (converted) SDL_FreeSurface(converted);
+}
+
+}  // namespace
+
+const char* FontFaceName(FontFace face) {
+    switch (face) {
+    case FontFace::Latin: return "Latin";
+    case FontFace::Thai: return "Thai";
+    case FontFace::CjkSC: return "CJK SC";
+    case FontFace::CjkTC: return "CJK TC";
+    case FontFace::CjkJP: return "CJK JP";
+    case FontFace::CjkKR: return "CJK KR";
+    case FontFace::Count: break;
+    }
+    return "?";
+}
+
+struct TextRenderer::Impl {
+    bool initialised = false;
+    bool available = false;
+    bool warnedMissing = false;
+    ThBrk* thai = nullptr;
+    std::string language = "en";
+    std::string paths[int(FontFace::Count)][2];  // [face][bold]
+    std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
+};
+
+TextRenderer& TextRenderer::Get() {
+    static TextRenderer* instance = new TextRenderer();  // lives to the end of the process
+    return *instance;
+}
+
+TextRenderer::~TextRenderer() { CloseFonts(); }
+
+TextRenderer::Impl& TextRenderer::impl() {
+    if (!state) state = std::make_unique<Impl>();
+    Impl& s = *state;
+    if (!s.initialised) {
+        s.initialised = true;
+        init_linebreak();
+        if (!TTF_WasInit() && TTF_Init() != 0) Log::ErrorF("[ui] font library failed to start: {}", TTF_GetError());
+        bool all = true;
+        for (int f = 0; f < int(FontFace::Count); ++f) {
+            FaceFile ff = FaceFileOf(FontFace(f));
+            s.paths[f][1] = Resources::Resolve(ff.bold, {ff.extension});
+            s.paths[f][0] = Resources::Resolve(ff.regular, {ff.extension});
+            if (s.paths[f][0].empty()) s.paths[f][0] = s.paths[f][1];
+            if (s.paths[f][1].empty()) s.paths[f][1] = s.paths[f][0];
+            if (s.paths[f][1].empty()) all = false;
+        }
+        s.available = all && TTF_WasInit();
+        if (!all) Log::Error("[ui] interface fonts are missing under fonts/; texts will not show");
+    }
+    return s;
+}
+
+bool TextRenderer::Available() { return impl().available; }
+
+void TextRenderer::SetLanguageHint(std::string_view language) {
+    Impl& s = impl();
+    if (s.language == language) return;
+    s.language = std::string(language);
+    languageVersion++;
+}
+
+TTF_Font* TextRenderer::Font(FontFace face, int pixelSize, bool bold, int outline) {
+    Impl& s = impl();
+    if (face == FontFace::Count || pixelSize <= 0) return nullptr;
+    auto key = std::make_tuple(int(face), pixelSize, bold, outline);
+    auto it = s.fonts.find(key);
+    if (it != s.fonts.end()) return it->second;
+    const std::string& path = s.paths[int(face)][bold ? 1 : 0];
+    if (path.empty()) return nullptr;
+    // Best fit tries many sizes: keep the number of open faces bounded.
+    if (s.fonts.size() >= 48) CloseFonts();
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, FaceFileOf(face).index);
+    if (!font) {
+        Log::ErrorF("[ui] cannot open font {}: {}", path, TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    s.fonts[key] = font;
+    return font;
+}
+
+void TextRenderer::CloseFonts() {
+    if (!state) return;
+    for (auto& [key, font] : state->fonts)
+        if (font) TTF_CloseFont(font);
+    state->fonts.clear();
+}
+
+size_t TextRenderer::OpenFontCount() const { return state ? state->fonts.size() : 0; }
+
+bool TextRenderer::HasGlyph(FontFace face, char32_t codepoint) {
+    TTF_Font* font = Font(face, 32, true);
+    return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
+}
+
+std::u32string TextRenderer::DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string TextRenderer::EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text) {
+    Impl& s = impl();
+    bool kana = false, hangul = false;
+    for (char32_t c : text) {
+        CharClass k = Classify(c);
+        kana |= k == CharClass::Kana;
+        hangul |= k == CharClass::Hangul;
+    }
+    FontFace cjk = FontFace::CjkSC;
+    if (kana) cjk = FontFace::CjkJP;
+    else if (hangul) cjk = FontFace::CjkKR;
+    else if (s.language == "ja" || s.language.starts_with("ja-")) cjk = FontFace::CjkJP;
+    else if (s.language == "ko" || s.language.starts_with("ko-")) cjk = FontFace::CjkKR;
+    else if (s.language == "zh-TW" || s.language == "zh-HK" || s.language == "zh-Hant") cjk = FontFace::CjkTC;
+
+    auto preferred = [&](CharClass k) {
+        switch (k) {
+        case CharClass::Thai: return FontFace::Thai;
+        case CharClass::Han:
+        case CharClass::Kana:
+        case CharClass::Hangul: return cjk;
+        default: return FontFace::Latin;
+        }
+    };
+    std::vector<FontFace> faces(text.size(), FontFace::Latin);
+    // Neutral characters at the start take the face of the first strong character.
+    FontFace current = FontFace::Latin;
+    for (char32_t c : text) {
+        CharClass k = Classify(c);
+        if (k != CharClass::Neutral && k != CharClass::Inherit) {
+            current = preferred(k);
+            break;
+        }
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        CharClass k = Classify(c);
+        FontFace want = (k == CharClass::Neutral || k == CharClass::Inherit) ? current : preferred(k);
+        if (!IsLineFeed(c) && c != '\t' && !HasGlyph(want, c)) {
+            const FontFace order[] = {FontFace::Latin, cjk, FontFace::Thai};
+            for (FontFace f : order)
+                if (f != want && HasGlyph(f, c)) {
+                    want = f;
+                    break;
+                }
+        }
+        faces[i] = want;
+        if (k != CharClass::Inherit) current = want;
+    }
+    return faces;
+}
+
+std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, std::vector<bool>* mustBreak) {
+    Impl& s = impl();
+    size_t n = text.size();
+    std::vector<bool> allowed(n, false);
+    if (mustBreak) mustBreak->assign(n, false);
+    if (n == 0) return allowed;
+    std::vector<utf32_t> u(text.begin(), text.end());
+    std::vector<char> brks(n);
+    set_linebreaks_utf32(u.data(), n, s.language.c_str(), brks.data());
+    for (size_t i = 0; i < n; ++i) {
+        if (brks[i] == LINEBREAK_MUSTBREAK && i + 1 < n) {
+            allowed[i] = true;
+            if (mustBreak) (*mustBreak)[i] = true;
+        } else if (brks[i] == LINEBREAK_ALLOWBREAK) {
+            allowed[i] = true;
+        }
+    }
+    // Thai: the line breaking rules leave runs of Thai to a dictionary.
+    if (!s.thai) s.thai = th_brk_new(nullptr);
+    if (s.thai) {
+        size_t i = 0;
+        while (i < n) {
+            if (Classify(text[i]) != CharClass::Thai) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && Classify(text[j]) == CharClass::Thai) ++j;
+            std::vector<thwchar_t> run(text.begin() + i, text.begin() + j);
+            run.push_back(0);
+            std::vector<int> pos(j - i + 1);
+            int count = th_brk_wc_find_breaks(s.thai, run.data(), pos.data(), pos.size());
+            for (int k = 0; k < count; ++k) {
+                size_t before = i + size_t(pos[k]);  // a break before this character
+                if (before > i && before < j) allowed[before - 1] = true;
+            }
+            i = j;
+        }
+    }
+    return allowed;
+}
+
+float TextRenderer::MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold) {
+    if (text.empty()) return 0.f;
+    TTF_Font* font = Font(face, pixelSize, bold);
+    if (!font) return 0.f;
+    TTF_SetFontScriptName(font, ScriptOf(face, text));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, EncodeUtf8(text).c_str(), &w, &h) != 0) return 0.f;
+    return float(w);
+}
+
+TextLayout TextRenderer::LayoutAtSize(const std::u32string& text, const std::vector<FontFace>& faces,
+                                      const std::vector<bool>& allowed, const std::vector<bool>& must,
+                                      const TextStyle& style, int px) {
+    TextLayout layout;
+    layout.pixelSize = px;
+    size_t n = text.size();
+    // Width of [a, b) drawn face by face, line feeds left out.
+    auto measure = [&](size_t a, size_t b) {
+        float w = 0.f;
+        size_t i = a;
+        while (i < b) {
+            size_t j = i;
+            std::u32string piece;
+            while (j < b && faces[j] == faces[i]) {
+                if (!IsLineFeed(text[j])) piece.push_back(text[j]);
+                ++j;
+            }
+            w += MeasureRun(faces[i], piece, px, style.bold);
+            i = j;
+        }
+        return w;
+    };
+    auto trimEnd = [&](size_t a, size_t b) {
+        while (b > a && (IsSpace(text[b - 1]) || IsLineFeed(text[b - 1]))) --b;
+        return b;
+    };
+
+    // Lines as index ranges.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    bool cut = false;
+    float maxW = style.maxWidth;
+    size_t lineStart = 0;
+    float lineWidth = 0.f;
+    size_t segStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!allowed[i] && i + 1 != n) continue;
+        size_t segEnd = i + 1;
+        if (maxW > 0.f) {
+            float segW = measure(segStart, trimEnd(segStart, segEnd));
+            if (lineStart < segStart && lineWidth + segW > maxW) {
+                ranges.push_back({lineStart, segStart});
+                lineStart = segStart;
+                lineWidth = 0.f;
+            }
+            if (lineStart == segStart && segW > maxW) {
+                // A word longer than the line: cut it between characters.
+                size_t c = segStart;
+                while (c + 1 < segEnd && measure(c, trimEnd(c, segEnd)) > maxW) {
+                    size_t k = c + 1;
+                    while (k < segEnd && measure(c, k + 1) <= maxW) ++k;
+                    ranges.push_back({c, k});
+                    cut = true;
+                    c = k;
+                }
+                lineStart = c;
+                lineWidth = measure(c, segEnd);
+            } else {
+                lineWidth += measure(segStart, segEnd);
+            }
+        }
+        if (must[i]) {
+            ranges.push_back({lineStart, segEnd});
+            lineStart = segEnd;
+            lineWidth = 0.f;
+        }
+        segStart = segEnd;
+    }
+    if (lineStart < n || ranges.empty()) ranges.push_back({lineStart, n});
+
+    float ascent = 0.f, lineSkip = 0.f;
+    for (auto [a, b] : ranges) {
+        TextLine line;
+        size_t e = trimEnd(a, b);
+        size_t i = a;
+        while (i < e) {
+            size_t j = i;
+            TextRun run;
+            run.face = faces[i];
+            while (j < e && faces[j] == faces[i]) {
+                if (!IsLineFeed(text[j])) run.text.push_back(text[j]);
+                ++j;
+            }
+            if (!run.text.empty()) {
+                run.x = line.width;
+                run.width = MeasureRun(run.face, run.text, px, style.bold);
+                line.width += run.width;
+                if (TTF_Font* f = Font(run.face, px, style.bold)) {
+                    ascent = std::max(ascent, float(TTF_FontAscent(f)));
+                    lineSkip = std::max(lineSkip, float(TTF_FontLineSkip(f)));
+                }
+                line.runs.push_back(std::move(run));
+            }
+            i = j;
+        }
+        layout.width = std::max(layout.width, line.width);
+        layout.lines.push_back(std::move(line));
+    }
+    if (lineSkip <= 0.f) {
+        if (TTF_Font* f = Font(FontFace::Latin, px, style.bold)) {
+            ascent = float(TTF_FontAscent(f));
+            lineSkip = float(TTF_FontLineSkip(f));
+        }
+    }
+    layout.ascent = ascent;
+    layout.lineHeight = lineSkip * style.lineSpacing;
+    layout.height = float(layout.lines.size() - 1) * layout.lineHeight + lineSkip;
+    layout.fits = !cut && (style.maxWidth <= 0.f || layout.width <= style.maxWidth + 0.5f) &&
+                  (style.maxHeight <= 0.f || layout.height <= style.maxHeight + 0.5f);
+    return layout;
+}
+
+TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style) {
+    TextLayout empty;
+    if (!Available()) return empty;
+    std::u32string text = DecodeUtf8(utf8);
+    std::vector<FontFace> faces = AssignFaces(text);
+    std::vector<bool> must;
+    std::vector<bool> allowed = BreakOpportunities(text, &must);
+    if (style.maxWidth <= 0.f) std::fill(allowed.begin(), allowed.end(), false);  // only line feeds
+    int top = std::max(1, style.pixelSize);
+    if (!style.bestFit) return LayoutAtSize(text, faces, allowed, must, style, top);
+    TextLayout best = LayoutAtSize(text, faces, allowed, must, style, top);
+    if (best.fits) return best;
+    int lo = std::clamp(style.minPixelSize, 1, top), hi = top - 1;
+    TextLayout smallest = LayoutAtSize(text, faces, allowed, must, style, lo);
+    if (!smallest.fits) return smallest;
+    best = smallest;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        TextLayout l = LayoutAtSize(text, faces, allowed, must, style, mid);
+        if (l.fits) {
+            lo = mid;
+            best = std::move(l);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+RenderedText TextRenderer::Render(std::string_view utf8, const TextStyle& style) {
+    RenderedText out;
+    out.layout = Layout(utf8, style);
+    const TextLayout& layout = out.layout;
+    if (layout.lines.empty() || layout.width <= 0.f) return out;
+    int px = layout.pixelSize;
+    int outline = style.effect == TextEffect::Outline ? std::max(0, style.effectOffset.x) : 0;
+    glm::ivec2 shadow = style.effect == TextEffect::Shadow ? style.effectOffset : glm::ivec2(0);
+    int padL = outline + std::max(0, -shadow.x), padR = outline + std::max(0, shadow.x);
+    int padT = outline + std::max(0, -shadow.y), padB = outline + std::max(0, shadow.y);
+    auto image = std::make_shared<Image>();
+    image->width = int(std::ceil(layout.width)) + padL + padR;
+    image->height = int(std::ceil(layout.height)) + padT + padB;
+    image->pixels.assign(size_t(image->width) * image->height * 4, 0);
+    image->id = Image::NextId();
+    image->version = 1;
+    float alignFactor = float(int(style.alignment) % 3) * 0.5f;
+    const SDL_Color white{255, 255, 255, 255};
+    for (int pass = 0; pass < 2; ++pass) {
+        bool effectPass = pass == 0;
+        if (effectPass && style.effect == TextEffect::None) continue;
+        for (size_t li = 0; li < layout.lines.size(); ++li) {
+            const TextLine& line = layout.lines[li];
+            float lineX = float(padL) + (layout.width - line.width) * alignFactor;
+            float lineTop = float(padT) + float(li) * layout.lineHeight;
+            for (const TextRun& run : line.runs) {
+                TTF_Font* font = Font(run.face, px, style.bold);
+                if (!font) continue;
+                int x = int(std::lround(lineX + run.x));
+                int y = int(std::lround(lineTop + layout.ascent - float(TTF_FontAscent(font))));
+                std::string utf = EncodeUtf8(run.text);
+                const char* script = ScriptOf(run.face, run.text);
+                if (effectPass && outline > 0) {
+                    TTF_Font* of = Font(run.face, px, style.bold, outline);
+                    if (!of) continue;
+                    TTF_SetFontScriptName(of, script);
+                    SDL_Surface* s = TTF_RenderUTF8_Blended(of, utf.c_str(), white);
+                    BlendCoverage(*image, s, x - outline, y - outline, style.effectColor);
+                    if (s) SDL_FreeSurface(s);
+                    continue;
+                }
+                TTF_SetFontScriptName(font, script);
+                SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf.c_str(), white);
+                if (effectPass) BlendCoverage(*image, s, x + shadow.x, y + shadow.y, style.effectColor);
+                else BlendCoverage(*image, s, x, y, glm::vec4(style.color, 1.f));
+                if (s) SDL_FreeSurface(s);
+            }
+        }
+    }
+    out.image = std::move(image);
+    return out;
+}
+
+}  // namespace engine

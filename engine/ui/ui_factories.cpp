@@ -1,0 +1,210 @@
+#include "engine/ui/ui_factories.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/hollow_out.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace engine {
+
+bool ParseHexColor(const std::string& text, glm::vec4& out) {
+    std::string s = text;
+    if (!s.empty() && s[0] == '#') s = s.substr(1);
+    if (s.size() != 6 && s.size() != 8) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    unsigned long v = std::stoul(s, nullptr, 16);
+    if (s.size() == 6) v = (v << 8) | 0xFF;
+    out = glm::vec4(float((v >> 24) & 0xFF), float((v >> 16) & 0xFF), float((v >> 8) & 0xFF), float(v & 0xFF)) / 255.f;
+    return true;
+}
+
+glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_string()) {
+        glm::vec4 c;
+        if (ParseHexColor(it->get<std::string>(), c)) return c;
+    } else if (it->is_array() && (it->size() == 3 || it->size() == 4)) {
+        glm::vec4 c(1.f);
+        bool ok = true;
+        for (size_t i = 0; i < it->size(); ++i) {
+            if (!(*it)[i].is_number()) ok = false;
+            else c[int(i)] = (*it)[i].get<float>();
+        }
+        if (ok) return c;
+    }
+    Log::ErrorF("[ui] bad colour in field {}", key);
+    return fallback;
+}
+
+namespace {
+
+template <int N>
+glm::vec<N, float> JsonVec(const nlohmann::json& j, const char* key, const glm::vec<N, float>& fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_array() && it->size() == size_t(N)) {
+        glm::vec<N, float> v;
+        for (int i = 0; i < N; ++i) {
+            if (!(*it)[size_t(i)].is_number()) {
+                Log::ErrorF("[ui] bad vector in field {}", key);
+                return fallback;
+            }
+            v[i] = (*it)[size_t(i)].get<float>();
+        }
+        return v;
+    }
+    if (it->is_number()) return glm::vec<N, float>(it->get<float>());
+    Log::ErrorF("[ui] bad vector in field {}", key);
+    return fallback;
+}
+
+template <typename E, size_t K>
+E JsonEnum(const nlohmann::json& j, const char* key, E fallback, const char* const (&names)[K]) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_number_integer()) {
+        int v = it->get<int>();
+        if (v >= 0 && size_t(v) < K) return E(v);
+    } else if (it->is_string()) {
+        std::string s = it->get<std::string>();
+        for (size_t i = 0; i < K; ++i)
+            if (s == names[i]) return E(int(i));
+    }
+    Log::ErrorF("[ui] bad value in field {}", key);
+    return fallback;
+}
+
+const char* const IMAGE_TYPES[] = {"Simple", "Sliced", "Filled"};
+const char* const FILL_METHODS[] = {"Horizontal", "Vertical", "Radial360"};
+const char* const ANCHORS[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                               "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const EFFECTS[] = {"None", "Outline", "Shadow"};
+
+void ReadLayoutGroup(LayoutGroup& g, const nlohmann::json& b) {
+    g.padding = JsonVec4(b, "padding", g.padding);
+    g.spacing = JsonFloat(b, "spacing", g.spacing);
+    g.childAlignment = JsonVec2(b, "childAlignment", g.childAlignment);
+    g.controlChildCrossSize = JsonBool(b, "controlChildCrossSize", g.controlChildCrossSize);
+    g.fitContent = JsonBool(b, "fitContent", g.fitContent);
+}
+
+}  // namespace
+
+glm::vec2 JsonVec2(const nlohmann::json& j, const char* key, const glm::vec2& fallback) { return JsonVec<2>(j, key, fallback); }
+glm::vec4 JsonVec4(const nlohmann::json& j, const char* key, const glm::vec4& fallback) { return JsonVec<4>(j, key, fallback); }
+
+void RegisterUiComponentFactories() {
+    ComponentFactories::Register("RectTransform", [](GameObject& go, const nlohmann::json& b) {
+        auto* rt = go.GetOrAddComponent<RectTransform>();
+        if (JsonBool(b, "stretch", false)) rt->SetStretch();
+        rt->anchorMin = JsonVec2(b, "anchorMin", rt->anchorMin);
+        rt->anchorMax = JsonVec2(b, "anchorMax", rt->anchorMax);
+        if (b.contains("anchor")) rt->anchorMin = rt->anchorMax = JsonVec2(b, "anchor", rt->anchorMin);
+        rt->pivot = JsonVec2(b, "pivot", rt->pivot);
+        rt->sizeDelta = JsonVec2(b, "size", JsonVec2(b, "sizeDelta", rt->sizeDelta));
+        rt->anchoredPosition = JsonVec2(b, "position", JsonVec2(b, "anchoredPosition", rt->anchoredPosition));
+    });
+    ComponentFactories::Register("Canvas", [](GameObject& go, const nlohmann::json& b) {
+        auto* c = go.GetOrAddComponent<Canvas>();
+        c->sortingOrder = JsonInt(b, "sortingOrder", c->sortingOrder);
+        c->referenceResolution = JsonVec2(b, "referenceResolution", c->referenceResolution);
+        c->matchWidthOrHeight = JsonFloat(b, "matchWidthOrHeight", c->matchWidthOrHeight);
+    });
+    ComponentFactories::Register("Image", [](GameObject& go, const nlohmann::json& b) {
+        auto* img = go.AddComponent<UiImage>();
+        std::string sprite = JsonString(b, "sprite", "");
+        if (!sprite.empty()) {
+            auto slash = sprite.find('/');
+            if (slash == std::string::npos) img->SetSprite("UI", sprite);
+            else img->SetSprite(sprite.substr(0, slash), sprite.substr(slash + 1));
+        }
+        img->color = JsonColor(b, "color", img->color);
+        img->type = JsonEnum(b, "type", img->type, IMAGE_TYPES);
+        img->border = JsonVec4(b, "border", img->border);
+        img->pixelsPerUnitMultiplier = JsonFloat(b, "pixelsPerUnitMultiplier", img->pixelsPerUnitMultiplier);
+        img->fillMethod = JsonEnum(b, "fillMethod", img->fillMethod, FILL_METHODS);
+        img->fillOrigin = JsonInt(b, "fillOrigin", img->fillOrigin);
+        img->fillClockwise = JsonBool(b, "fillClockwise", img->fillClockwise);
+        img->SetFillAmount(JsonFloat(b, "fillAmount", img->fillAmount));
+        img->preserveAspect = JsonBool(b, "preserveAspect", img->preserveAspect);
+        img->raycastTarget = JsonBool(b, "raycastTarget", img->raycastTarget);
+        if (JsonBool(b, "nativeSize", false)) {
+            go.GetOrAddComponent<RectTransform>();
+            img->SetNativeSize();
+        }
+    });
+    ComponentFactories::Register("Text", [](GameObject& go, const nlohmann::json& b) {
+        auto* t = go.AddComponent<Text>();
+        t->SetText(JsonString(b, "text", ""));
+        t->fontSize = JsonFloat(b, "fontSize", t->fontSize);
+        t->bold = JsonBool(b, "bold", t->bold);
+        t->alignment = JsonEnum(b, "alignment", t->alignment, ANCHORS);
+        t->wrap = JsonBool(b, "wrap", t->wrap);
+        t->bestFit = JsonBool(b, "bestFit", t->bestFit);
+        t->minSize = JsonFloat(b, "minSize", t->minSize);
+        t->lineSpacing = JsonFloat(b, "lineSpacing", t->lineSpacing);
+        t->color = JsonColor(b, "color", t->color);
+        t->effect = JsonEnum(b, "effect", t->effect, EFFECTS);
+        t->effectColor = JsonColor(b, "effectColor", t->effectColor);
+        t->effectDistance = JsonVec2(b, "effectDistance", t->effectDistance);
+        t->raycastTarget = JsonBool(b, "raycastTarget", t->raycastTarget);
+    });
+    ComponentFactories::Register("Button", [](GameObject& go, const nlohmann::json& b) {
+        auto* btn = go.AddComponent<Button>();
+        btn->interactable = JsonBool(b, "interactable", btn->interactable);
+        btn->pressScale = JsonFloat(b, "pressScale", btn->pressScale);
+        btn->playClickSound = JsonBool(b, "clickSound", btn->playClickSound);
+    });
+    ComponentFactories::Register("CanvasGroup", [](GameObject& go, const nlohmann::json& b) {
+        auto* g = go.GetOrAddComponent<CanvasGroup>();
+        g->alpha = JsonFloat(b, "alpha", g->alpha);
+        g->interactable = JsonBool(b, "interactable", g->interactable);
+        g->blocksRaycasts = JsonBool(b, "blocksRaycasts", g->blocksRaycasts);
+    });
+    ComponentFactories::Register("RectMask2D", [](GameObject& go, const nlohmann::json&) {
+        go.GetOrAddComponent<RectMask2D>();
+    });
+    ComponentFactories::Register("ScrollRect", [](GameObject& go, const nlohmann::json& b) {
+        auto* s = go.AddComponent<ScrollRect>();
+        s->contentPath = JsonString(b, "content", s->contentPath);
+        s->viewportPath = JsonString(b, "viewport", s->viewportPath);
+        s->inertia = JsonBool(b, "inertia", s->inertia);
+        s->decelerationRate = JsonFloat(b, "decelerationRate", s->decelerationRate);
+        s->elasticity = JsonFloat(b, "elasticity", s->elasticity);
+    });
+    ComponentFactories::Register("VerticalLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
+        ReadLayoutGroup(*go.AddComponent<VerticalLayoutGroup>(), b);
+    });
+    ComponentFactories::Register("HorizontalLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
+        ReadLayoutGroup(*go.AddComponent<HorizontalLayoutGroup>(), b);
+    });
+    ComponentFactories::Register("GridLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
+        auto* g = go.AddComponent<GridLayoutGroup>();
+        ReadLayoutGroup(*g, b);
+        g->cellSize = JsonVec2(b, "cellSize", g->cellSize);
+        g->cellSpacing = JsonVec2(b, "cellSpacing", g->cellSpacing);
+        g->constraintCount = JsonInt(b, "constraintCount", g->constraintCount);
+    });
+    ComponentFactories::Register("HollowOut", [](GameObject& go, const nlohmann::json& b) {
+        auto* h = go.AddComponent<HollowOut>();
+        h->color = JsonColor(b, "color", h->color);
+    });
+    ComponentFactories::Register("WorldFollower", [](GameObject& go, const nlohmann::json& b) {
+        auto* f = go.AddComponent<WorldFollower>();
+        f->screenOffset = JsonVec2(b, "screenOffset", f->screenOffset);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/platform/frame_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace {
+
+using engine::FrameClock;
+using engine::FrameDriver;
+using engine::FrameHooks;
+using engine::FrameSettings;
+
+TEST(FrameDriverTest, FixedStepAdvancesExactlyAndStopsAfterTheFrameBudget) {
+    FrameClock clock;
+    FrameSettings s;
+    s.fixedStep = true;
+    s.fixedDt = 0.02f;
+    s.maxFrames = 50;
+    std::vector<std::string> order;
+    FrameHooks hooks;
+    hooks.pumpEvents = [&] {
+        order.push_back("pump");
+        return true;
+    };
+    hooks.present = [&] { order.push_back("present"); };
+    hooks.sleep = [&](double) { order.push_back("sleep"); };
+    FrameDriver driver(s, hooks, clock);
+    driver.SetFrameFunction([&](const FrameClock& c) {
+        order.push_back("frame");
+        EXPECT_FLOAT_EQ(c.DeltaTime(), 0.02f);
+    });
+    EXPECT_EQ(driver.Run(), 50);
+    EXPECT_EQ(clock.FrameCount(), 50);
+    EXPECT_NEAR(clock.Time(), 1.0, 1e-5);
+    ASSERT_EQ(order.size(), 150u);  // never sleeps in fixed step
+    EXPECT_EQ(order[0], "pump");
+    EXPECT_EQ(order[1], "frame");
+    EXPECT_EQ(order[2], "present");
+}
+
+TEST(FrameDriverTest, RealTimeFramesFollowTheClockCappedAndPaced) {
+    FrameClock clock;
+    FrameSettings s;
+    s.maxDt = 0.1f;
+    s.targetFps = 50.f;
+    double now = 10.0;
+    std::vector<double> slept;
+    FrameHooks hooks;
+    hooks.now = [&] { return now; };
+    hooks.sleep = [&](double d) {
+        slept.push_back(d);
+        now += d;
+    };
+    FrameDriver driver(s, hooks, clock);
+    std::vector<float> dts;
+    driver.SetFrameFunction([&](const FrameClock& c) {
+        dts.push_back(c.DeltaTime());
+        now += dts.size() == 2 ? 1.0 : 0.005;  // the second frame stalls for a second
+        if (dts.size() == 4) driver.RequestStop();
+    });
+    EXPECT_EQ(driver.Run(), 4);
+    ASSERT_EQ(dts.size(), 4u);
+    EXPECT_FLOAT_EQ(dts[0], 0.f);
+    EXPECT_NEAR(dts[1], 0.02f, 1e-6f);  // 5 ms of work, paced to 20 ms
+    EXPECT_NEAR(dts[2], 0.1f, 1e-6f);   // the stall is capped
+    EXPECT_NEAR(slept.front(), 0.015, 1e-9);
+}
+
+TEST(FrameDriverTest, PumpReturningFalseStopsAndBadSettingsFallBack) {
+    engine::LogCapture capture;
+    FrameClock clock;
+    FrameSettings s;
+    s.fixedStep = true;
+    s.fixedDt = 0.f;
+    int frames = 0;
+    FrameHooks hooks;
+    hooks.pumpEvents = [&] { return frames < 3; };
+    FrameDriver driver(s, hooks, clock);
+    driver.SetFrameFunction([&](const FrameClock&) { frames++; });
+    EXPECT_EQ(driver.Run(), 3);
+    EXPECT_TRUE(driver.StopRequested());
+    EXPECT_FLOAT_EQ(driver.Settings().fixedDt, 1.f / 60.f);
+    EXPECT_TRUE(capture.ContainsPart("is not a positive number"));
+}
+
+TEST(FrameDriverTest, InputEventsOfAFrameAreClearedAtTheNextFrame) {
+    FrameClock clock;
+    FrameSettings s;
+    s.fixedStep = true;
+    s.maxFrames = 2;
+    int frame = 0;
+    size_t seen[2] = {0, 0};
+    FrameHooks hooks;
+    hooks.pumpEvents = [&] {
+        if (frame == 0) engine::Input::Get().Tap({10, 10});
+        return true;
+    };
+    FrameDriver driver(s, hooks, clock);
+    driver.SetFrameFunction([&](const FrameClock&) {
+        seen[frame++] = engine::Input::Get().FrameEvents().size();
+    });
+    driver.Run();
+    EXPECT_EQ(seen[0], 2u);
+    EXPECT_EQ(seen[1], 0u);
+    engine::Input::Get().Reset();
+}
+
+}  // namespace

@@ -1,7 +1,28 @@
 // kerbside: the game's executable.
-#include "engine/core/log.h"
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::Log::Info(" Launch Awake Begin......");
-    return 0;
+#include "app/game_loop.h"
+
+namespace {
+
+void OnSignal(int) { kerbside::GameLoop::RequestQuit(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<kerbside::GameOptions> options = kerbside::ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "kerbside: %s\n%s", error.c_str(), kerbside::UsageText());
+        return 2;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    kerbside::GameLoop loop(std::move(*options));
+    if (!loop.Boot()) return 1;
+    return loop.Run();
 }

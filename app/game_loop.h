@@ -1,0 +1,60 @@
+#pragma once
+// The game's main loop, one function per step so the window, the renderer and the input can be
+// wired in between later:
+//   BeginFrame → LaunchHooks → UpdateScene → TickRoutines → EndFrame
+// With a fixed frame time the loop runs as fast as it can; otherwise it keeps to about 60 frames
+// a second of real time.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kerbside {
+
+class Launch;
+
+struct GameOptions {
+    bool headless = false;
+    int64_t frames = -1;    // frames to run before quitting; -1 runs until asked to quit
+    float fixedDt = 0.f;    // seconds per frame; 0 follows the real clock
+    std::string dataDir;    // the save lives in dataDir/prefs.sqlite
+    std::vector<std::string> resourceRoots;
+    std::optional<uint64_t> seed;
+};
+
+// Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.
+std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
+const char* UsageText();
+
+class GameLoop {
+public:
+    explicit GameLoop(GameOptions options);
+
+    // Opens the save, sets the resource folders, the audio output and the random seed, and
+    // creates the Launch object (its creation hook runs here).
+    bool Boot();
+    // The loop until the frame budget is spent or a quit was requested; then Quit. 0 on a normal quit.
+    int Run();
+
+    void BeginFrame();
+    void LaunchHooks();
+    void UpdateScene();
+    void TickRoutines();
+    void EndFrame();
+    // The quit hook (the store is flushed) and the end of the scene.
+    void Quit();
+
+    // Safe from a signal handler: the loop quits after the current frame.
+    static void RequestQuit();
+    int64_t FramesRun() const { return framesRun; }
+
+private:
+    GameOptions options;
+    Launch* launch = nullptr;
+    int64_t framesRun = 0;
+    double lastFrameSeconds = 0.0;
+    static std::atomic<bool> quitRequested;
+};
+
+}  // namespace kerbside

@@ -25,9 +25,10 @@ struct ColliderEntry {
     bool degenerate = false;    // a box squashed flat by a zero scale cannot be hit
 };
 
+// Never destroyed: colliders leave it while the scene is torn down at exit.
 std::vector<ColliderEntry>& Registry() {
-    static std::vector<ColliderEntry> entries;
-    return entries;
+    static auto* entries = new std::vector<ColliderEntry>();
+    return *entries;
 }
 
 void Refresh(ColliderEntry& e) {

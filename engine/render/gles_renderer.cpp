@@ -1,0 +1,559 @@
+// The GLES 3.0 backend: replays a built RenderQueue.
+//
+// Sections:
+//   1. programs       - compiling and linking, uniform look-ups
+//   2. GPU caches     - meshes by (id, version), textures by (image, version), evicted when unused
+//   3. passes         - solid, blob shadows, transparent, particles, interface
+//
+// One dynamic buffer carries every instance of the frame; each batch points the instance
+// attributes at its slice (GLES 3.0 has no base-instance draw).
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/gles_shaders.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// 1. programs
+
+GLuint CompileShader(GLenum type, const char* source, const char* name) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        Log::ErrorF("Render: shader {} does not compile: {}", name, log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        Log::ErrorF("Render: program {} does not link: {}", name, log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        GLint loc = glGetUniformLocation(id, name);
+        uniforms.emplace(name, loc);
+        return loc;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// 2. GPU caches
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 36);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    uint32_t version = 0;
+    int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+    int64_t lastUsed = 0;
+    std::shared_ptr<const Image> keep;  // holds the image while its texture is cached
+};
+
+constexpr int64_t EVICT_AFTER_FRAMES = 120;
+constexpr GLuint INSTANCE_STRIDE = sizeof(InstanceData);
+
+uint8_t ToByte(float v) {
+    v = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+    return static_cast<uint8_t>(v * 255.f + 0.5f);
+}
+
+struct OverlayVertex {
+    float position[2];
+    float uv[2];
+    float color[4];
+};
+
+class GlesRenderer final : public Renderer {
+public:
+    bool Init();
+    ~GlesRenderer() override;
+    const char* Name() const override { return "gles3"; }
+    bool ReadPixels(Image& out) override;
+    int Samples() const override { return samples; }
+
+protected:
+    void Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) override;
+
+private:
+    GpuMesh& Upload(const Mesh& mesh, FrameStats& stats);
+    GLuint Texture(const std::shared_ptr<const Image>& image, const Image* raw, FrameStats& stats);
+    void PointInstances(uint32_t first);
+    void DrawBatches(const std::vector<Batch>& batches, FrameStats& stats);
+    void SetMaterial(const Material& material, FrameStats& stats);
+    void DrawOverlay(const RenderQueue& queue, FrameStats& stats);
+    void Evict();
+
+    Program lit, shadow, billboard, overlay;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint whiteTexture = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    size_t overlayCapacity = 0;  // quads
+    std::vector<OverlayVertex> overlayVertices;
+    Mesh discMesh, quadMesh;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<const Image*, GpuTexture> textures;
+    int samples = 0;
+    int64_t frame = 0;
+    const Material* boundMaterial = nullptr;
+};
+
+bool GlesRenderer::Init() {
+    lit.id = LinkProgram(gles::LIT_VERTEX, gles::LIT_FRAGMENT, "lit");
+    shadow.id = LinkProgram(gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT, "shadow");
+    billboard.id = LinkProgram(gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT, "billboard");
+    overlay.id = LinkProgram(gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT, "overlay");
+    if (!lit.id || !shadow.id || !billboard.id || !overlay.id) return false;
+    for (Program* p : {&lit, &billboard, &overlay}) {
+        glUseProgram(p->id);
+        glUniform1i(p->U("uTexture"), 0);
+    }
+    glGenBuffers(1, &instanceBuffer);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+
+    // The shadow disc spans -1..1 in x and z; particles use a unit quad facing the camera.
+    discMesh = MeshBuilder::Plane(2.f, 2.f, 1);
+    quadMesh.positions = {{-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}};
+    quadMesh.indices = {0, 1, 2, 0, 2, 3};
+    quadMesh.Sanitize();
+
+    GLint s = 0;
+    glGetIntegerv(GL_SAMPLES, &s);
+    samples = s;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    Log::InfoF("Render: GLES ready ({}; {}; {}x MSAA)",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+    return true;
+}
+
+GlesRenderer::~GlesRenderer() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [img, t] : textures) glDeleteTextures(1, &t.id);
+    for (Program* p : {&lit, &shadow, &billboard, &overlay})
+        if (p->id) glDeleteProgram(p->id);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (overlayVao) glDeleteVertexArrays(1, &overlayVao);
+    if (overlayVbo) glDeleteBuffers(1, &overlayVbo);
+    if (overlayIbo) glDeleteBuffers(1, &overlayIbo);
+}
+
+GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
+    GpuMesh& g = meshes[mesh.id];
+    g.lastUsed = frame;
+    if (g.vao && g.version == mesh.version) return g;
+    stats.meshUploads++;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    const size_t n = mesh.positions.size();
+    std::vector<PackedVertex> vertices(n);
+    for (size_t i = 0; i < n; ++i) {
+        PackedVertex& v = vertices[i];
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.f);
+        const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f);
+        v = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(32));
+    for (GLuint a = 4; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    // Indices; a mesh without them draws its vertices in order. Out-of-range indices are dropped
+    // so a damaged mesh cannot read past its buffer.
+    const size_t count = mesh.IndexCount();
+    g.indexType = n <= 65536 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    std::vector<uint32_t> idx32;
+    idx32.reserve(count);
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        uint32_t t[3];
+        for (int k = 0; k < 3; ++k) t[k] = mesh.indices.empty() ? uint32_t(i + size_t(k)) : mesh.indices[i + size_t(k)];
+        if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
+        idx32.insert(idx32.end(), t, t + 3);
+    }
+    g.indexCount = GLsizei(idx32.size());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    if (g.indexType == GL_UNSIGNED_SHORT) {
+        std::vector<uint16_t> idx16(idx32.begin(), idx32.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx16.size() * 2), idx16.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx32.size() * 4), idx32.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+    g.version = mesh.version;
+    return g;
+}
+
+GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw, FrameStats& stats) {
+    const Image* img = image ? image.get() : raw;
+    if (!img || img->Empty() || img->pixels.size() < size_t(img->width) * size_t(img->height) * 4)
+        return whiteTexture;
+    GpuTexture& t = textures[img];
+    t.lastUsed = frame;
+    if (image) t.keep = image;
+    if (t.id && t.version == img->version) return t.id;
+    stats.textureUploads++;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.version = img->version;
+    return t.id;
+}
+
+void GlesRenderer::Evict() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frame - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 3. passes
+
+void GlesRenderer::PointInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t base = size_t(first) * INSTANCE_STRIDE;
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + k * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + 64));
+}
+
+void GlesRenderer::SetMaterial(const Material& m, FrameStats& stats) {
+    if (boundMaterial == &m) return;
+    boundMaterial = &m;
+    glUniform4f(lit.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(lit.U("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(lit.U("uSpecular"), m.specular);
+    glUniform1f(lit.U("uRim"), m.rim);
+    glUniform1f(lit.U("uLit"), m.lit ? 1.f : 0.f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.texture ? Texture(m.texture, nullptr, stats) : whiteTexture);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+}
+
+void GlesRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& stats) {
+    for (const Batch& b : batches) {
+        SetMaterial(*b.material, stats);
+        GpuMesh& g = Upload(*b.mesh, stats);
+        if (g.indexCount == 0) continue;
+        glBindVertexArray(g.vao);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(b.count));
+    }
+}
+
+void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) {
+    frame++;
+    boundMaterial = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glm::ivec4 vp = settings.viewport;
+    if (vp.z <= 0 || vp.w <= 0) vp = {0, 0, targetWidth, targetHeight};
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield clear = 0;
+    if (settings.clearColor) {
+        glClearColor(settings.background.r, settings.background.g, settings.background.b, settings.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (settings.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear) {
+        // A camera with its own rectangle clears only that rectangle.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Instances of the whole frame in one upload; the buffer grows and is orphaned each frame.
+    if (!queue.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t bytes = queue.instances.size() * INSTANCE_STRIDE;
+        if (bytes > instanceCapacity) instanceCapacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), queue.instances.data());
+    }
+
+    const glm::mat4 viewProjection = settings.projection * settings.view;
+    const DirectionalLight& light = settings.light;
+    const glm::vec3 toLight = -glm::normalize(light.direction);
+    const glm::vec3 lightColor = light.color * light.intensity;
+
+    // Winding: the world is left-handed, so faces that point at the camera turn clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+    glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
+    glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y, queue.cameraPosition.z);
+    glUniform1f(lit.U("uShininess"), light.shininess);
+    DrawBatches(queue.opaque, stats);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+
+    if (queue.shadowCount > 0) {
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadow.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -4.f);
+        GpuMesh& g = Upload(discMesh, stats);
+        glBindVertexArray(g.vao);
+        PointInstances(queue.shadowFirst);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(queue.shadowCount));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    if (!queue.transparent.empty()) {
+        glUseProgram(lit.id);
+        boundMaterial = nullptr;
+        DrawBatches(queue.transparent, stats);
+    }
+
+    if (!queue.billboardBatches.empty()) {
+        glUseProgram(billboard.id);
+        glDisable(GL_CULL_FACE);
+        glUniformMatrix4fv(billboard.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(billboard.U("uRight"), queue.cameraRight.x, queue.cameraRight.y, queue.cameraRight.z);
+        glUniform3f(billboard.U("uUp"), queue.cameraUp.x, queue.cameraUp.y, queue.cameraUp.z);
+        GpuMesh& g = Upload(quadMesh, stats);
+        glBindVertexArray(g.vao);
+        for (const BillboardBatch& b : queue.billboardBatches) {
+            if (b.blend == BillboardBlend::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, Texture(b.texture, nullptr, stats));
+            glUniform1f(billboard.U("uSoftDot"), b.texture ? 0.f : 1.f);
+            PointInstances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(b.count));
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+
+    DrawOverlay(queue, stats);
+    if (frame % 60 == 0) Evict();
+}
+
+void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
+    if (queue.overlay.empty()) return;
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlay.id);
+
+    // The interface lays out in its own screen size; that maps onto the whole drawable.
+    const float listW = queue.overlayScreen.x > 0.f ? queue.overlayScreen.x : float(targetWidth);
+    const float listH = queue.overlayScreen.y > 0.f ? queue.overlayScreen.y : float(targetHeight);
+    const float toTargetX = float(targetWidth) / listW, toTargetY = float(targetHeight) / listH;
+    const size_t quadCount = queue.overlayQuads.size();
+    glUniform2f(overlay.U("uScreen"), listW, listH);
+
+    overlayVertices.resize(quadCount * 4);
+    for (size_t i = 0; i < quadCount; ++i) {
+        const DrawQuad& q = *queue.overlayQuads[i];
+        for (int k = 0; k < 4; ++k) {
+            OverlayVertex& v = overlayVertices[i * 4 + size_t(k)];
+            v = {{q.v[k].pos.x, q.v[k].pos.y}, {q.v[k].uv.x, q.v[k].uv.y}, {q.color.r, q.color.g, q.color.b, q.color.a}};
+        }
+    }
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(OverlayVertex)), overlayVertices.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(16));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    if (quadCount > overlayCapacity) {
+        overlayCapacity = quadCount + quadCount / 2 + 64;
+        std::vector<uint32_t> idx(overlayCapacity * 6);
+        for (uint32_t i = 0; i < overlayCapacity; ++i) {
+            const uint32_t b = i * 4;
+            const uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::copy(tri, tri + 6, idx.begin() + std::ptrdiff_t(i) * 6);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+    for (const OverlayBatch& b : queue.overlay) {
+        const ClipRect& c = b.clip;
+        const bool clips = c.x0 > 0.f || c.y0 > 0.f || c.x1 < listW || c.y1 < listH;
+        if (clips) {
+            glEnable(GL_SCISSOR_TEST);
+            const int x0 = int(std::max(c.x0, 0.f) * toTargetX + 0.5f);
+            const int x1 = int(std::min(c.x1, listW) * toTargetX + 0.5f);
+            const int y0 = int(std::max(c.y0, 0.f) * toTargetY + 0.5f);
+            const int y1 = int(std::min(c.y1, listH) * toTargetY + 0.5f);
+            glScissor(x0, targetHeight - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Texture(b.texturedBy->texture, nullptr, stats));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(b.first) * 6 * 4));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool GlesRenderer::ReadPixels(Image& out) {
+    out.width = targetWidth;
+    out.height = targetHeight;
+    out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    if (glGetError() != GL_NO_ERROR) {
+        Log::Error("Render: reading the frame back failed");
+        return false;
+    }
+    // GL reads bottom row first; images keep the top row first.
+    const size_t row = size_t(targetWidth) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < targetHeight / 2; ++y) {
+        uint8_t* a = out.pixels.data() + size_t(y) * row;
+        uint8_t* b = out.pixels.data() + size_t(targetHeight - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    if (out.id == 0) out.id = Image::NextId();
+    out.version++;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlesRenderer() {
+    auto r = std::make_unique<GlesRenderer>();
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Internal to the GLES backend: the shader sources of its four programs.
+namespace engine::gles {
+
+// Lit meshes: sun (wrapped lambert), sky/ground ambient, a little highlight and rim light.
+extern const char* const LIT_VERTEX;
+extern const char* const LIT_FRAGMENT;
+// Blob shadows: a unit disc on the ground, dark in the middle and fading to the edge.
+extern const char* const SHADOW_VERTEX;
+extern const char* const SHADOW_FRAGMENT;
+// Particles: quads that face the camera.
+extern const char* const BILLBOARD_VERTEX;
+extern const char* const BILLBOARD_FRAGMENT;
+// Interface quads in screen pixels.
+extern const char* const OVERLAY_VERTEX;
+extern const char* const OVERLAY_FRAGMENT;
+
+}  // namespace engine::gles

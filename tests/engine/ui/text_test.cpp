@@ -1,0 +1,235 @@
+// Interface text in every language of the game: the right face, every glyph present, shaping,
+// line breaks, best fit and the render cache.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/ui/text.h"
+#include "engine/ui/text_renderer.h"
+#include "ui_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+struct LanguageCase {
+    const char* language;
+    const char* text;
+    FontFace face;  // the face of the script's letters
+};
+
+// The level-complete line and a few more words in each interface language.
+const LanguageCase LANGUAGES[] = {
+    {"en", "Level 12 complete! Tap a bus to park it.", FontFace::Latin},
+    {"zh-CN", "第12关完成！点击巴士把它停好。", FontFace::CjkSC},
+    {"zh-TW", "第12關完成！點擊巴士把它停好。", FontFace::CjkTC},
+    {"de", "Level 12 geschafft! Tippe auf einen Bus, um ihn zu parken. Größe", FontFace::Latin},
+    {"es", "¡Nivel 12 completado! Toca un autobús para aparcarlo.", FontFace::Latin},
+    {"fr", "Niveau 12 terminé ! Touchez un bus pour le garer. Œuvre « ça »", FontFace::Latin},
+    {"id", "Level 12 selesai! Ketuk bus untuk memarkirnya.", FontFace::Latin},
+    {"it", "Livello 12 completato! Tocca un autobus per parcheggiarlo. Perché", FontFace::Latin},
+    {"ja", "レベル12クリア！バスをタップして駐車しよう。", FontFace::CjkJP},
+    {"ko", "레벨 12 완료! 버스를 눌러 주차하세요.", FontFace::CjkKR},
+    {"pt", "Nível 12 concluído! Toque num ônibus para estacioná-lo.", FontFace::Latin},
+    {"ru", "Уровень 12 пройден! Нажмите на автобус, чтобы припарковать его. Ёж", FontFace::Latin},
+    {"th", "ผ่านด่านที่ 12 แล้ว! แตะรถบัสเพื่อจอดรถ กี่ปี่", FontFace::Thai},
+    {"tr", "Seviye 12 tamamlandı! Park etmek için bir otobüse dokun. Işık ğüş İ", FontFace::Latin},
+    {"vi", "Hoàn thành màn 12! Chạm vào xe buýt để đỗ xe. Tiếng Việt ờ ữ ặ", FontFace::Latin},
+};
+
+class TextTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(TextRenderer::Get().Available()) << "fonts are copied into the built resources by the build";
+    }
+    void TearDown() override {
+        TextRenderer::Get().SetLanguageHint("en");
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(TextTest, EveryLanguageUsesItsFaceAndHasEveryGlyph) {
+    TextRenderer& r = TextRenderer::Get();
+    for (const LanguageCase& c : LANGUAGES) {
+        r.SetLanguageHint(c.language);
+        std::u32string text = TextRenderer::DecodeUtf8(c.text);
+        std::vector<FontFace> faces = r.AssignFaces(text);
+        bool sawFace = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ') continue;
+            TTF_Font* font = r.Font(faces[i], 32, true);
+            ASSERT_NE(font, nullptr);
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, text[i]))
+                << c.language << ": U+" << std::hex << uint32_t(text[i]) << " missing in " << FontFaceName(faces[i]);
+            sawFace |= faces[i] == c.face;
+            // Letters of the language's script are drawn with its face.
+            bool digitOrPunct = text[i] < 0x80 && !std::isalpha(int(text[i]));
+            if (!digitOrPunct && text[i] != 0x00A1 && text[i] != 0x00AB && text[i] != 0x00BB &&
+                !(text[i] >= 0x3000 && text[i] <= 0x303F) && !(text[i] >= 0xFF00 && text[i] <= 0xFFEF)) {
+                EXPECT_EQ(faces[i], c.face) << c.language << " char " << i;
+            }
+        }
+        EXPECT_TRUE(sawFace) << c.language;
+        RenderedText out = r.Render(c.text, TextStyle{.pixelSize = 40, .maxWidth = 600.f});
+        ASSERT_NE(out.image, nullptr) << c.language;
+        EXPECT_GT(out.layout.lines.size(), 1u) << c.language << " wraps in 600 px";
+        EXPECT_LE(out.layout.width, 600.5f) << c.language;
+    }
+}
+
+TEST_F(TextTest, HanCharactersFollowTheLanguageUnlessKanaOrHangulSaySo) {
+    TextRenderer& r = TextRenderer::Get();
+    std::u32string han = TextRenderer::DecodeUtf8("完成");
+    r.SetLanguageHint("zh-TW");
+    EXPECT_EQ(r.AssignFaces(han)[0], FontFace::CjkTC);
+    r.SetLanguageHint("ja");
+    EXPECT_EQ(r.AssignFaces(han)[0], FontFace::CjkJP);
+    r.SetLanguageHint("en");
+    EXPECT_EQ(r.AssignFaces(han)[0], FontFace::CjkSC);
+    EXPECT_EQ(r.AssignFaces(TextRenderer::DecodeUtf8("完成しました"))[0], FontFace::CjkJP);
+}
+
+TEST_F(TextTest, MixedScriptsFallBackCharacterByCharacter) {
+    TextRenderer& r = TextRenderer::Get();
+    std::u32string text = TextRenderer::DecodeUtf8("Coins: 100 金币 ไทย");
+    std::vector<FontFace> faces = r.AssignFaces(text);
+    EXPECT_EQ(faces[0], FontFace::Latin);
+    EXPECT_EQ(faces[11], FontFace::CjkSC);
+    EXPECT_EQ(faces[14], FontFace::Thai);
+}
+
+TEST_F(TextTest, ThaiMarksAreShapedOntoTheirConsonant) {
+    TextRenderer& r = TextRenderer::Get();
+    TTF_Font* thai = r.Font(FontFace::Thai, 48, true);
+    ASSERT_NE(thai, nullptr);
+    EXPECT_EQ(TTF_SetFontScriptName(thai, "Thai"), 0) << "SDL_ttf built without HarfBuzz";
+    // A vowel mark and a tone mark stack above the consonant and take no width of their own.
+    float base = r.MeasureRun(FontFace::Thai, U"ท", 48, true);
+    float marked = r.MeasureRun(FontFace::Thai, U"ที่", 48, true);
+    EXPECT_GT(base, 10.f);
+    EXPECT_NEAR(marked, base, 1.f);
+    // And the marks are drawn: the marked syllable has ink higher up than the bare consonant.
+    auto topInk = [](const Image& img) {
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.pixels[(size_t(y) * img.width + x) * 4 + 3] > 128) return y;
+        return img.height;
+    };
+    RenderedText a = r.Render("ท", TextStyle{.pixelSize = 48});
+    RenderedText b = r.Render("ที่", TextStyle{.pixelSize = 48});
+    ASSERT_TRUE(a.image && b.image);
+    EXPECT_LT(topInk(*b.image), topInk(*a.image) - 4);
+}
+
+TEST_F(TextTest, ThaiBreaksBetweenWordsWithoutSpaces) {
+    TextRenderer& r = TextRenderer::Get();
+    // "แตะรถบัสเพื่อจอดรถ" = แตะ|รถ|บัส|เพื่อ|จอด|รถ
+    std::u32string text = TextRenderer::DecodeUtf8("แตะรถบัสเพื่อจอดรถ");
+    std::vector<bool> allowed = r.BreakOpportunities(text);
+    std::vector<size_t> after;
+    for (size_t i = 0; i + 1 < allowed.size(); ++i)
+        if (allowed[i]) after.push_back(i + 1);
+    std::vector<size_t> expected{3, 5, 8, 13, 16};
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(TextTest, LatinBreaksAtSpacesAndCjkBetweenCharacters) {
+    TextRenderer& r = TextRenderer::Get();
+    std::vector<bool> latin = r.BreakOpportunities(U"Tap a bus");
+    EXPECT_TRUE(latin[3]);
+    EXPECT_FALSE(latin[1]);
+    std::vector<bool> cjk = r.BreakOpportunities(U"点击巴士。");
+    EXPECT_TRUE(cjk[0]);
+    EXPECT_FALSE(cjk[2]);  // no break before the full stop
+    std::vector<bool> must;
+    r.BreakOpportunities(U"One\nTwo", &must);
+    EXPECT_TRUE(must[3]);
+}
+
+TEST_F(TextTest, WrapsAtWordsAndCutsWordsLongerThanALine) {
+    TextRenderer& r = TextRenderer::Get();
+    TextLayout l = r.Layout("Tap a bus to park it", TextStyle{.pixelSize = 40, .maxWidth = 200.f});
+    ASSERT_GE(l.lines.size(), 2u);
+    for (const TextLine& line : l.lines) EXPECT_LE(line.width, 200.5f);
+    TextLayout cut = r.Layout("Supercalifragilistic", TextStyle{.pixelSize = 40, .maxWidth = 120.f});
+    EXPECT_GE(cut.lines.size(), 3u);
+    EXPECT_FALSE(cut.fits);
+    TextLayout feed = r.Layout("One\nTwo", TextStyle{.pixelSize = 40});
+    EXPECT_EQ(feed.lines.size(), 2u);
+}
+
+TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
+    TextRenderer& r = TextRenderer::Get();
+    TextStyle style{.pixelSize = 120, .maxWidth = 300.f, .maxHeight = 100.f, .bestFit = true, .minPixelSize = 10};
+    TextLayout l = r.Layout("Level Complete", style);
+    EXPECT_TRUE(l.fits);
+    EXPECT_LT(l.pixelSize, 120);
+    EXPECT_LE(l.height, 100.5f);
+    // One pixel larger would not fit.
+    style.pixelSize = l.pixelSize + 1;
+    style.bestFit = false;
+    EXPECT_FALSE(r.Layout("Level Complete", style).fits);
+}
+
+TEST_F(TextTest, LabelRendersAgainOnlyWhenSomethingThatShowsChanges) {
+    GameObject* go = Node("label", &root->transform(), {0.5f, 0.5f}, {600, 120});
+    Text* t = go->AddComponent<Text>();
+    t->SetText("LEVEL 1");
+    DrawList list;
+    UiSystem::Get().BuildDrawList(list);
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(t->RenderCount(), 1);
+    UiSystem::Get().BuildDrawList(list);
+    t->SetText("LEVEL 1");  // same text
+    t->color.a = 0.5f;      // fading is the quad's business
+    go->transform().SetLocalScale({0.5f, 0.5f, 1.f});
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(t->RenderCount(), 1);
+    EXPECT_FLOAT_EQ(list.quads[0].color.a, 0.5f);
+    t->SetText("LEVEL 2");
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(t->RenderCount(), 2);
+    t->color = {1.f, 0.f, 0.f, 0.5f};
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(t->RenderCount(), 3);
+    t->SetText("");
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(list.Size(), 0u);
+}
+
+TEST_F(TextTest, LabelIsPlacedByItsAlignment) {
+    GameObject* go = Node("label", &root->transform(), {0.5f, 0.5f}, {800, 400});
+    Text* t = go->AddComponent<Text>();
+    t->SetText("Hi");
+    t->alignment = TextAnchor::UpperLeft;
+    DrawList list;
+    UiSystem::Get().BuildDrawList(list);
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_NEAR(list.quads[0].v[0].pos.x, 140.f, 0.01f);
+    EXPECT_NEAR(list.quads[0].v[0].pos.y, 760.f, 0.01f);
+    t->alignment = TextAnchor::LowerRight;
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_NEAR(list.quads[0].v[2].pos.x, 940.f, 0.01f);
+    EXPECT_NEAR(list.quads[0].v[2].pos.y, 1160.f, 0.01f);
+}
+
+TEST_F(TextTest, OutlineAndShadowWidenThePicture) {
+    TextRenderer& r = TextRenderer::Get();
+    RenderedText plain = r.Render("Coins", TextStyle{.pixelSize = 40});
+    RenderedText outlined = r.Render("Coins", TextStyle{.pixelSize = 40, .effect = TextEffect::Outline,
+                                                        .effectColor = {0, 0, 0, 1}, .effectOffset = {3, 0}});
+    RenderedText shadowed = r.Render("Coins", TextStyle{.pixelSize = 40, .effect = TextEffect::Shadow,
+                                                        .effectColor = {0, 0, 0, 1}, .effectOffset = {4, 4}});
+    ASSERT_TRUE(plain.image && outlined.image && shadowed.image);
+    EXPECT_EQ(outlined.image->width, plain.image->width + 6);
+    EXPECT_EQ(shadowed.image->height, plain.image->height + 4);
+}
+
+TEST_F(TextTest, BrokenUtf8BecomesReplacementCharacters) {
+    std::u32string s = TextRenderer::DecodeUtf8(std::string("ok\xff\xc3", 4));
+    EXPECT_EQ(s, std::u32string(U"ok\uFFFD\uFFFD"));
+    EXPECT_EQ(TextRenderer::EncodeUtf8(U"Größe ไทย"), "Größe ไทย");
+}
+
+}  // namespace
+}  // namespace engine::testing

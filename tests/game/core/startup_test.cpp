@@ -1,0 +1,153 @@
+// Start-up in one process: the managers' order, the content key, the states and their windows.
+#include <gtest/gtest.h>
+
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/store/pref_store.h"
+#include "game/core/battle_mgr.h"
+#include "game/core/content_key.h"
+#include "game/core/game_state_mgr.h"
+#include "game/core/launch.h"
+#include "game/core/object_pool.h"
+#include "game/core/player_mgr.h"
+#include "game/core/send.h"
+#include "game/core/tool_mgr.h"
+#include "game/core/window_service.h"
+#include "game/store/currency_mgr.h"
+#include "game/core/co_delegator.h"
+#include "game/ui/language_mgr.h"
+#include "game/ui/sound_mgr.h"
+
+namespace kerbside {
+namespace {
+
+RecordingWindowService* UseRecorder() {
+    auto recorder = std::make_unique<RecordingWindowService>();
+    RecordingWindowService* raw = recorder.get();
+    SetWindowService(std::move(recorder));
+    return raw;
+}
+
+TEST(GameStateMgrTest, SwitchingToTheCurrentStateIsLoggedAndStillReopens) {
+    GameStateMgr::ResetInstanceForTests();
+    RecordingWindowService* windows = UseRecorder();
+    GameStateMgr& states = GameStateMgr::Instance();
+    states.SwitchState(GameState::Main);
+    windows->Clear();
+    engine::LogCapture log;
+    states.SwitchState(GameState::Main);
+    EXPECT_TRUE(log.Contains("The Same State, Please Check Code:Main"));
+    EXPECT_EQ(windows->ClosedGroups(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(states.preState, GameState::Main);
+}
+
+TEST(GameStateMgrTest, EachStateOpensItsWindows) {
+    GameStateMgr::ResetInstanceForTests();
+    RecordingWindowService* windows = UseRecorder();
+    struct Case {
+        GameState state;
+        std::vector<std::string> opened;
+    } cases[] = {{GameState::Loading, {"LoadingWindow"}},
+                 {GameState::GameOver, {"TopDataWindow", "GameOverWindow"}},
+                 {GameState::None, {}}};
+    for (const Case& c : cases) {
+        windows->Clear();
+        GameStateMgr::Instance().SwitchState(c.state);
+        EXPECT_EQ(windows->Opened(), c.opened) << EnumName(c.state);
+        EXPECT_EQ(GameStateMgr::Instance().curState, c.state);
+    }
+    engine::LogCapture log;
+    GameStateMgr::Instance().SwitchState(static_cast<GameState>(9));
+    EXPECT_TRUE(log.Contains("Undefined:9"));
+}
+
+TEST(ContentKeyTest, TheKeyIsWholeOnlyAfterTheLastPiece) {
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    PlayerMgr::ResetInstanceForTests();
+    PlayerMgr& player = PlayerMgr::Instance();
+    EXPECT_EQ(player.PartFull(), ContentKey::Piece(0));
+    engine::LogCapture log;
+    EXPECT_FALSE(player.GetContentKey().has_value());
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    player.SetPartFull(ObjectPool::PART());
+    player.SetPartFull(BattleMgr::PART());
+    EXPECT_FALSE(player.GetContentKey().has_value());
+    player.SetPartFull(CurrencyMgr::PART());
+    std::optional<std::vector<uint8_t>> key = player.GetContentKey();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->size(), 32u);
+    EXPECT_EQ(ContentKey::Piece(1).size(), 8u);
+    PlayerMgr::ResetInstanceForTests();
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetPrefs(engine::PrefStore::OpenInMemory());
+        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+        engine::Scene::Get().Clear();
+        Send::ResetForTests();
+        LanguageMgr::SetDeviceLocaleSource([] { return std::string("fr-FR"); });
+        windows = UseRecorder();
+    }
+    void TearDown() override {
+        LanguageMgr::SetDeviceLocaleSource(nullptr);
+        engine::Scene::Get().Clear();
+    }
+    RecordingWindowService* windows = nullptr;
+};
+
+TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
+    Launch* launch = engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    EXPECT_NE(launch->gameObject().GetComponent<CoDelegator>(), nullptr);
+    EXPECT_NE(launch->gameObject().GetComponent<SoundMgr>(), nullptr);
+    engine::LogCapture log;
+    launch->Start();
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete());
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::French);
+    EXPECT_NE(engine::Scene::Get().Find("Pool"), nullptr);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+TEST_F(LaunchTest, ASecondLaunchDestroysItself) {
+    engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    engine::LogCapture log;
+    Launch* second = engine::GameObject::Create("Launch2")->AddComponent<Launch>();
+    EXPECT_TRUE(second->IsDuplicate());
+    EXPECT_TRUE(log.Contains("has instance destory Launch"));
+}
+
+TEST_F(LaunchTest, FocusLossAndQuitFlushTheStore) {
+    struct CountingStore : engine::PrefStore {
+        std::unique_ptr<engine::PrefStore> inner = engine::PrefStore::OpenInMemory();
+        int* flushes;
+        explicit CountingStore(int* f) : flushes(f) {}
+        bool HasKey(std::string_view k) const override { return inner->HasKey(k); }
+        int GetInt(std::string_view k, int f) const override { return inner->GetInt(k, f); }
+        float GetFloat(std::string_view k, float f) const override { return inner->GetFloat(k, f); }
+        std::string GetString(std::string_view k, std::string_view f) const override { return inner->GetString(k, f); }
+        bool SetInt(std::string_view k, int v) override { return inner->SetInt(k, v); }
+        bool SetFloat(std::string_view k, float v) override { return inner->SetFloat(k, v); }
+        bool SetString(std::string_view k, std::string_view v) override { return inner->SetString(k, v); }
+        void DeleteKey(std::string_view k) override { inner->DeleteKey(k); }
+        void DeleteAll() override { inner->DeleteAll(); }
+        void Flush() override { (*flushes)++; }
+        const std::string& Path() const override { return inner->Path(); }
+    };
+    int flushes = 0;
+    engine::SetPrefs(std::make_unique<CountingStore>(&flushes));
+    Launch* launch = engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    launch->OnApplicationFocus(true);
+    EXPECT_EQ(flushes, 0);
+    launch->OnApplicationFocus(false);
+    EXPECT_EQ(flushes, 1);
+    launch->OnApplicationQuit();
+    EXPECT_EQ(flushes, 2);
+}
+
+}  // namespace
+}  // namespace kerbside

@@ -8,6 +8,7 @@
 #include "engine/store/pref_store.h"
 #include "game/analytics/my_event_manager.h"
 #include "game/core/game_global_mgr.h"
+#include "game/core/co_delegator.h"
 #include "game/core/game_state_mgr.h"
 #include "game/core/tool_mgr.h"
 #include "game/data/ref_building.h"
@@ -162,4 +163,58 @@ LevelGameState LevelTest::PlaySubLevel(int maxMoves) {
     return room->LevelGameState;
 }
 
+}  // namespace kerbside::test
+
+namespace kerbside::test {
+
+RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue) {
+    StartGame();
+    scene.reset();  // no scene: the test answers for it
+    RoomMgr::Instance().InitRomByLevel(level);
+    RoomInfo* room = Room();
+    int id = 1;
+    for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, b.round, b.place, 0);
+    id = 1;
+    for (ColorEnum c : queue) {
+        auto p = std::make_unique<PeopleInfo>(id, room, c);
+        room->PeopleList.push_back(p.get());
+        room->PeopleDic.emplace(id++, std::move(p));
+    }
+    room->TotalNum = room->CurNum = static_cast<int>(queue.size());
+    return room;
+}
+
+void HandBuiltTest::Tick(float seconds) {
+    const double end = engine::Clock().Time() + seconds - 1e-6;
+    while (engine::Clock().Time() < end) {
+        engine::Clock().Advance(1.f / 60.f);
+        RoomMgr::Instance().Update(engine::Clock().DeltaTime());
+        CoDelegator::TickAll(engine::Clock());
+    }
+}
+
+void HandBuiltTest::Park(int busId) {
+    BusInfo* bus = Bus(busId);
+    Room()->FindPark(bus);
+    bus->ChangeStatus(BusStatus::Parking);
+}
+
+}  // namespace kerbside::test
+
+namespace kerbside::test {
+bool FillLotWithWrongBuses(LevelTest&, SceneDouble& scene) {
+    RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+    if (!room || room->PeopleList.empty()) return false;
+    const ColorEnum head = room->PeopleList.front()->Color;
+    std::vector<BusInfo*> wrong;
+    for (const auto& [id, bus] : room->BusDic) {
+        if (bus->Place != PlaceEnum::Normal || bus->IsAmbulance()) continue;
+        scene.SetWayOut(id, true);
+        if (bus->Color != head && wrong.size() < 4) wrong.push_back(bus.get());
+    }
+    if (wrong.size() < 4) return false;
+    for (BusInfo* b : wrong) scene.Tap(b);
+    if (scene.Mode() == AnswerMode::OnFrames) scene.RunUntilIdle();
+    return true;
+}
 }  // namespace kerbside::test

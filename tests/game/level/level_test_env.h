@@ -53,3 +53,32 @@ protected:
 };
 
 }  // namespace kerbside::test
+
+namespace kerbside::test {
+
+struct HandBus {
+    ColorEnum color;
+    BusType type;
+    int round = 0;
+    PlaceEnum place = PlaceEnum::Normal;
+};
+
+// A sub-level put together by hand, with no scene: the buses given (ids from 1) and a queue of
+// the colours given (ids from 1, head first).
+class HandBuiltTest : public LevelTest {
+protected:
+    RoomInfo* Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue);
+    // The bus takes a spot and arrives in it.
+    void Park(int busId);
+    BusInfo* Bus(int id) const { return Room()->GetBus(id); }
+    // Frames of 1/60 s: the clock, the model's per-frame step and the delayed calls.
+    void Tick(float seconds);
+};
+
+}  // namespace kerbside::test
+
+namespace kerbside::test {
+// Frees every bus of the lot and parks four whose colour the head of the queue does not want:
+// the lot is full and nobody can board. False when the layout has no four such buses.
+bool FillLotWithWrongBuses(LevelTest& t, SceneDouble& scene);
+}  // namespace kerbside::test

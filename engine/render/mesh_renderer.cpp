@@ -1,0 +1,64 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <map>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_template.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, MeshPtr, std::less<>>& Registry() {
+    static std::map<std::string, MeshPtr, std::less<>> meshes;
+    return meshes;
+}
+
+}  // namespace
+
+void Meshes::Register(const std::string& name, MeshPtr mesh) { Registry()[name] = std::move(mesh); }
+
+MeshPtr Meshes::Get(std::string_view name) {
+    auto it = Registry().find(name);
+    if (it != Registry().end()) return it->second;
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(std::string(name)).second) Log::ErrorF("Mesh not found: {}", name);
+    return nullptr;
+}
+
+bool Meshes::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+void Meshes::Clear() { Registry().clear(); }
+
+void SubmitScene(const Scene& scene, Renderer& renderer) {
+    const MaterialPtr fallback = Materials::Default();
+    for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
+        if (!r->mesh || !r->IsActiveAndEnabled()) continue;
+        DrawItem item;
+        item.mesh = r->mesh.get();
+        item.material = r->material ? r->material.get() : fallback.get();
+        item.model = r->transform().LocalToWorld();
+        item.color = r->tint;
+        item.castShadow = r->castShadow;
+        renderer.Submit(item);
+    }
+}
+
+void RegisterRenderFactories() {
+    ComponentFactories::Register("MeshRenderer", [](GameObject& object, const nlohmann::json& block) {
+        MeshRenderer& r = *object.AddComponent<MeshRenderer>();
+        const std::string mesh = JsonString(block, "mesh", "");
+        if (!mesh.empty()) r.mesh = Meshes::Get(mesh);
+        const std::string material = JsonString(block, "material", "");
+        if (!material.empty()) r.material = Materials::Load(material);
+        if (block.contains("tint") && !ParseColor(block["tint"], r.tint))
+            Log::ErrorF("MeshRenderer tint of {} is no colour", object.Name());
+        r.castShadow = JsonBool(block, "shadow", false);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a mesh with a material where its object stands. The scene pass (SubmitScene) walks every
+// live MeshRenderer, so game code only attaches one and sets its mesh and material.
+//
+// Template block:  { "type": "MeshRenderer", "mesh": "Bus1_6", "material": "Material/Bus+Man/03",
+//                    "tint": "#FFFFFF", "shadow": true }
+// Meshes are looked up by name in the mesh registry (code-built meshes registered at start-up);
+// materials through Materials::Load.
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class MeshRenderer : public Component {
+public:
+    MeshPtr mesh;
+    MaterialPtr material;           // null: the default material
+    glm::vec4 tint{1.f};            // multiplied into the material colour
+    bool castShadow = false;        // a soft blob on the ground under the object
+
+    void Set(MeshPtr newMesh, MaterialPtr newMaterial) {
+        mesh = std::move(newMesh);
+        material = std::move(newMaterial);
+    }
+};
+
+// Named meshes shared by every object that draws them ("Bus1_6", "Bus1_6_open", "Man").
+class Meshes {
+public:
+    static void Register(const std::string& name, MeshPtr mesh);
+    // nullptr (and one logged error per name) when nothing is registered under the name.
+    static MeshPtr Get(std::string_view name);
+    static bool Has(std::string_view name);
+    static void Clear();
+};
+
+// Submits every active, enabled MeshRenderer of the scene with a mesh.
+void SubmitScene(const Scene& scene, Renderer& renderer);
+
+// Registers the "MeshRenderer" template block with the component factories.
+void RegisterRenderFactories();
+
+}  // namespace engine

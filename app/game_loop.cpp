@@ -30,14 +30,6 @@ double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool ReadInt(const std::string& text, int64_t& out) {
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Kerbside", "Kerbside");
     if (!path) return (std::filesystem::temp_directory_path() / "kerbside").string();
@@ -47,53 +39,6 @@ std::string DefaultDataDir() {
 }
 
 }  // namespace
-
-const char* UsageText() {
-    return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources DIR] [--seed N]\n";
-}
-
-std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
-    GameOptions o;
-    auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            int64_t n = 0;
-            if (!value(v) || !ReadInt(v, n) || n < 0) return fail("--frames needs a whole number of frames");
-            o.frames = n;
-        } else if (a == "--fixed-dt") {
-            char* end = nullptr;
-            if (!value(v)) return fail("--fixed-dt needs seconds");
-            float s = std::strtof(v.c_str(), &end);
-            if (*end != '\0' || !(s > 0.f) || s > 10.f) return fail("--fixed-dt needs seconds above 0 (at most 10)");
-            o.fixedDt = s;
-        } else if (a == "--data-dir") {
-            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
-            o.dataDir = v;
-        } else if (a == "--resources") {
-            if (!value(v) || v.empty()) return fail("--resources needs a folder");
-            o.resourceRoots.push_back(v);
-        } else if (a == "--seed") {
-            int64_t n = 0;
-            if (!value(v) || !ReadInt(v, n)) return fail("--seed needs a whole number");
-            o.seed = static_cast<uint64_t>(n);
-        } else {
-            return fail("unknown flag " + a);
-        }
-    }
-    return o;
-}
 
 GameLoop::GameLoop(GameOptions opts) : options(std::move(opts)) {}
 

@@ -10,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+
 namespace kerbside {
 
 class Launch;
 
-struct GameOptions {
-    bool headless = false;
-    int64_t frames = -1;    // frames to run before quitting; -1 runs until asked to quit
-    float fixedDt = 0.f;    // seconds per frame; 0 follows the real clock
-    std::string dataDir;    // the save lives in dataDir/prefs.sqlite
-    std::vector<std::string> resourceRoots;
-    std::optional<uint64_t> seed;
-};
 
-// Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.
-std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
-const char* UsageText();
 
 class GameLoop {
 public:

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the game binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kerbside {
+
+struct GameOptions {
+    bool headless = false;  // no window, no audio device, the null renderer
+    int64_t frames = -1;    // frames to run before quitting; -1 runs until asked to quit
+    float fixedDt = 0.f;    // seconds per frame; 0 follows the real clock
+    std::string dataDir;    // the save lives in dataDir/prefs.sqlite
+    std::vector<std::string> resourceRoots;
+    std::optional<uint64_t> seed;
+    std::string screenshot;  // PNG of the last frame, written before quitting
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Developer entry: open this level's scene directly (sub-level 0: the level's first).
+    int level = 0;
+    int subLevel = 0;
+    // The bot plays levels [botFirst, botLast], each up to botTries times.
+    bool bot = false;
+    int botFirst = 1;
+    int botLast = 1;
+    int botTries = 5;
+};
+
+// Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.
+std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
+const char* UsageText();
+
+}  // namespace kerbside

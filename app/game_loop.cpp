@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "engine/platform/frame_driver.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -25,10 +26,6 @@ namespace kerbside {
 std::atomic<bool> GameLoop::quitRequested{false};
 
 namespace {
-
-double NowSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Kerbside", "Kerbside");
@@ -68,16 +65,7 @@ bool GameLoop::Boot() {
     engine::Clock().Reset();
     engine::GameObject* root = engine::GameObject::Create("Launch");
     launch = root->AddComponent<Launch>();
-    lastFrameSeconds = NowSeconds();
     return launch != nullptr;
-}
-
-void GameLoop::BeginFrame() {
-    double now = NowSeconds();
-    float dt = options.fixedDt > 0.f ? options.fixedDt : static_cast<float>(now - lastFrameSeconds);
-    lastFrameSeconds = now;
-    if (dt > 0.25f && options.fixedDt <= 0.f) dt = 0.25f;  // a stall does not jump the game ahead
-    engine::Clock().Advance(dt);
 }
 
 void GameLoop::LaunchHooks() {
@@ -93,10 +81,6 @@ void GameLoop::TickRoutines() { CoDelegator::TickAll(engine::Clock()); }
 void GameLoop::EndFrame() {
     engine::Scene::Get().EndFrame();
     framesRun++;
-    if (options.fixedDt > 0.f) return;
-    constexpr double kFrame = 1.0 / 60.0;
-    double spent = NowSeconds() - lastFrameSeconds;
-    if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
 }
 
 void GameLoop::Quit() {
@@ -105,15 +89,25 @@ void GameLoop::Quit() {
 }
 
 int GameLoop::Run() {
-    while (!quitRequested && (options.frames < 0 || framesRun < options.frames)) {
-        BeginFrame();
-        LaunchHooks();
-        UpdateScene();
-        TickRoutines();
-        EndFrame();
-    }
+    engine::FrameLoopSettings settings;
+    settings.fixedStep = options.fixedDt > 0.f;
+    if (settings.fixedStep) settings.fixedDt = options.fixedDt;
+    settings.maxFrames = options.frames;
+    engine::FrameHooks hooks;
+    hooks.pumpEvents = [] { return !quitRequested.load(); };
+    engine::FrameDriver driver(settings, hooks, engine::Clock());
+    driver.SetFrameFunction([this](const engine::FrameClock&) { Frame(); });
+    driver.Run();
     Quit();
     return 0;
+}
+
+void GameLoop::Frame() {
+    LaunchHooks();
+    UpdateScene();
+    engine::UpdateEngineSystems(engine::Clock());
+    TickRoutines();
+    EndFrame();
 }
 
 }  // namespace kerbside

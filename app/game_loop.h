@@ -1,9 +1,10 @@
 #pragma once
 // The game's main loop, one function per step so the window, the renderer and the input can be
 // wired in between later:
-//   BeginFrame → LaunchHooks → UpdateScene → TickRoutines → EndFrame
-// With a fixed frame time the loop runs as fast as it can; otherwise it keeps to about 60 frames
-// a second of real time.
+//   LaunchHooks → UpdateScene → engine systems (taps, tweens, animation, pieces) → TickRoutines
+//   → EndFrame
+// The frame driver advances the clock: with a fixed frame time as fast as the machine allows,
+// otherwise at about 60 frames a second of real time.
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,8 @@ public:
     // The loop until the frame budget is spent or a quit was requested; then Quit. 0 on a normal quit.
     int Run();
 
-    void BeginFrame();
+    // One frame of the game after the clock has advanced.
+    void Frame();
     void LaunchHooks();
     void UpdateScene();
     void TickRoutines();
@@ -44,7 +46,6 @@ private:
     GameOptions options;
     Launch* launch = nullptr;
     int64_t framesRun = 0;
-    double lastFrameSeconds = 0.0;
     static std::atomic<bool> quitRequested;
 };
 

@@ -15,9 +15,9 @@
 
 namespace engine {
 
-FrameDriver::FrameDriver(FrameSettings s, FrameHooks h, FrameClock& c)
+FrameDriver::FrameDriver(FrameLoopSettings s, FrameHooks h, FrameClock& c)
     : settings(s), hooks(std::move(h)), clock(c) {
-    FrameSettings defaults;
+    FrameLoopSettings defaults;
     if (!(settings.fixedDt > 0.f) || !std::isfinite(settings.fixedDt)) {
         Log::ErrorF("Frame: fixed frame time {} is not a positive number; using {}",
                     settings.fixedDt, defaults.fixedDt);

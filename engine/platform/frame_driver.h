@@ -16,7 +16,7 @@ namespace engine {
 
 class FrameClock;
 
-struct FrameSettings {
+struct FrameLoopSettings {
     bool fixedStep = false;
     float fixedDt = 1.f / 60.f;   // seconds per frame in fixed-step mode
     float maxDt = 0.1f;           // longest frame in real-time mode
@@ -37,7 +37,7 @@ struct FrameHooks {
 class FrameDriver {
 public:
     // Bad settings (a fixed step of 0, a negative cap) are logged and replaced by the defaults.
-    FrameDriver(FrameSettings settings, FrameHooks hooks, FrameClock& clock);
+    FrameDriver(FrameLoopSettings settings, FrameHooks hooks, FrameClock& clock);
 
     void SetFrameFunction(std::function<void(const FrameClock&)> frame) { onFrame = std::move(frame); }
 
@@ -48,11 +48,11 @@ public:
     void RequestStop() { stopRequested = true; }
     bool StopRequested() const { return stopRequested; }
     int64_t FramesRun() const { return framesRun; }
-    const FrameSettings& Settings() const { return settings; }
+    const FrameLoopSettings& Settings() const { return settings; }
 
 private:
     double Now() const;
-    FrameSettings settings;
+    FrameLoopSettings settings;
     FrameHooks hooks;
     FrameClock& clock;
     std::function<void(const FrameClock&)> onFrame;

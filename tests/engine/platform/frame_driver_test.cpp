@@ -14,11 +14,11 @@ namespace {
 using engine::FrameClock;
 using engine::FrameDriver;
 using engine::FrameHooks;
-using engine::FrameSettings;
+using engine::FrameLoopSettings;
 
 TEST(FrameDriverTest, FixedStepAdvancesExactlyAndStopsAfterTheFrameBudget) {
     FrameClock clock;
-    FrameSettings s;
+    FrameLoopSettings s;
     s.fixedStep = true;
     s.fixedDt = 0.02f;
     s.maxFrames = 50;
@@ -46,7 +46,7 @@ TEST(FrameDriverTest, FixedStepAdvancesExactlyAndStopsAfterTheFrameBudget) {
 
 TEST(FrameDriverTest, RealTimeFramesFollowTheClockCappedAndPaced) {
     FrameClock clock;
-    FrameSettings s;
+    FrameLoopSettings s;
     s.maxDt = 0.1f;
     s.targetFps = 50.f;
     double now = 10.0;
@@ -75,7 +75,7 @@ TEST(FrameDriverTest, RealTimeFramesFollowTheClockCappedAndPaced) {
 TEST(FrameDriverTest, PumpReturningFalseStopsAndBadSettingsFallBack) {
     engine::LogCapture capture;
     FrameClock clock;
-    FrameSettings s;
+    FrameLoopSettings s;
     s.fixedStep = true;
     s.fixedDt = 0.f;
     int frames = 0;
@@ -91,7 +91,7 @@ TEST(FrameDriverTest, PumpReturningFalseStopsAndBadSettingsFallBack) {
 
 TEST(FrameDriverTest, InputEventsOfAFrameAreClearedAtTheNextFrame) {
     FrameClock clock;
-    FrameSettings s;
+    FrameLoopSettings s;
     s.fixedStep = true;
     s.maxFrames = 2;
     int frame = 0;

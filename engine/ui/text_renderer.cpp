@@ -494,7 +494,7 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style) {
     std::vector<FontFace> faces = AssignFaces(text);
     std::vector<bool> must;
     std::vector<bool> allowed = BreakOpportunities(text, &must);
-    if (style.maxWidth <= 0.f) std::fill(allowed.begin(), allowed.end(), false);  // only line feeds
+    if (style.maxWidth <= 0.f) allowed = must;  // no wrapping: only line feeds end a line
     int top = std::max(1, style.pixelSize);
     if (!style.bestFit) return LayoutAtSize(text, faces, allowed, must, style, top);
     TextLayout best = LayoutAtSize(text, faces, allowed, must, style, top);

@@ -122,10 +122,18 @@ TEST_F(ImageTest, SlicedKeepsCornersAtTheirSizeAndShrinksThemWhenTooSmall) {
     EXPECT_NEAR(list.quads[6].v[1].pos.x - list.quads[6].v[0].pos.x, 30.f, 0.01f);
     EXPECT_NEAR(list.quads[6].v[1].uv.x, 0.3f, 1e-5f);
     EXPECT_NEAR(list.quads[6].v[0].uv.y, 0.f, 1e-5f);
-    // Narrower than both borders: the corners share the width.
+    // Narrower than both borders: the corners share the width, and the middle column, now of no
+    // width, draws nothing.
     img->gameObject().GetComponent<RectTransform>()->sizeDelta = {40, 300};
     list = Draw();
-    EXPECT_NEAR(list.quads[6].v[1].pos.x - list.quads[6].v[0].pos.x, 20.f, 0.01f);
+    ASSERT_EQ(list.Size(), 6u);
+    const DrawQuad* topLeft = nullptr;
+    for (const DrawQuad& q : list.quads)
+        if (std::fabs(q.v[0].pos.x - 520.f) < 0.01f && std::fabs(q.v[0].pos.y - 810.f) < 0.01f) topLeft = &q;
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_NEAR(topLeft->v[1].pos.x - topLeft->v[0].pos.x, 20.f, 0.01f);
+    EXPECT_NEAR(topLeft->v[2].pos.y - topLeft->v[1].pos.y, 30.f, 0.01f);
+    EXPECT_NEAR(topLeft->v[1].uv.x, 0.3f, 1e-5f);  // the whole corner of the sprite, squeezed
 }
 
 TEST_F(ImageTest, GroupOpacityMultipliesTheTint) {

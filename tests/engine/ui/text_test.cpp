@@ -140,7 +140,8 @@ TEST_F(TextTest, LatinBreaksAtSpacesAndCjkBetweenCharacters) {
     EXPECT_FALSE(latin[1]);
     std::vector<bool> cjk = r.BreakOpportunities(U"点击巴士。");
     EXPECT_TRUE(cjk[0]);
-    EXPECT_FALSE(cjk[2]);  // no break before the full stop
+    EXPECT_TRUE(cjk[2]);
+    EXPECT_FALSE(cjk[3]);  // no break before the full stop
     std::vector<bool> must;
     r.BreakOpportunities(U"One\nTwo", &must);
     EXPECT_TRUE(must[3]);

@@ -4,6 +4,11 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/ui/text.h"
 #include "engine/ui/text_renderer.h"
 #include "ui_test_support.h"
@@ -12,29 +17,64 @@ namespace engine::testing {
 namespace {
 
 struct LanguageCase {
-    const char* language;
+    const char* language;  // the hint the interface gives the renderer
+    const char* column;    // the language's column in the interface text table
     const char* text;
     FontFace face;  // the face of the script's letters
 };
 
 // The level-complete line and a few more words in each interface language.
 const LanguageCase LANGUAGES[] = {
-    {"en", "Level 12 complete! Tap a bus to park it.", FontFace::Latin},
-    {"zh-CN", "第12关完成！点击巴士把它停好。", FontFace::CjkSC},
-    {"zh-TW", "第12關完成！點擊巴士把它停好。", FontFace::CjkTC},
-    {"de", "Level 12 geschafft! Tippe auf einen Bus, um ihn zu parken. Größe", FontFace::Latin},
-    {"es", "¡Nivel 12 completado! Toca un autobús para aparcarlo.", FontFace::Latin},
-    {"fr", "Niveau 12 terminé ! Touchez un bus pour le garer. Œuvre « ça »", FontFace::Latin},
-    {"id", "Level 12 selesai! Ketuk bus untuk memarkirnya.", FontFace::Latin},
-    {"it", "Livello 12 completato! Tocca un autobus per parcheggiarlo. Perché", FontFace::Latin},
-    {"ja", "レベル12クリア！バスをタップして駐車しよう。", FontFace::CjkJP},
-    {"ko", "레벨 12 완료! 버스를 눌러 주차하세요.", FontFace::CjkKR},
-    {"pt", "Nível 12 concluído! Toque num ônibus para estacioná-lo.", FontFace::Latin},
-    {"ru", "Уровень 12 пройден! Нажмите на автобус, чтобы припарковать его. Ёж", FontFace::Latin},
-    {"th", "ผ่านด่านที่ 12 แล้ว! แตะรถบัสเพื่อจอดรถ กี่ปี่", FontFace::Thai},
-    {"tr", "Seviye 12 tamamlandı! Park etmek için bir otobüse dokun. Işık ğüş İ", FontFace::Latin},
-    {"vi", "Hoàn thành màn 12! Chạm vào xe buýt để đỗ xe. Tiếng Việt ờ ữ ặ", FontFace::Latin},
+    {"en", "Key", "Level 12 complete! Tap a bus to park it.", FontFace::Latin},
+    {"zh-CN", "CN", "第12关完成！点击巴士把它停好。", FontFace::CjkSC},
+    {"zh-TW", "ZH_TW", "第12關完成！點擊巴士把它停好。", FontFace::CjkTC},
+    {"de", "DE", "Level 12 geschafft! Tippe auf einen Bus, um ihn zu parken. Größe", FontFace::Latin},
+    {"es", "ES", "¡Nivel 12 completado! Toca un autobús para aparcarlo.", FontFace::Latin},
+    {"fr", "FR", "Niveau 12 terminé ! Touchez un bus pour le garer. Œuvre « ça »", FontFace::Latin},
+    {"id", "ID", "Level 12 selesai! Ketuk bus untuk memarkirnya.", FontFace::Latin},
+    {"it", "IT", "Livello 12 completato! Tocca un autobus per parcheggiarlo. Perché", FontFace::Latin},
+    {"ja", "JA", "レベル12クリア！バスをタップして駐車しよう。", FontFace::CjkJP},
+    {"ko", "KO", "레벨 12 완료! 버스를 눌러 주차하세요.", FontFace::CjkKR},
+    {"pt", "PT", "Nível 12 concluído! Toque num ônibus para estacioná-lo.", FontFace::Latin},
+    {"ru", "RU", "Уровень 12 пройден! Нажмите на автобус, чтобы припарковать его. Ёж", FontFace::Latin},
+    {"th", "TH", "ผ่านด่านที่ 12 แล้ว! แตะรถบัสเพื่อจอดรถ กี่ปี่", FontFace::Thai},
+    {"tr", "TR", "Seviye 12 tamamlandı! Park etmek için bir otobüse dokun. Işık ğüş İ", FontFace::Latin},
+    {"vi", "VI", "Hoàn thành màn 12! Chạm vào xe buýt để đỗ xe. Tiếng Việt ờ ữ ặ", FontFace::Latin},
 };
+
+// The cells of one column of the interface text table (the English key column for "Key").
+std::vector<std::string> TableColumn(const char* column) {
+    std::vector<std::string> cells;
+    std::optional<std::string> table = Resources::LoadText("refdata/language");
+    if (!table) return cells;
+    std::vector<std::vector<std::string>> rows;
+    size_t pos = 0;
+    while (pos < table->size()) {
+        size_t end = table->find('\n', pos);
+        if (end == std::string::npos) end = table->size();
+        std::string line = table->substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        size_t a = 0;
+        while (true) {
+            size_t b = line.find('\t', a);
+            fields.push_back(line.substr(a, b == std::string::npos ? std::string::npos : b - a));
+            if (b == std::string::npos) break;
+            a = b + 1;
+        }
+        rows.push_back(std::move(fields));
+        pos = end + 1;
+    }
+    // Line 1 describes the table, line 2 names the columns.
+    if (rows.size() < 3) return cells;
+    const std::vector<std::string>& header = rows[1];
+    auto it = std::find(header.begin(), header.end(), column);
+    if (it == header.end()) return cells;
+    size_t col = size_t(it - header.begin());
+    for (size_t r = 2; r < rows.size(); ++r)
+        if (col < rows[r].size() && !rows[r][col].empty()) cells.push_back(rows[r][col]);
+    return cells;
+}
 
 class TextTest : public UiTest {
 protected:
@@ -48,34 +88,68 @@ protected:
     }
 };
 
-TEST_F(TextTest, EveryLanguageUsesItsFaceAndHasEveryGlyph) {
-    TextRenderer& r = TextRenderer::Get();
-    for (const LanguageCase& c : LANGUAGES) {
-        r.SetLanguageHint(c.language);
-        std::u32string text = TextRenderer::DecodeUtf8(c.text);
+class LanguageTextTest : public TextTest, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    // Every character but spaces and line feeds has a glyph in the face it is drawn with: no
+    // missing-glyph box anywhere. Returns how many characters went to the language's own face.
+    int ExpectEveryGlyph(const std::string& utf8) {
+        const LanguageCase& c = GetParam();
+        TextRenderer& r = TextRenderer::Get();
+        std::u32string text = TextRenderer::DecodeUtf8(utf8);
         std::vector<FontFace> faces = r.AssignFaces(text);
-        bool sawFace = false;
+        int own = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == ' ') continue;
+            if (text[i] == ' ' || text[i] == '\n') continue;
             TTF_Font* font = r.Font(faces[i], 32, true);
-            ASSERT_NE(font, nullptr);
-            EXPECT_TRUE(TTF_GlyphIsProvided32(font, text[i]))
-                << c.language << ": U+" << std::hex << uint32_t(text[i]) << " missing in " << FontFaceName(faces[i]);
-            sawFace |= faces[i] == c.face;
-            // Letters of the language's script are drawn with its face.
-            bool digitOrPunct = text[i] < 0x80 && !std::isalpha(int(text[i]));
-            if (!digitOrPunct && text[i] != 0x00A1 && text[i] != 0x00AB && text[i] != 0x00BB &&
-                !(text[i] >= 0x3000 && text[i] <= 0x303F) && !(text[i] >= 0xFF00 && text[i] <= 0xFFEF)) {
-                EXPECT_EQ(faces[i], c.face) << c.language << " char " << i;
+            if (!font) {
+                ADD_FAILURE() << "no font for " << FontFaceName(faces[i]);
+                return own;
             }
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, text[i]))
+                << c.language << ": U+" << std::hex << uint32_t(text[i]) << " missing in "
+                << FontFaceName(faces[i]) << " in \"" << utf8 << "\"";
+            own += faces[i] == c.face;
         }
-        EXPECT_TRUE(sawFace) << c.language;
-        RenderedText out = r.Render(c.text, TextStyle{.pixelSize = 40, .maxWidth = 600.f});
-        ASSERT_NE(out.image, nullptr) << c.language;
-        EXPECT_GT(out.layout.lines.size(), 1u) << c.language << " wraps in 600 px";
-        EXPECT_LE(out.layout.width, 600.5f) << c.language;
+        return own;
     }
+};
+
+TEST_P(LanguageTextTest, SampleUsesTheLanguagesFaceHasEveryGlyphAndWraps) {
+    const LanguageCase& c = GetParam();
+    TextRenderer& r = TextRenderer::Get();
+    r.SetLanguageHint(c.language);
+    std::u32string text = TextRenderer::DecodeUtf8(c.text);
+    std::vector<FontFace> faces = r.AssignFaces(text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        // Letters of the language's script are drawn with its face.
+        bool digitOrPunct = text[i] < 0x80 && !std::isalpha(int(text[i]));
+        if (!digitOrPunct && text[i] != 0x00A1 && text[i] != 0x00AB && text[i] != 0x00BB &&
+            !(text[i] >= 0x3000 && text[i] <= 0x303F) && !(text[i] >= 0xFF00 && text[i] <= 0xFFEF)) {
+            EXPECT_EQ(faces[i], c.face) << c.language << " char " << i;
+        }
+    }
+    EXPECT_GT(ExpectEveryGlyph(c.text), 0) << c.language;
+    RenderedText out = r.Render(c.text, TextStyle{.pixelSize = 40, .maxWidth = 600.f});
+    ASSERT_NE(out.image, nullptr) << c.language;
+    EXPECT_GT(out.layout.lines.size(), 1u) << c.language << " wraps in 600 px";
+    EXPECT_LE(out.layout.width, 600.5f) << c.language;
 }
+
+TEST_P(LanguageTextTest, EveryInterfaceTextOfTheLanguageHasEveryGlyph) {
+    const LanguageCase& c = GetParam();
+    TextRenderer::Get().SetLanguageHint(c.language);
+    std::vector<std::string> cells = TableColumn(c.column);
+    ASSERT_GT(cells.size(), 20u) << "the interface text table has a column " << c.column;
+    int own = 0;
+    for (const std::string& cell : cells) own += ExpectEveryGlyph(cell);
+    EXPECT_GT(own, 0) << c.language << " texts are drawn with " << FontFaceName(c.face);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTextTest, ::testing::ValuesIn(LANGUAGES),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             std::string name = info.param.column;
+                             return name == "Key" ? std::string("EN") : name;
+                         });
 
 TEST_F(TextTest, HanCharactersFollowTheLanguageUnlessKanaOrHangulSaySo) {
     TextRenderer& r = TextRenderer::Get();

@@ -1,0 +1,19 @@
+#pragma once
+// The level scene's own content, built in code at start-up: the twelve bus and passenger
+// materials ("Material/Bus+Man/00".."11"; "00" is also the hidden bus look), the meshes of the
+// room (ground, roads, kerbs, spot paint, trees, lamp posts), the buses' and the figures' meshes,
+// and the "LevelMono" template block. Safe to call more than once.
+#include <glm/glm.hpp>
+
+namespace kerbside {
+
+void RegisterSceneContent();
+
+// Body colour of a ColorEnum value (0..11); grey for anything else.
+glm::vec4 SceneColor(int color);
+
+// The level scene's camera: creates "Main Camera" (perspective, looking at the lot from the
+// player's side and above) when the scene has no main camera yet. Call before CameraViewMgr.Init.
+void EnsureMainCamera();
+
+}  // namespace kerbside

@@ -136,8 +136,11 @@ void RoomInfo::ResumeAmbulanceTimer() {
 void RoomInfo::CutDown(float deltaTime, float targetTime, const std::function<void()>& action) {
     const int before = static_cast<int>(curTime);
     curTime += deltaTime;
-    if (static_cast<int>(curTime) != before)
-        Send::SendMsg(SendType::AmbulanceCountdown, Args(static_cast<int>(targetTime - curTime)));
+    // Seconds left at the second just passed: a frame's overshoot past it must not drop a number
+    // (a limit of 60 shows 59 after one second, not 58).
+    const int whole = static_cast<int>(curTime);
+    if (whole != before)
+        Send::SendMsg(SendType::AmbulanceCountdown, Args(static_cast<int>(targetTime - static_cast<float>(whole))));
     if (curTime >= targetTime && action) action();
 }
 

@@ -231,8 +231,10 @@ void RoomInfo::TurboCutDown(float deltaTime) {
         Send::SendMsg(SendType::TurboCountdown, Args(0));
         return;
     }
-    if (static_cast<int>(turboTime) != before)
-        Send::SendMsg(SendType::TurboCountdown, Args(static_cast<int>(TURBO_TIME - turboTime)));
+    // The count shown is the whole seconds left at the second just passed (59 after one second);
+    // a frame lands a little past the second, and that overshoot must not drop a number.
+    const int whole = static_cast<int>(turboTime);
+    if (whole != before) Send::SendMsg(SendType::TurboCountdown, Args(static_cast<int>(TURBO_TIME) - whole));
 }
 
 }  // namespace kerbside

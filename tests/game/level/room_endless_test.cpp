@@ -24,34 +24,49 @@ TEST_F(EndlessTest, AnEndlessLevelDrawsFromTheFirstWindowOfThePool) {
     EXPECT_EQ(CountEvent("v3LevelEnter:51-1"), 0);
 }
 
-TEST_F(EndlessTest, AQuitAndRestartReplaysTheSameLayouts) {
+class EndlessPlayTest : public LevelTest {
+protected:
+    // Plays the sub-level through; a lost lot is revived with an extra spot, as a player would.
+    LevelGameState Play() {
+        for (int revive = 0;; ++revive) {
+            const LevelGameState s = PlaySubLevel();
+            if (s != LevelGameState::Fail || revive == 3) return s;
+            scene->Revive(ReviveType::Noraml, PropTypeEnum::Unlock);
+        }
+    }
+    LevelItem Layout() const { return {Room()->RandomLv, Room()->RandomSubLv}; }
+};
+
+TEST_F(EndlessPlayTest, AQuitAndRestartReplaysTheSameLayouts) {
     StartGame();
     Data().SetLevel(53);
     EnterStoredLevel();
-    std::vector<LevelItem> played{{Room()->RandomLv, Room()->RandomSubLv}};
+    std::vector<LevelItem> played{Layout()};
     for (int sub = 1; sub <= 2; ++sub) {
-        ASSERT_EQ(PlaySubLevel(), LevelGameState::Pass);
-        played.push_back({Room()->RandomLv, Room()->RandomSubLv});
+        ASSERT_EQ(Play(), LevelGameState::Pass);
+        played.push_back(Layout());
     }
-    Restart();
+    Restart();  // quit in the last sub-level
     ToolMgr::Instance().Seed(999);  // other draws would give other layouts
     EnterStoredLevel();
-    std::vector<LevelItem> replayed{{Room()->RandomLv, Room()->RandomSubLv}};
+    EXPECT_EQ(Room()->SubLv, 1);
+    std::vector<LevelItem> replayed{Layout()};
     for (int sub = 1; sub <= 2; ++sub) {
-        ASSERT_EQ(PlaySubLevel(), LevelGameState::Pass);
-        replayed.push_back({Room()->RandomLv, Room()->RandomSubLv});
+        ASSERT_EQ(Play(), LevelGameState::Pass);
+        replayed.push_back(Layout());
     }
     EXPECT_EQ(played, replayed);
-    ASSERT_EQ(PlaySubLevel(), LevelGameState::Pass);
+    EXPECT_EQ(Data().RandomLv(), played);
+    ASSERT_EQ(Play(), LevelGameState::Pass);
     EXPECT_EQ(Data().Level(), 54);
     EXPECT_TRUE(Data().RandomLv().empty());
 }
 
 TEST_F(EndlessTest, ALayoutIsNotPlayedTwiceInAPassAndThePassThenStartsOver) {
     StartGame();
-    Data().SetLevel(55);  // window 45..49 is the whole pool from here
+    Data().SetLevel(51);  // the first pass is levels 51..55, each window the whole pool of 15 layouts
     std::vector<LevelItem> seen;
-    for (int level = 0; level < 5; ++level) {
+    for (int level = 51; level <= 55; ++level) {
         EnterStoredLevel();
         for (int sub = 1; sub <= 3; ++sub) {
             seen.push_back({Room()->RandomLv, Room()->RandomSubLv});
@@ -61,6 +76,7 @@ TEST_F(EndlessTest, ALayoutIsNotPlayedTwiceInAPassAndThePassThenStartsOver) {
             }
         }
         Room()->GmPassSubLv();
+        EXPECT_EQ(Data().RandomUseLv().size(), level < 55 ? seen.size() : 0u) << level;
     }
     std::vector<LevelItem> unique = seen;
     std::sort(unique.begin(), unique.end(), [](auto a, auto b) { return std::tie(a.Lv, a.SubLv) < std::tie(b.Lv, b.SubLv); });
@@ -70,24 +86,30 @@ TEST_F(EndlessTest, ALayoutIsNotPlayedTwiceInAPassAndThePassThenStartsOver) {
 }
 
 TEST_F(EndlessTest, WithNothingLeftToDrawTheFallbackLayoutIsStoredAndReplayed) {
+    std::vector<std::pair<int, int>> rows;
+    for (int l = 1; l <= 60; ++l) rows.emplace_back(l, 3);
+    SetLevels(rows);  // a pool of 15 levels (45..59); level 61 draws from the window 45..49
     StartGame();
-    Data().SetLevel(51);  // window 45..49
+    Data().SetLevel(61);
     std::vector<LevelItem> all;
     for (int l = 45; l <= 49; ++l)
         for (int s = 1; s <= 3; ++s) all.push_back({l, s});
     all.pop_back();
-    Data().SetRandomUseLv(all);  // 14 of 15 used: sub-level 1 takes the last, sub-level 2 finds none
+    Data().SetRandomUseLv(all);  // 14 of the window's 15 used: sub-level 1 takes the last, sub-level 2 finds none
     EnterStoredLevel();
     EXPECT_EQ(Room()->RandomLv, 49);
+    EXPECT_EQ(Room()->RandomSubLv, 3);
     Room()->GmPassSubLv();
     scene->Settle();
     EXPECT_EQ(Room()->RandomLv, 45);
     EXPECT_EQ(Room()->RandomSubLv, 2);
+    EXPECT_GT(Room()->TotalNum, 0);  // the fallback layout is really played
     ASSERT_EQ(Data().RandomLv().size(), 2u);
     EXPECT_EQ(Data().RandomLv()[1], (LevelItem{45, 2}));
     EXPECT_TRUE(Data().RandomUseLv().empty());
     Restart();
     EnterStoredLevel();
+    EXPECT_EQ((LevelItem{Room()->RandomLv, Room()->RandomSubLv}), (LevelItem{49, 3}));
     Room()->GmPassSubLv();
     scene->Settle();
     EXPECT_EQ(Room()->RandomLv, 45);

@@ -4,6 +4,10 @@
 //   - no passenger sits twice and every seated passenger sits in the bus that took them,
 //   - no spot holds two buses and every spot's bus points back at it,
 //   - a sub-level ends only by the outcome rules (won: no bus waits or moves; lost: confirmed).
+// The default run is short enough for every build; KERBSIDE_LONG_RUN=1 plays the long one.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <set>
 
 #include "game/core/tool_mgr.h"
@@ -48,9 +52,39 @@ void CheckInvariants(RoomInfo* room) {
     ASSERT_EQ(open, room->ParkNum);
 }
 
+// The authored levels the test content has files for (with their sub-level counts): the real
+// levels 1-3, the first bomb level, two ambulance levels, the bomb tutorial and a bomb level of
+// three sub-levels. Past them the run goes on in the endless levels (pool 45..49).
+const std::vector<std::pair<int, int>> PLAYABLE{{1, 1}, {2, 2}, {3, 3}, {15, 2}, {20, 1}, {21, 1}, {31, 1}, {40, 3}};
+constexpr int LAST_AUTHORED = 50;
+
+bool LongRun() {
+    const char* v = std::getenv("KERBSIDE_LONG_RUN");
+    return v && std::string(v) == "1";
+}
+
 }  // namespace
 
 TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
+    const bool longRun = LongRun();
+    const int target = longRun ? 20000 : 1500;
+    std::vector<std::pair<int, int>> table;
+    for (int l = 1; l <= LAST_AUTHORED; ++l) {
+        auto it = std::find_if(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first == l; });
+        table.emplace_back(l, it == PLAYABLE.end() ? 3 : it->second);
+    }
+    SetLevels(table);
+    // Enters the stored level, first moving past authored levels that have no files here.
+    auto enter = [&] {
+        const int level = Data().Level();
+        if (level <= LAST_AUTHORED &&
+            std::none_of(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first == level; })) {
+            auto next = std::find_if(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first > level; });
+            Data().SetLevel(next == PLAYABLE.end() ? LAST_AUTHORED + 1 : next->first);
+        }
+        EnterStoredLevel();
+    };
+    const auto started = std::chrono::steady_clock::now();
     // Heard before the level manager hears it: what the outcome test says at each check.
     LevelGameState lastVerdict = LevelGameState::Playing;
     int passesWithoutVerdict = 0;
@@ -66,19 +100,27 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     StartGame();
     std::mt19937 dice(777);
     auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(dice) < percent; };
-    int subLevelsEnded = 0, wins = 0, failures = 0, revives = 0, levelsWon = 0;
-    EnterStoredLevel();
+    int subLevelsEnded = 0, wins = 0, failures = 0, revives = 0, levelsWon = 0, endlessSubLevels = 0,
+        ambulanceSubLevels = 0, bombSubLevels = 0;
+    int builtCounted = 0;  // sub-levels the scene built, already counted by kind
+    enter();
     int guard = 0;
-    while (subLevelsEnded < 2500 && guard++ < 400000) {
+    while (subLevelsEnded < target && guard++ < 200 * target) {
         RoomInfo* room = Room();
         ASSERT_NE(room, nullptr);
         CheckInvariants(room);
         if (HasFatalFailure()) return;
+        if (scene->SubLevelsBuilt() != builtCounted) {
+            builtCounted = scene->SubLevelsBuilt();
+            endlessSubLevels += room->LoopRound > 0;
+            ambulanceSubLevels += room->IsAmbulanceLv();
+            bombSubLevels += !room->BombDic.empty();
+        }
         if (room->LevelGameState == LevelGameState::Pass) {  // the level's last sub-level was won
             ++levelsWon;
             ++subLevelsEnded;
             ++wins;
-            EnterStoredLevel();
+            enter();
             continue;
         }
         if (room->LevelGameState == LevelGameState::Fail) {
@@ -96,11 +138,16 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
                 if (way == 1) scene->Revive(ReviveType::Noraml, PropTypeEnum::Unlock);
                 if (way == 2) scene->Revive(ReviveType::Noraml, PropTypeEnum::Sort);
             } else {
-                EnterStoredLevel();  // retry: the same level from its first sub-level
+                enter();  // retry: the same level from its first sub-level
             }
             continue;
         }
         const int sub = room->SubLv;
+        if (chance(3)) {
+            // The player stops to think: lit bombs burn down, the ambulance clock runs.
+            scene->AdvanceSeconds(2.5f);
+            continue;
+        }
         if (chance(4)) {
             const PropTypeEnum props[] = {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
                                           PropTypeEnum::Unlock, PropTypeEnum::Turbo};
@@ -124,7 +171,7 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
             scene->Post(SendType::CheckGameOver);
             if (room->LevelGameState == LevelGameState::Playing) {
                 // Stuck (e.g. a wrecked bus blocks the rest): leave and play the level again.
-                EnterStoredLevel();
+                enter();
             }
             continue;
         }
@@ -135,15 +182,21 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
             // A won sub-level: nothing of the lot was left waiting.
         }
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(passesWithoutVerdict, 0) << "a sub-level ended without the outcome test saying so";
-    EXPECT_GE(subLevelsEnded, 2500);
-    EXPECT_GT(wins, 100);
-    EXPECT_GT(failures, 10);
-    EXPECT_GT(revives, 5);
-    EXPECT_GT(levelsWon, 20);
+    EXPECT_GE(subLevelsEnded, target);
+    EXPECT_GT(wins, target / 25);
+    EXPECT_GT(failures, target / 250);
+    EXPECT_GT(revives, target / 500);
+    EXPECT_GT(levelsWon, target / 125);
+    EXPECT_GT(endlessSubLevels, 0);
+    EXPECT_GT(ambulanceSubLevels, 0);
+    EXPECT_GT(bombSubLevels, 0);
     RecordProperty("subLevels", subLevelsEnded);
-    std::printf("random run: %d sub-levels ended, %d won, %d failed, %d revives, %d levels won, level %d\n",
-                subLevelsEnded, wins, failures, revives, levelsWon, Data().Level());
+    std::printf("random run%s: %d sub-levels ended (%d endless, %d ambulance, %d with bombs), %d won, %d failed, "
+                "%d revives, %d levels won, level %d, %.2f s\n",
+                longRun ? " (long)" : "", subLevelsEnded, endlessSubLevels, ambulanceSubLevels, bombSubLevels, wins,
+                failures, revives, levelsWon, Data().Level(), seconds);
 }
 
 }  // namespace kerbside::test

@@ -327,7 +327,6 @@ void GlesRenderer::PointInstances(uint32_t first) {
 void GlesRenderer::SetMaterial(const Material& m, FrameStats& stats) {
     if (boundMaterial == &m) return;
     boundMaterial = &m;
-    glUniform4f(lit.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(lit.U("uEmission"), m.emission.r, m.emission.g, m.emission.b);
     glUniform1f(lit.U("uSpecular"), m.specular);
     glUniform1f(lit.U("uRim"), m.rim);

@@ -40,7 +40,6 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform vec3 uToLight;
@@ -54,7 +53,7 @@ uniform float uRim;
 uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);  // vertex colour times instance colour
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamera - vWorld);
@@ -98,8 +97,10 @@ void main() {
     // A rounded-square falloff: round under balls, long and soft under buses.
     vec2 q = abs(vDisc);
     float d = pow(pow(q.x, 3.0) + pow(q.y, 3.0), 1.0 / 3.0);
-    float a = 1.0 - smoothstep(0.35, 1.0, d);
-    fragColor = vec4(vColor.rgb, vColor.a * a * a);
+    // Nearly full strength where the footprint ends (d ~ 0.63 at the default spread), none at
+    // the rim, so a bus resting on the ground sits in a soft dark pool.
+    float a = 1.0 - smoothstep(0.45, 1.0, d);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 

@@ -17,6 +17,12 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.material == b.material;
 }
 
+// Materials that differ only in colour draw alike: the colour rides in each instance.
+bool SameShading(const Material& a, const Material& b) {
+    return a.texture == b.texture && a.emission == b.emission && a.transparent == b.transparent &&
+           a.doubleSided == b.doubleSided && a.lit == b.lit && a.specular == b.specular && a.rim == b.rim;
+}
+
 bool SameClip(const ClipRect& a, const ClipRect& b) {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
@@ -57,12 +63,31 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
     const glm::vec3 forward = glm::normalize(glm::vec3(cameraToWorld[2]));  // +z looks ahead
     const Frustum frustum(settings.projection * settings.view);
     const Material* fallback = Materials::Default().get();
+    shadingOf.clear();
+    shadings.clear();
+    auto shading = [&](const Material* m) {
+        auto [it, added] = shadingOf.try_emplace(m, m);
+        if (added) {
+            for (const Material* known : shadings) {
+                if (SameShading(*known, *m)) {
+                    it->second = known;
+                    return known;
+                }
+            }
+            shadings.push_back(m);
+        }
+        return it->second;
+    };
 
     stats.items += int(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
         DrawItem& item = items[i];
         if (!item.mesh || item.mesh->IndexCount() < 3) continue;
         if (!item.material) item.material = fallback;
+        // From here on the item's colour is the material's times its tint, and its material the
+        // first one seen that shades the same way.
+        item.color *= item.material->color;
+        item.material = shading(item.material);
         const Bounds& b = item.mesh->GetBounds();
         const glm::vec3 center = glm::vec3(item.model * glm::vec4(b.Center(), 1.f));
         const float radius = glm::length(b.Extents()) * MaxScale(item.model);

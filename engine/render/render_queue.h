@@ -1,6 +1,7 @@
 #pragma once
 // The frame's work list, built on the CPU the same way for every backend: culled against the
-// view, solid objects grouped by (mesh, material) into instanced batches, transparent ones sorted
+// view, solid objects grouped by (mesh, material) into instanced batches (materials that differ
+// only in colour count as one: the colour goes into the instance), transparent ones sorted
 // back to front, blob shadows and particles gathered, interface quads cut into batches by texture
 // and clip. Backends only replay it, so the null renderer reports the same draw calls as GLES.
 //
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/frustum.h"
@@ -48,7 +50,7 @@ struct InstanceData {
 
 struct Batch {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;
+    const Material* material = nullptr;  // its shading; the colour is in each instance
     uint32_t first = 0;  // into RenderQueue::instances
     uint32_t count = 0;
 };
@@ -104,6 +106,8 @@ private:
     std::vector<DrawItem> items;
     std::vector<PendingBillboards> pendingBillboards;
     std::vector<Visible> solid, seeThrough;
+    std::unordered_map<const Material*, const Material*> shadingOf;  // material -> batch material
+    std::vector<const Material*> shadings;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct ShadowSettings {
     glm::vec3 color{0.08f, 0.09f, 0.14f};
     float opacity = 0.5f;       // at the ground; fades to nothing at maxHeight
     float maxHeight = 6.f;
-    float spread = 1.15f;       // disc size against the object's footprint
+    float spread = 1.6f;        // disc size against the object's footprint
     float lean = 0.3f;          // how far the disc slides away from the light (0 = straight under)
 };
 

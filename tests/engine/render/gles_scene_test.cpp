@@ -1,0 +1,240 @@
+// Offscreen frames of small fixture scenes, checked against reference pictures and against
+// what the pictures must show (a colour where an object stands, blending in the right order).
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/ui/soft_compositor.h"
+#include "render_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+Material Solid(glm::vec4 color) {
+    Material m;
+    m.color = color;
+    return m;
+}
+
+Material Flat(glm::vec4 color, bool transparent = false) {
+    Material m;
+    m.color = color;
+    m.lit = false;
+    m.transparent = transparent;
+    return m;
+}
+
+DrawItem Item(const Mesh& mesh, const Material& material, const glm::mat4& model, bool shadow = false) {
+    DrawItem d;
+    d.mesh = &mesh;
+    d.material = &material;
+    d.model = model;
+    d.castShadow = shadow;
+    return d;
+}
+
+glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z)); }
+
+// A lot in miniature: grey ground, three boxes in the primaries, one lifted, all casting shadows.
+struct BoxesScene {
+    Mesh ground = MeshBuilder::Plane(12.f, 12.f);
+    Mesh box = MeshBuilder::Box(glm::vec3(1.4f));
+    Mesh rounded = MeshBuilder::RoundedBox(glm::vec3(2.4f, 1.f, 1.2f), 0.3f);
+    Material groundMaterial = Solid({0.55f, 0.56f, 0.6f, 1.f});
+    Material red = Solid({0.9f, 0.15f, 0.12f, 1.f});
+    Material green = Solid({0.15f, 0.75f, 0.25f, 1.f});
+    Material blue = Solid({0.15f, 0.35f, 0.9f, 1.f});
+
+    void Submit(Renderer& r) const {
+        r.Submit(Item(ground, groundMaterial, glm::mat4(1.f)));
+        r.Submit(Item(box, red, At(-2.2f, 0.7f, 0.f), true));
+        r.Submit(Item(box, green, At(0.f, 2.0f, 1.5f) * glm::rotate(glm::mat4(1.f), 0.6f, glm::vec3(0, 1, 0)), true));
+        r.Submit(Item(rounded, blue, At(2.2f, 0.5f, -1.f), true));
+    }
+};
+
+TEST(GlesScene, BoxesMatchTheirReference) {
+    REQUIRE_GL(r);
+    BoxesScene scene;
+    r->BeginFrame(LookAt({0.f, 7.f, -8.f}, {0.f, 0.5f, 0.f}));
+    scene.Submit(*r);
+    const Image frame = EndAndRead(*r);
+    ExpectMatchesReference(frame, "boxes");
+}
+
+TEST(GlesScene, ReadsBackTheTargetSize) {
+    REQUIRE_GL(r);
+    r->SetTargetSize(96, 64);
+    FrameSettings settings;
+    settings.background = {0.2f, 0.4f, 0.6f, 1.f};
+    r->BeginFrame(settings);
+    const Image frame = EndAndRead(*r);
+    ASSERT_EQ(frame.width, 96);
+    ASSERT_EQ(frame.height, 64);
+    for (glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(95, 63), glm::ivec2(40, 30)}) {
+        const glm::ivec4 c = PixelAt(frame, p.x, p.y);
+        EXPECT_NEAR(c.r, 51, 1);
+        EXPECT_NEAR(c.g, 102, 1);
+        EXPECT_NEAR(c.b, 153, 1);
+        EXPECT_EQ(c.a, 255);
+    }
+}
+
+// Seen from straight above, with +z up the screen: the texture's top-left corner lands at the
+// frame's top-left, so pictures on the ground are neither mirrored nor flipped.
+TEST(GlesScene, TexturedQuadIsUprightAndMatchesItsReference) {
+    REQUIRE_GL(r);
+    auto texture = std::make_shared<Image>();
+    texture->width = texture->height = 2;
+    texture->id = Image::NextId();
+    texture->pixels = {255, 0, 0, 255, 0, 255, 0, 255,  // red, green
+                       0, 0, 255, 255, 255, 255, 0, 255};  // blue, yellow
+    Material m = Flat(glm::vec4(1.f));
+    m.texture = texture;
+    Mesh quad = MeshBuilder::Plane(2.f, 2.f);
+    FrameSettings settings = LookAt({0.f, 5.f, 0.f}, {0.f, 0.f, 0.f}, 1.f, 45.f, {0.f, 0.f, 1.f});
+    settings.shadows.enabled = false;
+    r->BeginFrame(settings);
+    r->Submit(Item(quad, m, glm::mat4(1.f)));
+    const Image frame = EndAndRead(*r);
+    // The quad spans +-1 at distance 5 under a 45 degree view: about 0.48 of the frame.
+    const int c = GL_WINDOW_SIZE / 2, q = GL_WINDOW_SIZE / 8;
+    const struct {
+        int x, y;
+        glm::ivec3 rgb;
+    } corners[] = {{c - q, c - q, {255, 0, 0}}, {c + q, c - q, {0, 255, 0}},
+                   {c - q, c + q, {0, 0, 255}}, {c + q, c + q, {255, 255, 0}}};
+    for (const auto& k : corners) {
+        const glm::ivec4 p = PixelAt(frame, k.x, k.y);
+        EXPECT_EQ(glm::ivec3(p), k.rgb) << "at " << k.x << "," << k.y;
+    }
+    ExpectMatchesReference(frame, "textured_quad");
+}
+
+// Unlit colours come out exactly; emission adds on top of them.
+TEST(GlesScene, UnlitAndEmissiveColoursAreExact) {
+    REQUIRE_GL(r);
+    const struct {
+        glm::vec4 color;
+        glm::vec3 emission;
+        glm::ivec3 expected;
+    } cases[] = {{{0.2f, 0.4f, 0.6f, 1.f}, glm::vec3(0.f), {51, 102, 153}},
+                 {{0.2f, 0.4f, 0.6f, 1.f}, {0.2f, 0.2f, 0.2f}, {102, 153, 204}},
+                 {{0.f, 0.f, 0.f, 1.f}, {1.f, 0.5f, 0.f}, {255, 128, 0}}};
+    Mesh quad = MeshBuilder::Plane(4.f, 4.f);
+    for (const auto& k : cases) {
+        Material m = Flat(k.color);
+        m.emission = k.emission;
+        FrameSettings settings = LookAt({0.f, 5.f, 0.f}, {0.f, 0.f, 0.f}, 1.f, 45.f, {0.f, 0.f, 1.f});
+        r->BeginFrame(settings);
+        r->Submit(Item(quad, m, glm::mat4(1.f)));
+        const glm::ivec4 p = PixelAt(EndAndRead(*r), GL_WINDOW_SIZE / 2, GL_WINDOW_SIZE / 2);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], k.expected[i], 1) << "channel " << i;
+    }
+}
+
+// The side of a ball that faces the light is brighter than the side away from it.
+TEST(GlesScene, TheLitSideFacesTheLight) {
+    REQUIRE_GL(r);
+    Mesh ball = MeshBuilder::Sphere(1.f, 16, 32);
+    Material m = Solid({0.8f, 0.8f, 0.8f, 1.f});
+    m.specular = 0.f;
+    m.rim = 0.f;
+    FrameSettings settings = LookAt({0.f, 0.f, -4.f}, {0.f, 0.f, 0.f});
+    settings.light.direction = {1.f, 0.f, 0.f};  // travelling right: the ball's left is lit
+    r->BeginFrame(settings);
+    r->Submit(Item(ball, m, glm::mat4(1.f)));
+    const Image frame = EndAndRead(*r);
+    const int c = GL_WINDOW_SIZE / 2, d = GL_WINDOW_SIZE / 6;
+    const glm::ivec4 left = PixelAt(frame, c - d, c), right = PixelAt(frame, c + d, c);
+    EXPECT_GT(left.r, right.r + 60);
+}
+
+// Two see-through quads submitted near first still blend far first: the near colour wins.
+TEST(GlesScene, TransparentObjectsBlendBackToFront) {
+    REQUIRE_GL(r);
+    Mesh quad = MeshBuilder::Plane(2.f, 2.f);
+    Material nearBlue = Flat({0.f, 0.f, 1.f, 0.5f}, true), farRed = Flat({1.f, 0.f, 0.f, 0.5f}, true);
+    nearBlue.doubleSided = farRed.doubleSided = true;
+    const glm::mat4 facing = glm::rotate(glm::mat4(1.f), glm::radians(-90.f), glm::vec3(1, 0, 0));
+    FrameSettings settings = LookAt({0.f, 0.f, -5.f}, {0.f, 0.f, 0.f});
+    settings.background = {0.f, 0.f, 0.f, 1.f};
+    settings.shadows.enabled = false;
+    r->BeginFrame(settings);
+    r->Submit(Item(quad, nearBlue, At(-0.4f, 0.f, 0.f) * facing));
+    r->Submit(Item(quad, farRed, At(0.4f, 0.f, 1.f) * facing));
+    const Image frame = EndAndRead(*r);
+    const glm::ivec4 both = PixelAt(frame, GL_WINDOW_SIZE / 2, GL_WINDOW_SIZE / 2);
+    // blue * 0.5 over (red * 0.5 over black): (64, 0, 128); the wrong order gives (128, 0, 64).
+    EXPECT_NEAR(both.r, 64, 2);
+    EXPECT_NEAR(both.g, 0, 2);
+    EXPECT_NEAR(both.b, 128, 2);
+    ExpectMatchesReference(frame, "transparency_order");
+}
+
+// A crowd drawn as instanced batches looks the same as one draw per object, with far fewer draws.
+TEST(GlesScene, InstancingDrawsTheSamePictureAsSingleDraws) {
+    REQUIRE_GL(r);
+    Mesh body = MeshBuilder::RoundedBox(glm::vec3(0.8f, 0.5f, 1.6f), 0.15f);
+    Mesh head = MeshBuilder::Sphere(0.3f);
+    Mesh ground = MeshBuilder::Plane(14.f, 14.f);
+    Material paint = Solid(glm::vec4(1.f)), skin = Solid({0.95f, 0.8f, 0.65f, 1.f}),
+             asphalt = Solid({0.3f, 0.31f, 0.34f, 1.f});
+    const glm::vec4 tints[3] = {{0.9f, 0.2f, 0.2f, 1.f}, {0.2f, 0.7f, 0.3f, 1.f}, {0.95f, 0.8f, 0.1f, 1.f}};
+    auto submit = [&] {
+        r->BeginFrame(LookAt({0.f, 9.f, -9.f}, {0.f, 0.f, 0.f}));
+        r->Submit(Item(ground, asphalt, glm::mat4(1.f)));
+        for (int i = 0; i < 36; ++i) {
+            const float x = float(i % 6) * 1.8f - 4.5f, z = float(i / 6) * 1.8f - 4.5f;
+            DrawItem b = Item(body, paint, At(x, 0.25f, z), true);
+            b.color = tints[i % 3];
+            r->Submit(b);
+            r->Submit(Item(head, skin, At(x, 0.8f, z), true));
+        }
+    };
+    r->Options().instancing = true;
+    submit();
+    const Image batched = EndAndRead(*r);
+    const int batchedCalls = r->LastStats().drawCalls;
+    r->Options().instancing = false;
+    submit();
+    const Image single = EndAndRead(*r);
+    const int singleCalls = r->LastStats().drawCalls;
+    EXPECT_LE(batchedCalls, 4);  // ground, bodies, heads, shadows
+    EXPECT_GE(singleCalls, 70);
+    const ImageDiff d = CompareImages(batched, single, 2);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.differingShare, 0.0) << "largest difference " << d.maxDifference;
+    ExpectMatchesReference(batched, "instanced_crowd");
+}
+
+TEST(GlesScene, ParticlesFaceTheCamera) {
+    REQUIRE_GL(r);
+    FrameSettings settings = LookAt({0.f, 3.f, -6.f}, {0.f, 0.5f, 0.f});
+    settings.background = {0.1f, 0.1f, 0.15f, 1.f};
+    std::vector<Billboard> sparks;
+    for (int i = 0; i < 12; ++i) {
+        Billboard b;
+        const float a = float(i) * 0.5236f;
+        b.position = {std::cos(a) * 1.6f, 0.5f + std::sin(a) * 1.6f, 0.f};
+        b.size = 0.5f + 0.05f * float(i);
+        b.color = {1.f, 0.4f + 0.05f * float(i), 0.2f, 0.9f};
+        b.rotation = a;
+        sparks.push_back(b);
+    }
+    r->BeginFrame(settings);
+    r->SubmitBillboards(sparks.data(), sparks.size(), nullptr, BillboardBlend::Additive);
+    const Image frame = EndAndRead(*r);
+    EXPECT_EQ(r->LastStats().billboards, 12);
+    EXPECT_EQ(r->LastStats().drawCalls, 1);
+    ExpectMatchesReference(frame, "particles");
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -241,13 +242,21 @@ private:
     void FinishTripWithoutRoad(BusMoveStage stuckAt);
     void OnLegArrived(float heading);
     void OnGlowEnded();
+    // "FX_Glow" and the full sound; the glow's end makes the bus Full and sends it off.
+    void PlayFullGlow(bool ambulance);
     void PlayDrivingSound(bool loop);
     void StopSounds();
     void KillNodeTweens();
     void LandImpact(BusView* struck);
+    // The struck barrier (if any) takes its bite.
+    void CostBarrier();
     void EndImpact();
     BusMoveStage stageBeforeRay = BusMoveStage::Dont;
     bool glowForAmbulance = false;
+    // The full glow is playing; its end sends the bus off.
+    bool glowPending = false;
+    // Reused by the reveal check so a refresh allocates nothing once warmed up.
+    std::vector<engine::RaycastHit> rayHits;
 };
 
 }  // namespace kerbside

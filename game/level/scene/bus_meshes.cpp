@@ -233,7 +233,7 @@ void RegisterBusMeshes() {
     sign.name = "BusQuestion";
     engine::Meshes::Register("BusQuestion", std::make_shared<engine::Mesh>(std::move(sign)));
 
-    engine::Mesh shadow = engine::MeshBuilder::Plane(1.f, 1.f, 1, glm::vec4(0.f, 0.f, 0.f, 0.3f));
+    engine::Mesh shadow = engine::MeshBuilder::Plane(1.f, 1.f, 1, glm::vec4(1.f));
     shadow.name = "BusShadow";
     engine::Meshes::Register("BusShadow", std::make_shared<engine::Mesh>(std::move(shadow)));
 

@@ -147,6 +147,7 @@ private:
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     size_t overlayCapacity = 0;  // quads
     std::vector<OverlayVertex> overlayVertices;
+    std::vector<uint8_t> premultiplied;
     Mesh discMesh, quadMesh;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
@@ -282,7 +283,23 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     stats.textureUploads++;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+    // Stored premultiplied so filtering never bleeds the colour of clear texels into an edge;
+    // the shaders divide it back out after sampling.
+    const size_t count = size_t(img->width) * size_t(img->height);
+    const uint8_t* pixels = img->pixels.data();
+    bool clear = false;
+    for (size_t i = 0; i < count && !clear; ++i) clear = pixels[i * 4 + 3] != 255;
+    if (clear) {
+        premultiplied.resize(count * 4);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t a = pixels[i * 4 + 3];
+            for (size_t k = 0; k < 3; ++k)
+                premultiplied[i * 4 + k] = uint8_t((uint32_t(pixels[i * 4 + k]) * a + 127) / 255);
+            premultiplied[i * 4 + 3] = uint8_t(a);
+        }
+        pixels = premultiplied.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

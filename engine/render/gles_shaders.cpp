@@ -52,8 +52,10 @@ uniform float uShininess;
 uniform float uRim;
 uniform float uLit;
 out vec4 fragColor;
+// Textures are stored premultiplied; back to straight colour after filtering.
+vec4 Straight(vec4 t) { return t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0); }
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);  // vertex colour times instance colour
+    vec4 base = vColor * Straight(texture(uTexture, vUv));  // vertex colour times instance colour
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamera - vWorld);
@@ -131,8 +133,10 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uSoftDot;
 out vec4 fragColor;
+// Textures are stored premultiplied; back to straight colour after filtering.
+vec4 Straight(vec4 t) { return t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0); }
 void main() {
-    vec4 t = texture(uTexture, vUv);
+    vec4 t = Straight(texture(uTexture, vUv));
     float disc = 1.0 - smoothstep(0.2, 0.5, length(vUv - vec2(0.5)));
     t.a *= mix(1.0, disc, uSoftDot);
     fragColor = t * vColor;
@@ -159,8 +163,10 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+// Textures are stored premultiplied; back to straight colour after filtering.
+vec4 Straight(vec4 t) { return t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0); }
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    fragColor = Straight(texture(uTexture, vUv)) * vColor;
 }
 )";
 

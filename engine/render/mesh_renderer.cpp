@@ -2,9 +2,12 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_template.h"
@@ -45,6 +48,24 @@ void SubmitScene(const Scene& scene, Renderer& renderer) {
         item.color = r->tint;
         item.castShadow = r->castShadow;
         renderer.Submit(item);
+    }
+    // Particle effects: live particles of every active effect, as camera-facing quads. A texture
+    // that is not in the resources draws as the soft round dot.
+    std::vector<Billboard> billboards;
+    for (ParticleSystem* effect : scene.FindComponents<ParticleSystem>()) {
+        if (!effect->IsActiveAndEnabled() || effect->Particles().empty()) continue;
+        billboards.clear();
+        for (const Particle& p : effect->Particles()) {
+            Billboard b;
+            b.position = p.position;
+            b.size = p.size;
+            b.color = p.color;
+            billboards.push_back(b);
+        }
+        std::shared_ptr<const Image> texture;
+        if (!effect->settings.texture.empty()) texture = Resources::LoadImage(effect->settings.texture);
+        renderer.SubmitBillboards(billboards.data(), billboards.size(), std::move(texture),
+                                  effect->settings.additive ? BillboardBlend::Additive : BillboardBlend::Alpha);
     }
 }
 

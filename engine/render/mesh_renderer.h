@@ -43,7 +43,8 @@ public:
     static void Clear();
 };
 
-// Submits every active, enabled MeshRenderer of the scene with a mesh.
+// Submits every active, enabled MeshRenderer of the scene with a mesh, and the live particles
+// of every active ParticleSystem.
 void SubmitScene(const Scene& scene, Renderer& renderer);
 
 // Registers the "MeshRenderer" template block with the component factories.

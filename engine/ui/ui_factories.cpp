@@ -131,7 +131,8 @@ void RegisterUiComponentFactories() {
             else img->SetSprite(sprite.substr(0, slash), sprite.substr(slash + 1));
         }
         img->color = JsonColor(b, "color", img->color);
-        img->type = JsonEnum(b, "type", img->type, IMAGE_TYPES);
+        // "type" names the block itself, so the image kind has its own field.
+        img->type = JsonEnum(b, "imageType", img->type, IMAGE_TYPES);
         img->border = JsonVec4(b, "border", img->border);
         img->pixelsPerUnitMultiplier = JsonFloat(b, "pixelsPerUnitMultiplier", img->pixelsPerUnitMultiplier);
         img->fillMethod = JsonEnum(b, "fillMethod", img->fillMethod, FILL_METHODS);

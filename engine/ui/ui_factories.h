@@ -5,7 +5,8 @@
 // "WorldFollower"). Call once at start-up (calling again is harmless).
 //
 // Vectors are JSON arrays; colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1; enums are
-// their names ("Sliced", "MiddleCenter", "Outline"). A bad value logs and keeps the default.
+// their names ("Sliced", "MiddleCenter", "Outline"); an image's kind is "imageType", since "type"
+// names the block. A bad value logs and keeps the default.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 

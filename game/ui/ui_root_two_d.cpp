@@ -1,0 +1,109 @@
+#include "game/ui/ui_root_two_d.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/ui/window_mgr.h"
+
+namespace kerbside {
+namespace {
+
+UIRootTwoD*& Slot() {
+    static UIRootTwoD* slot = nullptr;
+    return slot;
+}
+
+const glm::vec2 REFERENCE{1080.f, 1920.f};
+
+// Match the width on screens narrower than the reference, the height on wider ones.
+void FitToScreen(engine::Canvas& canvas, int w, int h) {
+    float screenAspect = float(w) / float(h > 0 ? h : 1);
+    canvas.matchWidthOrHeight = screenAspect > REFERENCE.x / REFERENCE.y ? 1.f : 0.f;
+}
+
+}  // namespace
+
+UIRootTwoD* UIRootTwoD::Create() {
+    engine::GameObject* go = engine::GameObject::Create("UIRootTwoD");
+    go->AddComponent<engine::RectTransform>()->SetStretch();
+    engine::Canvas* canvas = go->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = REFERENCE;
+    canvas->sortingOrder = 100;  // over any other screen canvas
+    const char* names[] = {"NormalPanel", "ModalPanel", "TipsPanel", "SystemPanel"};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* panel = engine::GameObject::Create(names[i], &go->transform());
+        panel->AddComponent<engine::RectTransform>()->SetStretch();
+        panel->AddComponent<engine::Canvas>()->sortingOrder = i;
+    }
+    return go->AddComponent<UIRootTwoD>();
+}
+
+void UIRootTwoD::Awake() {
+    UIRootTwoD*& slot = Slot();
+    if (slot && slot != this && engine::Scene::Get().FindById(slot->gameObject().Id())) {
+        engine::Log::Warning(" UIRoot2D Already Awaked !!! ");
+        duplicate = true;
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    slot = this;
+    auto canvasAt = [this](const char* name) -> engine::Canvas* {
+        engine::Transform* t = transform().Find(name);
+        return t ? t->gameObject().GetComponent<engine::Canvas>() : nullptr;
+    };
+    normalCanvas = canvasAt("NormalPanel");
+    modalCanvas = canvasAt("ModalPanel");
+    tipCanvas = canvasAt("TipsPanel");
+    systemCanvas = canvasAt("SystemPanel");
+    if (!normalCanvas || !modalCanvas || !tipCanvas || !systemCanvas)
+        engine::Log::Error("[ui] UIRootTwoD: a layer canvas is missing; windows of that layer stay unparented");
+}
+
+void UIRootTwoD::OnDestroy() {
+    if (Slot() == this) Slot() = nullptr;
+}
+
+UIRootTwoD* UIRootTwoD::Instance() {
+    UIRootTwoD*& slot = Slot();
+    if (slot && !engine::Scene::Get().FindById(slot->gameObject().Id())) slot = nullptr;
+    if (!slot) Create();
+    return slot;
+}
+
+UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
+    RegisterWindowComponents();
+    UIRootTwoD* root = Instance();
+    Resize(screenWidth, screenHeight);
+    return root;
+}
+
+void UIRootTwoD::Resize(int screenWidth, int screenHeight) {
+    engine::UiSystem::Get().SetScreenSize(screenWidth, screenHeight);
+    glm::ivec2 size = engine::UiSystem::Get().ScreenSize();
+    if (auto* canvas = Instance()->gameObject().GetComponent<engine::Canvas>()) FitToScreen(*canvas, size.x, size.y);
+}
+
+void UIRootTwoD::Update(float unscaledDt) { engine::UiSystem::Get().Update(unscaledDt); }
+
+void UIRootTwoD::BuildFrame(engine::DrawList& out) { engine::UiSystem::Get().BuildDrawList(out); }
+
+void UIRootTwoD::UseWindowMgrForGameStates() { SetWindowService(std::make_unique<WindowMgrService>()); }
+
+engine::Canvas* UIRootTwoD::CanvasOf(WindowType type) const {
+    switch (type) {
+    case WindowType::Normal: return normalCanvas;
+    case WindowType::Modal: return modalCanvas;
+    case WindowType::Tips: return tipCanvas;
+    case WindowType::System: return systemCanvas;
+    }
+    return nullptr;
+}
+
+void UIRootTwoD::SortWindow(engine::Transform* node, WindowType type) {
+    engine::Canvas* canvas = CanvasOf(type);
+    if (!node || !canvas) return;
+    node->SetParent(&canvas->transform(), false);
+}
+
+}  // namespace kerbside

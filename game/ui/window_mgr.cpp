@@ -1,0 +1,134 @@
+#include "game/ui/window_mgr.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/ui/ui_factories.h"
+#include "engine/ui/ui_image.h"
+#include "game/core/local_asset_mgr.h"
+#include "game/ui/base_window.h"
+#include "game/ui/lang_proxy.h"
+#include "game/ui/loading_window.h"
+#include "game/ui/mask_item_view.h"
+#include "game/ui/ui_root_two_d.h"
+
+namespace kerbside {
+
+WindowMgr::~WindowMgr() = default;
+
+BaseWindow* WindowMgr::GetWindow(const std::string& name) {
+    auto it = allList.find(name);
+    if (it != allList.end()) {
+        // A failed creation stays failed; a window whose scene was torn down (tests) is made again.
+        if (!it->second.window || it->second.object.Get()) return it->second.window;
+        allList.erase(it);
+        RemoveFromOpenList(name);
+    }
+    BaseWindow* window = InstantiateWin(name);
+    allList[name] = Entry{window, window ? engine::ObjectRef(&window->gameObject()) : engine::ObjectRef()};
+    return window;
+}
+
+BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
+    auto tmpl = LocalAssetMgr::Instance().Load_UI(winName);
+    if (!tmpl) {
+        engine::Log::Error(fmt::format("无法获得窗口{0}资源！", winName));
+        return nullptr;
+    }
+    engine::GameObject* go = tmpl->Instantiate(nullptr);
+    go->SetName("Win_" + winName);
+    BaseWindow* window = go->GetComponent<BaseWindow>();
+    if (!window) {
+        engine::Log::Error("预制上没有挂对应的脚本:" + winName);
+        engine::GameObject::Destroy(go);
+        return nullptr;
+    }
+    WinSetParent(window);
+    window->Create(winName);
+    go->SetActive(false);
+    return window;
+}
+
+void WindowMgr::WinSetParent(BaseWindow* window) {
+    if (!window) return;
+    UIRootTwoD::Instance()->SortWindow(&window->transform(), window->windowInfo().windowType);
+}
+
+BaseWindow* WindowMgr::OpenWindow(const std::string& name) {
+    BaseWindow* window = GetWindow(name);
+    if (!window) {
+        engine::Log::Error("open window fail window is null " + name);
+        return nullptr;
+    }
+    if (window->hasOpen) return window;
+    int group = window->windowInfo().group;
+    if (group != 0) CloseGroupWindow(group);
+    openList.push_back(name);
+    window->transform().SetAsLastSibling();
+    window->DoOpen();
+    return window;
+}
+
+void WindowMgr::CloseWindow(const std::string& winName) {
+    BaseWindow* window = GetWindow(winName);
+    if (!window) {
+        engine::Log::Error("open window fail window is null " + winName);
+        return;
+    }
+    if (!window->hasOpen) return;
+    RemoveFromOpenList(winName);
+    window->DoClose(true);
+}
+
+void WindowMgr::CloseGroupWindow(int group) {
+    std::vector<std::string> snapshot = openList;
+    for (const std::string& name : snapshot) {
+        auto it = allList.find(name);
+        if (it == allList.end() || !it->second.window || !it->second.object.Get()) continue;
+        BaseWindow* window = it->second.window;
+        if (window->windowInfo().group == group) window->CloseWindow();
+    }
+}
+
+bool WindowMgr::IsOpen(const std::string& name) const {
+    return std::find(openList.begin(), openList.end(), name) != openList.end();
+}
+
+void WindowMgr::RemoveFromOpenList(const std::string& name) { std::erase(openList, name); }
+
+MaskItemView* WindowMgr::GetMaskView(engine::Transform* winTR, float alpha) {
+    // Masks of a torn-down scene are gone with it.
+    std::erase_if(maskItemViewList, [](const std::unique_ptr<MaskItemView>& m) { return !m->Alive(); });
+    MaskItemView* view = nullptr;
+    for (auto& m : maskItemViewList)
+        if (m->State == UIMaskState::None) {
+            view = m.get();
+            break;
+        }
+    if (!view) {
+        auto tmpl = LocalAssetMgr::Instance().Load_UIPrefab("WindowMask");
+        if (!tmpl) return nullptr;
+        engine::GameObject* go = tmpl->Instantiate(winTR ? winTR->Parent() : nullptr);
+        maskItemViewList.push_back(std::make_unique<MaskItemView>(go));
+        view = maskItemViewList.back().get();
+    }
+    view->SetData(winTR, alpha);
+    return view;
+}
+
+void WindowMgrService::CloseGroupWindow(int group) { WindowMgr::Instance().CloseGroupWindow(group); }
+
+void WindowMgrService::OpenWindow(std::string typeName) { WindowMgr::Instance().OpenWindow(typeName); }
+
+void RegisterWindowComponents() {
+    engine::RegisterUiComponentFactories();
+    LangProxy::RegisterFactory();
+    engine::ComponentFactories::Register("WindowInfo", [](engine::GameObject& object, const nlohmann::json& block) {
+        object.GetOrAddComponent<WindowInfo>()->Read(block);
+    });
+    RegisterWindowComponent<LoadingWindow>();
+}
+
+}  // namespace kerbside

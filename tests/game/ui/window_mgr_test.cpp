@@ -1,0 +1,269 @@
+// The window system: windows made once from their templates, the open and close life cycle with
+// its animations on real time, layers, exclusive groups, dimming masks and the tap-outside close.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/core/game_state_mgr.h"
+#include "game/ui/mask_item_view.h"
+#include "window_test_support.h"
+
+namespace kerbside::testing {
+namespace {
+
+class ProbeWindow : public RecordingWindow<ProbeWindow> {};
+class ScalePopupWindow : public RecordingWindow<ScalePopupWindow> {};
+class SlideWindow : public RecordingWindow<SlideWindow> {};
+class FadeWindow : public RecordingWindow<FadeWindow> {};
+class MaskedAWindow : public RecordingWindow<MaskedAWindow> {};
+class MaskedBWindow : public RecordingWindow<MaskedBWindow> {};
+class GroupAWindow : public RecordingWindow<GroupAWindow> {};
+class GroupBWindow : public RecordingWindow<GroupBWindow> {};
+class TipWindow : public RecordingWindow<TipWindow> {};
+
+class WindowMgrTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        RegisterWindowComponent<ProbeWindow>();
+        RegisterWindowComponent<ScalePopupWindow>();
+        RegisterWindowComponent<SlideWindow>();
+        RegisterWindowComponent<FadeWindow>();
+        RegisterWindowComponent<MaskedAWindow>();
+        RegisterWindowComponent<MaskedBWindow>();
+        RegisterWindowComponent<GroupAWindow>();
+        RegisterWindowComponent<GroupBWindow>();
+        RegisterWindowComponent<TipWindow>();
+    }
+    static WindowMgr& Mgr() { return WindowMgr::Instance(); }
+};
+
+TEST_F(WindowMgrTest, AWindowIsMadeOnceClosedAndKept) {
+    ProbeWindow* w = ProbeWindow::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->gameObject().Name(), "Win_ProbeWindow");
+    EXPECT_FALSE(w->gameObject().ActiveSelf());
+    EXPECT_FALSE(w->hasOpen);
+    EXPECT_EQ(w->calls.initCtrl, 1);
+    EXPECT_NE(w->canvasGroup, nullptr);
+    EXPECT_EQ(Mgr().GetWindow("ProbeWindow"), w);
+    EXPECT_EQ(ProbeWindow::Instance(), w);
+    Mgr().OpenWindow<ProbeWindow>();
+    Mgr().CloseWindow<ProbeWindow>();
+    Mgr().OpenWindow<ProbeWindow>();
+    EXPECT_EQ(ProbeWindow::Instance(), w);
+    EXPECT_EQ(w->calls.initCtrl, 1);
+}
+
+TEST_F(WindowMgrTest, OpeningTwiceOpensOnceAndMessagesPairWithOpenAndClose) {
+    ProbeWindow* w = ProbeWindow::Instance();
+    Mgr().OpenWindow<ProbeWindow>();
+    Mgr().OpenWindow<ProbeWindow>();
+    EXPECT_EQ(w->calls.preOpen, 1);
+    EXPECT_EQ(w->calls.open, 1);
+    EXPECT_EQ(w->calls.initMsg, 1);
+    EXPECT_TRUE(w->gameObject().ActiveSelf());
+    EXPECT_EQ(Mgr().OpenList(), std::vector<std::string>{"ProbeWindow"});
+    Mgr().CloseWindow<ProbeWindow>();
+    Mgr().CloseWindow<ProbeWindow>();  // closing a closed window is a no-op
+    EXPECT_EQ(w->calls.clearMsg, 1);
+    EXPECT_EQ(w->calls.preClose, 1);
+    EXPECT_EQ(w->calls.close, 1);
+    EXPECT_FALSE(w->gameObject().ActiveSelf());
+    EXPECT_TRUE(Mgr().OpenList().empty());
+}
+
+TEST_F(WindowMgrTest, WindowsSitUnderTheCanvasOfTheirLayer) {
+    UIRootTwoD* root = UIRootTwoD::Instance();
+    EXPECT_EQ(ProbeWindow::Instance()->transform().Parent(), &root->normalCanvas->transform());
+    EXPECT_EQ(MaskedAWindow::Instance()->transform().Parent(), &root->modalCanvas->transform());
+    EXPECT_EQ(TipWindow::Instance()->transform().Parent(), &root->tipCanvas->transform());
+    // A tip opened first still draws over a normal window opened after it.
+    Mgr().OpenWindow<TipWindow>();
+    Mgr().OpenWindow<ProbeWindow>();
+    engine::UiSystem::Get().ForceLayout();
+    engine::Graphic* top = engine::UiSystem::Get().Raycast({540.f, 960.f});
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->transform().IsChildOf(&TipWindow::Instance()->transform()));
+}
+
+TEST_F(WindowMgrTest, ScaleAnimationPlaysOnRealTimeAndOnOpenComesAtItsEnd) {
+    ScalePopupWindow* w = ScalePopupWindow::Instance();
+    Mgr().OpenWindow<ScalePopupWindow>();
+    EXPECT_FLOAT_EQ(w->transform().LocalScale().x, 0.f);
+    PassRealTime(0.45f);
+    EXPECT_EQ(w->calls.open, 0);
+    EXPECT_GT(w->transform().LocalScale().x, 0.5f);
+    PassRealTime(0.1f, 1);
+    EXPECT_EQ(w->calls.open, 1);
+    EXPECT_FLOAT_EQ(w->transform().LocalScale().x, 1.f);
+    Mgr().CloseWindow<ScalePopupWindow>();
+    EXPECT_FALSE(w->hasOpen);
+    EXPECT_TRUE(w->gameObject().ActiveSelf()) << "still shrinking";
+    PassRealTime(0.45f);
+    EXPECT_EQ(w->calls.close, 0);
+    PassRealTime(0.1f, 1);
+    EXPECT_EQ(w->calls.close, 1);
+    EXPECT_FALSE(w->gameObject().ActiveSelf());
+}
+
+TEST_F(WindowMgrTest, PositionAnimationSlidesFromTheDefaultToTheOpenPlace) {
+    SlideWindow* w = SlideWindow::Instance();
+    Mgr().OpenWindow<SlideWindow>();
+    EXPECT_FLOAT_EQ(w->transform().LocalPosition().y, -2000.f);
+    PassRealTime(0.6f);
+    EXPECT_FLOAT_EQ(w->transform().LocalPosition().y, 0.f);
+    Mgr().CloseWindow<SlideWindow>();
+    PassRealTime(0.6f);
+    EXPECT_FLOAT_EQ(w->transform().LocalPosition().y, -2000.f);
+    EXPECT_EQ(w->calls.close, 1);
+}
+
+TEST_F(WindowMgrTest, ScaleAndAlphaOpensBothAndAlphaCloseFadesTheGroup) {
+    FadeWindow* w = FadeWindow::Instance();
+    Mgr().OpenWindow<FadeWindow>();
+    EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 0.f);
+    EXPECT_FLOAT_EQ(w->transform().LocalScale().x, 0.f);
+    PassRealTime(0.6f);
+    EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 1.f);
+    EXPECT_FLOAT_EQ(w->transform().LocalScale().x, 1.f);
+    EXPECT_EQ(w->calls.open, 1);
+    Mgr().CloseWindow<FadeWindow>();
+    PassRealTime(0.25f);
+    EXPECT_GT(w->canvasGroup->alpha, 0.f);
+    EXPECT_LT(w->canvasGroup->alpha, 1.f);
+    PassRealTime(0.3f);
+    EXPECT_EQ(w->calls.close, 1);
+    // Reopening puts the opacity back.
+    Mgr().OpenWindow<FadeWindow>();
+    PassRealTime(0.6f);
+    EXPECT_FLOAT_EQ(w->canvasGroup->alpha, 1.f);
+}
+
+TEST_F(WindowMgrTest, ReopeningWhileClosingStopsTheCloseBeforeOnClose) {
+    ScalePopupWindow* w = ScalePopupWindow::Instance();
+    Mgr().OpenWindow<ScalePopupWindow>();
+    PassRealTime(0.6f);
+    Mgr().CloseWindow<ScalePopupWindow>();
+    PassRealTime(0.2f);
+    Mgr().OpenWindow<ScalePopupWindow>();
+    PassRealTime(1.f);
+    EXPECT_EQ(w->calls.close, 0);
+    EXPECT_EQ(w->calls.open, 2);
+    EXPECT_TRUE(w->hasOpen);
+    EXPECT_TRUE(w->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(w->transform().LocalScale().x, 1.f);
+}
+
+TEST_F(WindowMgrTest, MaskSitsDirectlyBehindItsWindowAndIsReused) {
+    Mgr().OpenWindow<ProbeWindow>();  // another window on a different layer does not matter
+    MaskedAWindow* a = MaskedAWindow::Instance();
+    Mgr().OpenWindow<MaskedAWindow>();
+    ASSERT_NE(a->mask, nullptr);
+    engine::GameObject* maskObject = a->mask->ItemGO;
+    EXPECT_EQ(maskObject->Name(), "Mask");
+    EXPECT_EQ(maskObject->transform().Parent(), a->transform().Parent());
+    EXPECT_EQ(maskObject->transform().SiblingIndex() + 1, a->transform().SiblingIndex());
+    EXPECT_FLOAT_EQ(a->mask->imgMask->color.a, 0.6f);
+    // The mask takes taps, so nothing behind a modal window can be tapped.
+    engine::UiSystem::Get().ForceLayout();
+    EXPECT_EQ(engine::UiSystem::Get().Raycast({20.f, 20.f}), a->mask->imgMask);
+
+    Mgr().CloseWindow<MaskedAWindow>();
+    EXPECT_EQ(a->mask, nullptr);
+    EXPECT_FALSE(maskObject->ActiveSelf());
+    MaskedBWindow* b = MaskedBWindow::Instance();
+    Mgr().OpenWindow<MaskedBWindow>();
+    ASSERT_NE(b->mask, nullptr);
+    EXPECT_EQ(b->mask->ItemGO, maskObject);
+    EXPECT_EQ(Mgr().MaskCount(), 1u);
+}
+
+TEST_F(WindowMgrTest, TwoMaskedWindowsHoldTwoMasksEachBehindItsOwn) {
+    MaskedAWindow* a = MaskedAWindow::Instance();
+    MaskedBWindow* b = MaskedBWindow::Instance();
+    Mgr().OpenWindow<MaskedAWindow>();
+    Mgr().OpenWindow<MaskedBWindow>();
+    ASSERT_TRUE(a->mask && b->mask);
+    EXPECT_NE(a->mask, b->mask);
+    EXPECT_EQ(Mgr().MaskCount(), 2u);
+    std::vector<engine::Transform*> order = a->transform().Parent()->Children();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], &a->mask->ItemGO->transform());
+    EXPECT_EQ(order[1], &a->transform());
+    EXPECT_EQ(order[2], &b->mask->ItemGO->transform());
+    EXPECT_EQ(order[3], &b->transform());
+}
+
+TEST_F(WindowMgrTest, OpeningAWindowOfAGroupClosesTheOtherOfThatGroup) {
+    GroupAWindow* a = GroupAWindow::Instance();
+    GroupBWindow* b = GroupBWindow::Instance();
+    Mgr().OpenWindow<ProbeWindow>();
+    Mgr().OpenWindow<GroupAWindow>();
+    Mgr().OpenWindow<GroupBWindow>();
+    EXPECT_EQ(a->calls.closeWindow, 1);
+    EXPECT_FALSE(a->hasOpen);
+    EXPECT_TRUE(b->hasOpen);
+    EXPECT_TRUE(ProbeWindow::Instance()->hasOpen) << "group 0 is not exclusive";
+    EXPECT_EQ(Mgr().OpenList(), (std::vector<std::string>{"ProbeWindow", "GroupBWindow"}));
+    // A is fading out; reopening B (already open) touches nothing.
+    Mgr().OpenWindow<GroupBWindow>();
+    PassRealTime(0.6f);
+    EXPECT_EQ(a->calls.close, 1);
+    EXPECT_EQ(a->calls.closeWindow, 1);
+}
+
+TEST_F(WindowMgrTest, ClosingAGroupClosesOnlyThatGroupThroughEachWindowsOwnClose) {
+    Mgr().OpenWindow<ProbeWindow>();
+    Mgr().OpenWindow<GroupBWindow>();
+    Mgr().OpenWindow<TipWindow>();
+    Mgr().CloseGroupWindow(2);
+    EXPECT_EQ(GroupBWindow::Instance()->calls.closeWindow, 1);
+    EXPECT_EQ(Mgr().OpenList(), (std::vector<std::string>{"ProbeWindow", "TipWindow"}));
+    Mgr().CloseGroupWindow(0);
+    EXPECT_EQ(Mgr().OpenList(), (std::vector<std::string>{"TipWindow"}));
+}
+
+TEST_F(WindowMgrTest, TapOutsideTheContentClosesThroughTheWindowsOwnClose) {
+    ScalePopupWindow* w = ScalePopupWindow::Instance();
+    ASSERT_NE(w->emptyClose, nullptr);
+    EXPECT_EQ(w->emptyClose->Name(), "EmptyClose");
+    EXPECT_EQ(w->emptyClose->transform().SiblingIndex(), 0);
+    Mgr().OpenWindow<ScalePopupWindow>();
+    PassRealTime(0.6f);
+    Tap({540.f, 960.f});  // the content's button
+    EXPECT_TRUE(w->hasOpen);
+    Tap({540.f, 1100.f});  // the content panel below the button
+    EXPECT_TRUE(w->hasOpen);
+    Tap({60.f, 100.f});  // empty screen
+    EXPECT_EQ(w->calls.closeWindow, 1);
+    EXPECT_FALSE(w->hasOpen);
+    // Windows without closeOnEmpty get no close button.
+    EXPECT_EQ(ProbeWindow::Instance()->emptyClose, nullptr);
+}
+
+TEST_F(WindowMgrTest, MissingTemplateOrScriptIsLoggedAndDropped) {
+    engine::LogCapture log;
+    EXPECT_EQ(Mgr().OpenWindow("NoSuchWindow"), nullptr);
+    EXPECT_TRUE(log.Contains("无法获得窗口NoSuchWindow资源！"));
+    EXPECT_TRUE(log.Contains("open window fail window is null NoSuchWindow"));
+    EXPECT_EQ(Mgr().OpenWindow("NoScriptWindow"), nullptr);
+    EXPECT_TRUE(log.Contains("预制上没有挂对应的脚本:NoScriptWindow"));
+    Mgr().CloseWindow("NoSuchWindow");
+    EXPECT_TRUE(Mgr().OpenList().empty());
+}
+
+TEST_F(WindowMgrTest, GameStatesOpenAndCloseWindowsThroughTheWindowMgr) {
+    RegisterWindowComponent<ProbeWindow>();
+    UIRootTwoD::UseWindowMgrForGameStates();
+    Mgr().OpenWindow<ProbeWindow>();
+    Mgr().OpenWindow<TipWindow>();
+    Windows().CloseGroupWindow(3);
+    EXPECT_FALSE(TipWindow::Instance()->hasOpen);
+    EXPECT_TRUE(ProbeWindow::Instance()->hasOpen);
+    Windows().OpenWindow("GroupAWindow");
+    EXPECT_TRUE(GroupAWindow::Instance()->hasOpen);
+    SetWindowService(nullptr);
+}
+
+}  // namespace
+}  // namespace kerbside::testing

@@ -292,6 +292,12 @@ public:
 
     // The layout record the sub-level was built from (layout-file mode), or none.
     std::optional<LevelMap> levelMap;
+
+private:
+    // A level object built from the layout alone, for sub-levels that have no authored one.
+    engine::GameObject* BuildPlainLevelObject(const std::string& name);
+    engine::Transform* FindRoomNode(const std::string& path, bool required = true) const;
+    engine::RoutineHandle hideCheck;  // the one-frame-later RefreshBusHide of a set-up
 };
 
 }  // namespace kerbside

@@ -2,14 +2,23 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/anim_system.h"
+#include "engine/physics/physics.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_factories.h"
+#include "engine/ui/text.h"
+#include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 
 namespace kerbside {
@@ -31,6 +40,227 @@ void RegisterColorMaterials() {
         engine::Materials::Register("Material/Bus+Man/" + m->name, m);
     }
 }
+// ---- The room's meshes. The numbers follow the room template (Prefab/Room/Room_1): the lot
+// x -6.6..6.6, z -7.7..4.2; the left and right roads at x = -8 and 8, the back road at z = -9.1,
+// the top road at z = 5.3 running off to x = 20; the spots at z = 7.7; the queue at z = 11.4.
+using engine::Mesh;
+using engine::MeshBuilder;
+
+glm::vec4 Hex(const char* text) {
+    glm::vec4 c(1.f);
+    engine::ParseHexColor(text, c);
+    return c;
+}
+
+glm::mat4 At(float x, float y, float z, float yawDegrees = 0.f) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(x, y, z));
+    return yawDegrees == 0.f ? m : glm::rotate(m, glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+}
+
+// A flat strip from (x0, z0) to (x1, z1) at height y.
+void Strip(Mesh& m, float x0, float z0, float x1, float z1, float y, const glm::vec4& color) {
+    m.Append(MeshBuilder::Plane(x1 - x0, z1 - z0, 1, color), At((x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f));
+}
+
+// A kerb stone edge: a low box along the segment.
+void Kerb(Mesh& m, float x0, float z0, float x1, float z1) {
+    const glm::vec4 stone = Hex("#D9D4C7");
+    float w = std::max(std::abs(x1 - x0), 0.18f), d = std::max(std::abs(z1 - z0), 0.18f);
+    m.Append(MeshBuilder::Box(glm::vec3(w, 0.12f, d), stone), At((x0 + x1) * 0.5f, 0.06f, (z0 + z1) * 0.5f));
+}
+
+// White dashes along a road's centre line.
+void Dashes(Mesh& m, bool alongX, float fixed, float from, float to) {
+    const glm::vec4 paint = Hex("#F4F1E6");
+    for (float t = from; t + 0.8f <= to; t += 1.8f) {
+        if (alongX)
+            Strip(m, t, fixed - 0.06f, t + 0.8f, fixed + 0.06f, 0.025f, paint);
+        else
+            Strip(m, fixed - 0.06f, t, fixed + 0.06f, t + 0.8f, 0.025f, paint);
+    }
+}
+
+Mesh GroundMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Plane(90.f, 90.f, 1, Hex("#7CC66A")), At(2.f, -0.01f, 4.f));
+    const glm::vec4 asphalt = Hex("#3D424B"), road = Hex("#30343B"), paving = Hex("#C9C2B3");
+    Strip(m, -6.6f, -7.7f, 6.6f, 4.2f, 0.005f, asphalt);
+    // The ring of roads, and the top road running off to the right where full buses leave.
+    Strip(m, -8.8f, -9.9f, -7.2f, 6.0f, 0.01f, road);
+    Strip(m, 7.2f, -9.9f, 8.8f, 4.6f, 0.01f, road);
+    Strip(m, -8.8f, -9.9f, 8.8f, -8.3f, 0.012f, road);
+    Strip(m, -12.f, 4.6f, 26.f, 6.0f, 0.014f, road);
+    Dashes(m, false, -8.f, -8.f, 4.4f);
+    Dashes(m, false, 8.f, -8.f, 4.4f);
+    Dashes(m, true, -9.1f, -7.f, 7.f);
+    Dashes(m, true, 5.3f, -11.f, 25.f);
+    // The spot apron and the queue's pavement.
+    Strip(m, -7.4f, 6.0f, 7.4f, 9.8f, 0.008f, Hex("#4A4F58"));
+    Strip(m, -6.6f, 10.4f, 6.0f, 12.4f, 0.008f, paving);
+    Strip(m, 3.8f, 12.4f, 6.0f, 22.f, 0.008f, paving);
+    Strip(m, 8.8f, 6.2f, 13.f, 9.f, 0.008f, paving);
+    // Kerbs round the lot and along the outer edge of the roads.
+    Kerb(m, -6.7f, -7.8f, 6.7f, -7.8f);
+    Kerb(m, -6.7f, 4.3f, 6.7f, 4.3f);
+    Kerb(m, -6.7f, -7.8f, -6.7f, 4.3f);
+    Kerb(m, 6.7f, -7.8f, 6.7f, 4.3f);
+    Kerb(m, -8.9f, -10.f, 8.9f, -10.f);
+    Kerb(m, -8.9f, -10.f, -8.9f, 4.6f);
+    Kerb(m, 8.9f, -10.f, 8.9f, 4.5f);
+    Kerb(m, -12.f, 6.1f, -7.5f, 6.1f);
+    Kerb(m, 7.5f, 6.1f, 26.f, 6.1f);
+    Kerb(m, -7.5f, 9.9f, 7.5f, 9.9f);
+    return m;
+}
+
+Mesh SpotMesh(const glm::vec4& paint) {
+    Mesh m;
+    // Bay lines: both sides and the far end, open towards the road.
+    Strip(m, -0.8f, -1.7f, -0.7f, 1.7f, 0.f, paint);
+    Strip(m, 0.7f, -1.7f, 0.8f, 1.7f, 0.f, paint);
+    Strip(m, -0.8f, 1.6f, 0.8f, 1.7f, 0.f, paint);
+    return m;
+}
+
+Mesh VipSpotMesh() {
+    Mesh m = SpotMesh(Hex("#FFD23F"));
+    m.Append(MeshBuilder::Plane(1.3f, 3.1f, 1, Hex("#FFD23F55")), At(0.f, -0.005f, 0.f));
+    return m;
+}
+
+Mesh LockSignMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.3f, 0.12f, 1.0f), 0.05f, 2, Hex("#2B2F36")), At(0, 0.06f, 0));
+    // A padlock: body and shackle.
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.5f, 0.12f, 0.4f), 0.06f, 2, Hex("#FFC83D")), At(0, 0.16f, -0.1f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")), At(-0.15f, 0.16f, 0.18f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")), At(0.15f, 0.16f, 0.18f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.38f, 0.1f, 0.08f), Hex("#E6E6E6")), At(0.f, 0.16f, 0.3f));
+    return m;
+}
+
+Mesh TreeMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Cylinder(0.16f, 1.0f, 10, true, Hex("#8A5A35")), At(0, 0.5f, 0));
+    m.Append(MeshBuilder::Sphere(0.9f, 8, 12, Hex("#3F9E4B")), At(0, 1.6f, 0));
+    m.Append(MeshBuilder::Sphere(0.6f, 8, 12, Hex("#52B35B")), At(0.3f, 2.2f, -0.1f));
+    return m;
+}
+
+Mesh LampMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Cylinder(0.06f, 2.6f, 8, true, Hex("#5C6370")), At(0, 1.3f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.08f, 0.12f), Hex("#5C6370")), At(0.2f, 2.6f, 0));
+    m.Append(MeshBuilder::Sphere(0.14f, 6, 10, Hex("#FFF3C4")), At(0.42f, 2.5f, 0));
+    return m;
+}
+
+Mesh HouseMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Box(glm::vec3(4.f, 2.6f, 3.f), Hex("#F2E3C6")), At(0, 1.3f, 0));
+    m.Append(MeshBuilder::Extrude({{-2.3f, 0.f}, {2.3f, 0.f}, {0.f, 1.4f}}, 3.2f, Hex("#D0573F")),
+             glm::rotate(At(0, 2.6f, 1.6f), glm::radians(90.f), glm::vec3(1, 0, 0)));
+    for (float x : {-1.1f, 1.1f})
+        m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.7f, 0.05f), Hex("#7FB7E6")), At(x, 1.5f, -1.52f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.7f, 1.3f, 0.05f), Hex("#8A5A35")), At(0, 0.65f, -1.52f));
+    return m;
+}
+
+Mesh SceneryMesh() {
+    Mesh m;
+    // Low hedges behind the queue and along the sides.
+    const glm::vec4 hedge = Hex("#4FA85A");
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(10.f, 0.6f, 0.7f), 0.25f, 2, hedge), At(-2.f, 0.3f, 13.2f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge), At(-10.f, 0.3f, -2.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge), At(10.f, 0.3f, -3.f));
+    return m;
+}
+
+Mesh FirstAidMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Cylinder(0.05f, 1.6f, 8, true, Hex("#5C6370")), At(0, 0.8f, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.9f, 0.9f, 0.1f), 0.1f, 2, Hex("#FFFFFF")), At(0, 1.9f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(0.6f, 0.18f, 0.12f), Hex("#E8383D")), At(0, 1.9f, -0.01f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.18f, 0.6f, 0.12f), Hex("#E8383D")), At(0, 1.9f, -0.01f));
+    return m;
+}
+
+Mesh CopterMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Capsule(0.7f, 2.6f, 6, 16, Hex("#F2F2F2")),
+             glm::rotate(At(0, 0.2f, 0), glm::radians(90.f), glm::vec3(0, 0, 1)));
+    m.Append(MeshBuilder::Box(glm::vec3(2.2f, 0.2f, 0.2f), Hex("#E8383D")), At(-1.9f, 0.4f, 0));
+    m.Append(MeshBuilder::Sphere(0.45f, 8, 12, Hex("#7FB7E6")), At(0.9f, 0.35f, 0));
+    for (float z : {-0.5f, 0.5f}) m.Append(MeshBuilder::Box(glm::vec3(2.f, 0.08f, 0.08f), Hex("#5C6370")), At(0, -0.6f, z));
+    return m;
+}
+
+Mesh RotorMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Box(glm::vec3(4.2f, 0.05f, 0.22f), Hex("#3A3F47")), At(0, 0, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(0.22f, 0.05f, 4.2f), Hex("#3A3F47")), At(0, 0, 0));
+    return m;
+}
+
+Mesh FigureMesh(const glm::vec4& body) {
+    Mesh m;
+    m.Append(MeshBuilder::Capsule(0.24f, 0.9f, 4, 12, body), At(0, 0.75f, 0));
+    m.Append(MeshBuilder::Sphere(0.2f, 8, 12, Hex("#F6D2B4")), At(0, 1.42f, 0));
+    m.Append(MeshBuilder::Cylinder(0.24f, 0.12f, 12, true, Hex("#2B2F36")), At(0, 1.62f, 0));
+    m.Append(MeshBuilder::Cylinder(0.34f, 0.03f, 12, true, Hex("#2B2F36")), At(0, 1.56f, 0));
+    return m;
+}
+
+Mesh GarageMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Box(glm::vec3(2.4f, 1.8f, 3.6f), Hex("#B7BEC8")), At(0, 0.9f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(2.6f, 0.2f, 3.8f), Hex("#6C7480")), At(0, 1.9f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(1.8f, 1.3f, 0.05f), Hex("#3A3F47")), At(0, 0.7f, 1.81f));
+    return m;
+}
+
+Mesh BeltMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.2f, 2.2f), Hex("#3A3F47")), At(0, 0.1f, 0));
+    for (float x = -10.5f; x <= 10.5f; x += 1.5f)
+        m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.03f, 2.f), Hex("#8C939E")), At(x, 0.21f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.35f, 0.15f), Hex("#FFC83D")), At(0, 0.17f, -1.15f));
+    m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.35f, 0.15f), Hex("#FFC83D")), At(0, 0.17f, 1.15f));
+    return m;
+}
+
+void RegisterMesh(const char* name, Mesh mesh) {
+    mesh.name = name;
+    mesh.RecalculateBounds();
+    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
+}
+
+void RegisterRoomMeshes() {
+    RegisterMesh("Room_Ground", GroundMesh());
+    RegisterMesh("Room_Spot", SpotMesh(Hex("#F4F1E6")));
+    RegisterMesh("Room_SpotVip", VipSpotMesh());
+    RegisterMesh("Room_LockSign", LockSignMesh());
+    RegisterMesh("Room_Tree", TreeMesh());
+    RegisterMesh("Room_Lamp", LampMesh());
+    RegisterMesh("Room_House", HouseMesh());
+    RegisterMesh("Room_Scenery", SceneryMesh());
+    RegisterMesh("Room_FirstAid", FirstAidMesh());
+    RegisterMesh("Room_Copter", CopterMesh());
+    RegisterMesh("Room_Rotor", RotorMesh());
+    RegisterMesh("Room_RichMan", FigureMesh(Hex("#7A4FD6")));
+    RegisterMesh("Room_CountdownPad", [] {
+        Mesh m = MeshBuilder::RoundedBox(glm::vec3(2.4f, 0.05f, 1.0f), 0.2f, 2);
+        return m;
+    }());
+    RegisterMesh("Room_PatientPad", [] {
+        Mesh m = MeshBuilder::Plane(3.6f, 1.6f, 1, Hex("#F4F1E6"));
+        m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.02f, 0.22f), Hex("#E8383D")), At(-1.4f, 0.01f, 0));
+        m.Append(MeshBuilder::Box(glm::vec3(0.22f, 0.02f, 0.7f), Hex("#E8383D")), At(-1.4f, 0.01f, 0));
+        return m;
+    }());
+    RegisterMesh("Room_Garage", GarageMesh());
+    RegisterMesh("Room_Belt", BeltMesh());
+}
 }  // namespace
 
 glm::vec4 SceneColor(int color) {
@@ -41,8 +271,20 @@ glm::vec4 SceneColor(int color) {
 }
 
 void RegisterSceneContent() {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderFactories();
+    engine::RegisterAnimComponents();
+    engine::RegisterUiComponentFactories();
     RegisterColorMaterials();
+    RegisterRoomMeshes();
     LevelMono::RegisterFactory();
+}
+
+void SetSceneLabel(engine::Transform* node, std::string_view text) {
+    if (!node) return;
+    engine::GameObject& go = node->gameObject();
+    if (engine::Text* t = go.GetComponent<engine::Text>()) t->SetText(text);
+    if (NumberLabel* n = go.GetComponent<NumberLabel>()) n->SetText(text);
 }
 
 void EnsureMainCamera() {

@@ -5,6 +5,12 @@
 // and the "LevelMono" template block. Safe to call more than once.
 #include <glm/glm.hpp>
 
+#include <string_view>
+
+namespace engine {
+class Transform;
+}
+
 namespace kerbside {
 
 void RegisterSceneContent();
@@ -15,5 +21,9 @@ glm::vec4 SceneColor(int color);
 // The level scene's camera: creates "Main Camera" (perspective, looking at the lot from the
 // player's side and above) when the scene has no main camera yet. Call before CameraViewMgr.Init.
 void EnsureMainCamera();
+
+// Sets a label of the scene: the engine::Text on the node (the value tests and the interface
+// read) and, when the node carries one, its 3D NumberLabel. Nothing for a missing node.
+void SetSceneLabel(engine::Transform* node, std::string_view text);
 
 }  // namespace kerbside

@@ -1,5 +1,6 @@
 #include "game/store/currency_mgr.h"
 
+#include "engine/core/log.h"
 #include "game/core/content_key.h"
 #include "game/core/player_mgr.h"
 #include "game/core/send.h"
@@ -13,6 +14,8 @@ void CurrencyMgr::Init() {
     PlayerMgr::Instance().SetPartFull(PART());
     m_gold = LocalSave::GetInt(GOLD_KEY, DEFAULT_GOLD);
     m_hammer = LocalSave::GetInt(HAMMER_KEY, 0);
+    // One plain line, so a run's log shows the balances it started from.
+    engine::Log::InfoF("CurrencyMgr: {} coins, {} hammers", m_gold, m_hammer);
 }
 
 void CurrencyMgr::SetGold(int value) {

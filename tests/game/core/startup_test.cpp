@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/resources.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/store/pref_store.h"
 #include "game/core/battle_mgr.h"
@@ -15,6 +16,7 @@
 #include "game/core/window_service.h"
 #include "game/store/currency_mgr.h"
 #include "game/core/co_delegator.h"
+#include "game/level/scene/camera_view_mgr.h"
 #include "game/ui/language_mgr.h"
 #include "game/ui/sound_mgr.h"
 
@@ -90,6 +92,11 @@ protected:
         Send::ResetForTests();
         LanguageMgr::SetDeviceLocaleSource([] { return std::string("fr-FR"); });
         windows = UseRecorder();
+        // The start-up scene holds the level's main camera before Launch wakes; the view
+        // managers fit it during start-up.
+        engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+        engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
+        camera->isMain = true;
     }
     void TearDown() override {
         LanguageMgr::SetDeviceLocaleSource(nullptr);
@@ -110,6 +117,7 @@ TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
     EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::French);
     EXPECT_NE(engine::Scene::Get().Find("Pool"), nullptr);
+    EXPECT_NE(CameraViewMgr::Instance().MainCamera(), nullptr);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 

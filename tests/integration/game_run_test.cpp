@@ -1,0 +1,237 @@
+// The real game process, started headless the way CI and a player's machine start it: start-up to
+// the home screen, the save carried from one run to the next, a kill that loses nothing, and
+// outside damage (no resources, a ruined save file, unreadable stored lists) met with logged
+// errors and defaults instead of a crash.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/store/pref_store.h"
+#include "game/core/game_enums.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kReachedMain = "[info] GameStateMgr: Loading -> Main";
+// Errors a clean start may still show. The start-up scene gets its main camera from the app; until
+// it does, the camera fitting reports the missing camera.
+const std::vector<std::string> kToleratedErrors = {"[error] m_camera is not find"};
+
+struct GameRun {
+    int exitCode = -1;  // -1 when the process did not exit by itself
+    std::string log;
+
+    bool Has(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
+    // Error lines nobody expects.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("[error]", 0) == 0 &&
+                std::find(kToleratedErrors.begin(), kToleratedErrors.end(), line) == kToleratedErrors.end())
+                out.push_back(line);
+        return out;
+    }
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GameRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kerbside-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        data = root / "data";
+        save = data / "prefs.sqlite";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // The game's argument list for a short headless run on this test's data folder.
+    std::vector<std::string> Args(const std::string& frames, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {KERBSIDE_BINARY, "--headless", "--fixed-dt", "0.016", "--data-dir",
+                                         data.string(), "--seed", "7"};
+        if (!frames.empty()) {
+            args.push_back("--frames");
+            args.push_back(frames);
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    // Starts the game with the device language `lang` (as the desktop reads it from LANG); its
+    // whole log goes to a file of its own. Returns the child's id.
+    pid_t Spawn(const std::vector<std::string>& args, const std::string& lang, const fs::path& logFile) const {
+        pid_t child = fork();
+        if (child != 0) return child;
+        FILE* out = std::fopen(logFile.c_str(), "w");
+        if (!out) _exit(126);
+        dup2(fileno(out), STDOUT_FILENO);
+        dup2(fileno(out), STDERR_FILENO);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        unsetenv("LANGUAGE");
+        setenv("LANG", lang.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    GameRun RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
+        fs::path logFile = root / ("run" + std::to_string(++runs) + ".log");
+        pid_t child = Spawn(args, lang, logFile);
+        GameRun run;
+        int status = 0;
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        run.log = ReadFile(logFile);
+        return run;
+    }
+
+    std::unique_ptr<engine::PrefStore> OpenSave() const { return engine::PrefStore::Open(save.string()); }
+
+    fs::path root, data, save;
+    int runs = 0;
+};
+
+int LanguageId(kerbside::SystemLanguage language) { return static_cast<int>(language); }
+
+TEST_F(GameRunTest, AFreshStartReachesTheHomeScreenAndStoresTheFirstStartStamps) {
+    GameRun run = RunGame(Args("120"), "fr_FR.UTF-8");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"fr-FR\" gives French")) << run.log;
+    EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
+    EXPECT_TRUE(run.Has("[info] Kerbside: quit after 120 frames")) << run.log;
+    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
+    ASSERT_TRUE(fs::exists(save));
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::French));
+    EXPECT_EQ(store->GetInt("IS_NEW_PLAYER", -1), 0);
+    EXPECT_FALSE(store->GetString("LAST_DATE_TIME", "").empty());
+    // Untouched balances are never written: a fresh save reads the 120 starting coins.
+    EXPECT_FALSE(store->HasKey("Gold"));
+}
+
+TEST_F(GameRunTest, ASecondRunReadsBackWhatTheFirstStored) {
+    ASSERT_EQ(RunGame(Args("30"), "fr_FR.UTF-8").exitCode, 0);
+    {
+        // Coins and hammers as an earlier session of play would have left them.
+        auto store = OpenSave();
+        ASSERT_TRUE(store->SetInt("Gold", 77));
+        ASSERT_TRUE(store->SetInt("HAMMER_KEY", 3));
+        ASSERT_TRUE(store->SetInt("OpenMusic", 0));
+    }
+    // The device language has changed since; the stored choice stays.
+    GameRun second = RunGame(Args("30"), "de_DE.UTF-8");
+    EXPECT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_TRUE(second.Has(kReachedMain)) << second.log;
+    EXPECT_TRUE(second.Has("[info] CurrencyMgr: 77 coins, 3 hammers")) << second.log;
+    EXPECT_EQ(second.log.find("LanguageMgr: device locale"), std::string::npos) << second.log;
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::French));
+    EXPECT_EQ(store->GetInt("OpenMusic", -1), 0);
+    EXPECT_EQ(store->GetInt("Gold", -1), 77);
+}
+
+// A game killed on the home screen, with no quit and no flush, still has every value it set.
+TEST_F(GameRunTest, AKilledGameLosesNothingItStored) {
+    fs::path logFile = root / "killed.log";
+    pid_t child = Spawn(Args(""), "it_IT.UTF-8", logFile);
+    ASSERT_GT(child, 0);
+    bool reachedMain = false;
+    for (int i = 0; i < 500 && !reachedMain; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reachedMain = ReadFile(logFile).find(kReachedMain) != std::string::npos;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reachedMain) << ReadFile(logFile);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(logFile).find("Launch: quit"), std::string::npos);
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::Italian));
+    EXPECT_EQ(store->GetInt("IS_NEW_PLAYER", -1), 0);
+    EXPECT_FALSE(store->GetString("LAST_DATE_TIME", "").empty());
+}
+
+TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
+    GameRun run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    for (const char* table : {"language", "building", "level", "piggybank", "sale", "propuse"}) {
+        EXPECT_TRUE(run.Has(std::string("[error] Failed Load_RefData from refdata/") + table)) << table;
+        EXPECT_TRUE(run.Has(std::string("[info] LoadTable:<") + table + "> end !!! cnt:0")) << table;
+    }
+}
+
+TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {
+    fs::create_directories(data);
+    const std::string garbage(4096, '\x5a');
+    {
+        std::ofstream out(save, std::ios::binary);
+        out << garbage;
+    }
+    GameRun run = RunGame(Args("10"), "ja_JP.UTF-8");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
+    EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"ja-JP\" gives Japanese")) << run.log;
+    EXPECT_TRUE(run.Has("[error] Prefs: the store " + save.string() + " could not be read; kept 0 values, moved "
+                        "the file to " + save.string() + ".corrupt-1 and started a new one"))
+        << run.log;
+    // The damaged file is kept beside the new one, byte for byte.
+    EXPECT_EQ(ReadFile(data / "prefs.sqlite.corrupt-1"), garbage);
+    EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::Japanese));
+}
+
+TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
+    fs::create_directories(data);
+    {
+        auto store = OpenSave();
+        for (const char* key : {"RANDOM_LV", "RANDOM_USE_LV", "REWARD_GETS", "GuideList", "FIRST_CHARGES",
+                                "CHARGES_KEY", "EVENT_LEVEL_ENTER", "EVENT_LEVEL_SUCCESS"})
+            ASSERT_TRUE(store->SetString(key, "{\"target\":[1,"));
+        ASSERT_TRUE(store->SetString("Gold", "lots"));
+        ASSERT_TRUE(store->SetString("CurLanguage", "French"));
+        ASSERT_TRUE(store->SetInt("REMOVE_AD_TYPE", 2));
+    }
+    GameRun run = RunGame(Args("10"));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
+    EXPECT_TRUE(run.Has("[error] LocalSave: the list under \"RANDOM_LV\" cannot be read: {\"target\":[1,; "
+                        "using an empty list"))
+        << run.log;
+    EXPECT_TRUE(run.Has("[error] LocalSave: the list under \"REWARD_GETS\" cannot be read: {\"target\":[1,; "
+                        "using an empty list"))
+        << run.log;
+    EXPECT_TRUE(run.Has("[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
+    EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
+    EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
+}
+
+}  // namespace

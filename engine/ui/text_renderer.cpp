@@ -91,26 +91,39 @@ void BlendCoverage(Image& image, SDL_Surface* surface, int ox, int oy, const glm
     }
     SDL_LockSurface(s);
     const float cr = color.r, cg = color.g, cb = color.b;
+    const uint8_t br = uint8_t(glm::clamp(cr, 0.f, 1.f) * 255.f + 0.5f);
+    const uint8_t bg = uint8_t(glm::clamp(cg, 0.f, 1.f) * 255.f + 0.5f);
+    const uint8_t bb = uint8_t(glm::clamp(cb, 0.f, 1.f) * 255.f + 0.5f);
+    const float coverageScale = color.a / 255.f;
     for (int y = 0; y < s->h; ++y) {
         int ty = oy + y;
         if (ty < 0 || ty >= image.height) continue;
         const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
+            uint32_t coverage = row[x] >> 24;
+            if (coverage == 0) continue;
             int tx = ox + x;
             if (tx < 0 || tx >= image.width) continue;
-            float a = float(row[x] >> 24) / 255.f * color.a;
-            if (a <= 0.f) continue;
+            float a = float(coverage) * coverageScale;
             uint8_t* d = &image.pixels[(size_t(ty) * image.width + tx) * 4];
+            if (d[3] == 0) {
+                // Most of a label is drawn onto clear pixels: the colour goes in as it is.
+                d[0] = br;
+                d[1] = bg;
+                d[2] = bb;
+                d[3] = uint8_t(a * 255.f + 0.5f);
+                continue;
+            }
             float da = d[3] / 255.f;
             float oa = a + da * (1.f - a);
             auto mix = [&](float src, uint8_t dst) {
                 float v = (src * a + dst / 255.f * da * (1.f - a)) / oa;
-                return uint8_t(std::lround(glm::clamp(v, 0.f, 1.f) * 255.f));
+                return uint8_t(glm::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
             };
             d[0] = mix(cr, d[0]);
             d[1] = mix(cg, d[1]);
             d[2] = mix(cb, d[2]);
-            d[3] = uint8_t(std::lround(oa * 255.f));
+            d[3] = uint8_t(oa * 255.f + 0.5f);
         }
     }
     SDL_UnlockSurface(s);

@@ -160,7 +160,8 @@ TEST_F(ImageTest, BuiltSpritesOfTheUiAtlasLoad) {
     for (const char* name : {"panel", "btn_primary", "coin", "hammer", "lock", "close", "prop_vip", "prop_sort",
                              "prop_refresh", "prop_unlock", "prop_turbo", "settings", "sound", "music",
                              "vibration", "advert", "piggy_bank", "heart", "star", "arrow", "hand",
-                             "level_badge", "progress_track", "progress_fill", "toggle_on", "toggle_off"}) {
+                             "level_badge", "progress_track", "progress_fill", "toggle_on", "toggle_off", "pause", "home", "retry",
+                             "shop", "no_ads", "gift", "check", "building", "loading_bg"}) {
         UiImage* img = MakeImage({100, 100});
         EXPECT_TRUE(img->SetSprite("UI", name)) << name;
         ASSERT_NE(img->Sprite(), nullptr) << name;

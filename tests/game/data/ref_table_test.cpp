@@ -94,6 +94,20 @@ TEST(D2TableTest, ARepeatedFirstCellIsLoggedAndSkipped) {
     EXPECT_TRUE(log.ContainsPart("键:7 行:4"));
 }
 
+// Rows are told apart by their first cell as written, but the typed key is read from the trimmed
+// key cell: " 7" and "7" are two rows that land on one key, the later one winning.
+TEST(D2TableTest, FirstCellsAreComparedAsWrittenAndColumnNamesTrimmed) {
+    LogCapture log;
+    D2Table rows = D2TableMgr::LoadTableByText("level", "c\n Level \t SubNum\r\n7\t1\n 7\t2\n", 2, 3);
+    ASSERT_EQ(rows.Count(), 2u);
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
+    RefTable<int, RefLevel> levels;
+    D2TableMgr::LoadByTable(levels, rows);
+    ASSERT_EQ(levels.Count(), 1u);
+    EXPECT_EQ(levels.Find(7)->subNum, 2);
+    EXPECT_EQ(levels.Find(7)->line, 4);
+}
+
 TEST(D2TableTest, RowsBeforeTheColumnNamesAreAnError) {
     LogCapture log;
     D2Table rows = D2TableMgr::LoadTableByText("t", "c\n", 2, 3);

@@ -11,7 +11,8 @@
 // - No display: with SDL_VIDEODRIVER=offscreen (Mesa's llvmpipe through EGL) the window is a
 //   hidden pbuffer and frames are still drawn and read back, so tests and CI render for real.
 //   When no video driver starts at all and none was asked for, Open tries offscreen itself.
-// - MSAA: asked for `samples`; when the driver refuses, the window opens without it.
+// - MSAA: asked for `samples` (none by default: the renderer multisamples its own target and
+//   copies the result here); when the driver refuses, the window opens without it.
 // - Read a frame back (Renderer::ReadPixels) before Swap: after a swap the back buffer's
 //   contents are undefined.
 #include <glm/glm.hpp>
@@ -31,7 +32,9 @@ struct WindowSettings {
     bool resizable = true;
     bool fullscreen = false;  // desktop full screen (what a phone always is)
     bool vsync = true;
-    int samples = 4;  // MSAA; 0 or 1: none
+    // MSAA of the window itself; 0 or 1: none. The GLES renderer multisamples its own target,
+    // so the window needs none unless something draws to it directly.
+    int samples = 0;
     bool hidden = false;
 };
 

@@ -4,6 +4,12 @@
 //   1. programs       - compiling and linking, uniform look-ups
 //   2. GPU caches     - meshes by (id, version), textures by (image, version), evicted when unused
 //   3. passes         - solid, blob shadows, transparent, particles, interface
+//   4. the frame      - the multisampled target, its resolve, presenting and reading back
+//
+// Every pass draws into the renderer's own multisampled target, which is resolved and copied to
+// the window at the end of each EndFrame. A window's own MSAA cannot be relied on: Mesa's
+// offscreen pbuffer reports four samples and draws one, and GLES 3.0 cannot read back a
+// multisampled window at all. When the target cannot be made, passes draw straight to the window.
 //
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
@@ -139,8 +145,19 @@ private:
     void SetMaterial(const Material& material, FrameStats& stats);
     void DrawOverlay(const RenderQueue& queue, FrameStats& stats);
     void Evict();
+    bool EnsureTarget();  // false: draw straight to the window
+    void FreeTarget();
+    void Present();
 
-    Program lit, shadow, billboard, overlay;
+    Program lit, shadow, billboard, overlay, present;
+    struct Target {
+        GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        GLuint resolveFbo = 0, resolveTexture = 0;
+        int width = 0, height = 0;
+        bool failed = false;  // could not be made at this size: draw to the window
+    } target;
+    GLuint presentVao = 0;
+    int maxSamples = 0;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     GLuint whiteTexture = 0;
@@ -161,8 +178,9 @@ bool GlesRenderer::Init() {
     shadow.id = LinkProgram(gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT, "shadow");
     billboard.id = LinkProgram(gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT, "billboard");
     overlay.id = LinkProgram(gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT, "overlay");
-    if (!lit.id || !shadow.id || !billboard.id || !overlay.id) return false;
-    for (Program* p : {&lit, &billboard, &overlay}) {
+    present.id = LinkProgram(gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT, "present");
+    if (!lit.id || !shadow.id || !billboard.id || !overlay.id || !present.id) return false;
+    for (Program* p : {&lit, &billboard, &overlay, &present}) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
@@ -185,14 +203,13 @@ bool GlesRenderer::Init() {
     quadMesh.indices = {0, 1, 2, 0, 2, 3};
     quadMesh.Sanitize();
 
-    GLint s = 0;
-    glGetIntegerv(GL_SAMPLES, &s);
-    samples = s;
+    glGenVertexArrays(1, &presentVao);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    Log::InfoF("Render: GLES ready ({}; {}; {}x MSAA)",
+    Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA)",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples);
     return true;
 }
 
@@ -203,8 +220,10 @@ GlesRenderer::~GlesRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [img, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&lit, &shadow, &billboard, &overlay})
+    for (Program* p : {&lit, &shadow, &billboard, &overlay, &present})
         if (p->id) glDeleteProgram(p->id);
+    FreeTarget();
+    if (presentVao) glDeleteVertexArrays(1, &presentVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     if (overlayVao) glDeleteVertexArrays(1, &overlayVao);
@@ -370,7 +389,8 @@ void GlesRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& st
 void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) {
     frame++;
     boundMaterial = nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool own = EnsureTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, own ? target.msaaFbo : 0);
     glm::ivec4 vp = settings.viewport;
     if (vp.z <= 0 || vp.w <= 0) vp = {0, 0, targetWidth, targetHeight};
     glViewport(vp.x, vp.y, vp.z, vp.w);
@@ -469,6 +489,7 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glDepthMask(GL_TRUE);
 
     DrawOverlay(queue, stats);
+    if (own) Present();
     if (frame % 60 == 0) Evict();
 }
 
@@ -539,11 +560,92 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
     glEnable(GL_DEPTH_TEST);
 }
 
+// ---------------------------------------------------------------------------------------------
+// 4. the frame
+
+bool GlesRenderer::EnsureTarget() {
+    if (target.width == targetWidth && target.height == targetHeight && (target.msaaFbo || target.failed))
+        return target.msaaFbo != 0;
+    FreeTarget();
+    if (targetWidth <= 0 || targetHeight <= 0 || !present.id) return false;
+    target.width = targetWidth;
+    target.height = targetHeight;
+    samples = std::min(4, maxSamples);
+    if (samples < 2) samples = 0;
+
+    glGenRenderbuffers(1, &target.msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth, targetHeight);
+    glGenRenderbuffers(1, &target.msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
+    glGenFramebuffers(1, &target.msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.msaaDepth);
+    const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    glGenTextures(1, &target.resolveTexture);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth, targetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &target.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.resolveTexture, 0);
+    const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (msaaOk && resolveOk) return true;
+
+    Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window", targetWidth,
+                targetHeight, samples);
+    FreeTarget();
+    target.width = targetWidth;
+    target.height = targetHeight;
+    target.failed = true;
+    samples = 0;
+    return false;
+}
+
+void GlesRenderer::FreeTarget() {
+    glDeleteFramebuffers(1, &target.msaaFbo);
+    glDeleteFramebuffers(1, &target.resolveFbo);
+    glDeleteRenderbuffers(1, &target.msaaColor);
+    glDeleteRenderbuffers(1, &target.msaaDepth);
+    glDeleteTextures(1, &target.resolveTexture);
+    target = Target{};
+}
+
+void GlesRenderer::Present() {
+    // Resolve the samples, then copy the picture to the window with a full-screen triangle (a
+    // blit into the window would fail on windows that are multisampled or of another format).
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glUseProgram(present.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
+    glBindVertexArray(presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
 bool GlesRenderer::ReadPixels(Image& out) {
     out.width = targetWidth;
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);  // 0 (the window) without a target
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the GLES backend: the shader sources of its four programs.
+// Internal to the GLES backend: the shader sources of its programs.
 namespace engine::gles {
 
 // Lit meshes: sun (wrapped lambert), sky/ground ambient, a little highlight and rim light.
@@ -14,5 +14,8 @@ extern const char* const BILLBOARD_FRAGMENT;
 // Interface quads in screen pixels.
 extern const char* const OVERLAY_VERTEX;
 extern const char* const OVERLAY_FRAGMENT;
+// The resolved frame copied to the window: one triangle that covers the screen.
+extern const char* const PRESENT_VERTEX;
+extern const char* const PRESENT_FRAGMENT;
 
 }  // namespace engine::gles

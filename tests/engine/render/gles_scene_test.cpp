@@ -236,5 +236,29 @@ TEST(GlesScene, ParticlesFaceTheCamera) {
     ExpectMatchesReference(frame, "particles");
 }
 
+// Slanted edges blend into the background: the frame is multisampled even where the window
+// itself is not (or only claims to be).
+TEST(GlesScene, EdgesAreAntiAliased) {
+    REQUIRE_GL(r);
+    ASSERT_GE(r->Samples(), 2);
+    Mesh box = MeshBuilder::Box(glm::vec3(1.f));
+    Material white = Flat(glm::vec4(1.f));
+    FrameSettings settings = LookAt({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f});
+    settings.background = {0.f, 0.f, 0.f, 1.f};
+    r->BeginFrame(settings);
+    r->Submit(Item(box, white, glm::rotate(glm::mat4(1.f), 0.4f, glm::vec3(0, 0, 1))));
+    const Image frame = EndAndRead(*r);
+    int partial = 0, full = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const int v = PixelAt(frame, x, y).r;
+            partial += v > 20 && v < 235;
+            full += v >= 235;
+        }
+    }
+    EXPECT_GT(full, 3000);
+    EXPECT_GT(partial, 200) << "a rotated square's edges show no in-between shades";
+}
+
 }  // namespace
 }  // namespace engine::testing

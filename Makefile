@@ -4,6 +4,7 @@
 #   make test SANITIZE=1      the same in an ASan + UBSan build
 #   make bench                build and run the benchmarks
 #   make debug                a debug build
+#   make test TARGETS=unit_tests CTEST_ARGS="-L unit"   build and run only the unit suites
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= Release
 ifeq ($(SANITIZE),1)
@@ -14,6 +15,8 @@ BUILD_DIR ?= build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z)
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 endif
 CTEST_ARGS ?=
+# Build only these targets (default: everything).
+TARGETS ?=
 
 .PHONY: deps configure build play test bench debug clean
 
@@ -24,7 +27,7 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
 play: build
 	$(BUILD_DIR)/app/kerbside $(ARGS)

@@ -34,6 +34,8 @@ void LoadingWindow::OnPreOpen() {
     tipIndex = 0;
     tipTime = 0.f;
     shownPercent = -1;
+    shownTime = 0.f;
+    closePending = false;
     ShowBar();
     ShowTip();
 }
@@ -60,8 +62,19 @@ void LoadingWindow::SnapProgress() {
 
 void LoadingWindow::Update() { Tick(engine::Clock().UnscaledDeltaTime()); }
 
+void LoadingWindow::CloseWindow() {
+    if (!hasOpen) return;
+    closePending = true;
+    target = 1.f;
+    if (shown >= 1.f && shownTime >= MIN_SHOW_SECONDS) {
+        closePending = false;
+        BaseWindow::CloseWindow();
+    }
+}
+
 void LoadingWindow::Tick(float dt) {
     if (!hasOpen || !(dt > 0.f)) return;
+    shownTime += dt;
     if (shown < target) {
         shown = std::min(target, shown + FILL_SPEED * dt);
         ShowBar();
@@ -72,6 +85,7 @@ void LoadingWindow::Tick(float dt) {
         tipIndex = (tipIndex + 1) % int(TipKeys().size());
         ShowTip();
     }
+    if (closePending) CloseWindow();
 }
 
 void LoadingWindow::ShowBar() {

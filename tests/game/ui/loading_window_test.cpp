@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/soft_compositor.h"
+#include "game/core/game_state_mgr.h"
 #include "game/core/send.h"
 #include "game/core/util.h"
 #include "game/ui/language_mgr.h"
@@ -85,14 +86,34 @@ TEST_F(LoadingWindowTest, TipsTakeTurnsOnRealTime) {
     EXPECT_EQ(w->TipIndex(), 0) << "the tips come round again";
 }
 
-TEST_F(LoadingWindowTest, ClosesWithAFadeWhenTheGameStateMovesOn) {
-    WindowMgr::Instance().OpenWindow<LoadingWindow>();
+TEST_F(LoadingWindowTest, AStateSwitchLetsTheBarFinishAndTheSplashShowBeforeItFades) {
+    UIRootTwoD::UseWindowMgrForGameStates();
+    GameStateMgr::ResetInstanceForTests();
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
     LoadingWindow* w = LoadingWindow::Instance();
-    WindowMgr::Instance().CloseGroupWindow(0);
+    ASSERT_TRUE(w->hasOpen);
+    // Start-up is done within the same frame; the home screen's windows are not ours to check.
+    {
+        engine::LogCapture quiet;
+        GameStateMgr::Instance().SwitchState(GameState::Main);
+    }
+    EXPECT_TRUE(w->hasOpen);
+    EXPECT_TRUE(w->IsClosePending());
+    EXPECT_FLOAT_EQ(w->Progress(), 1.f);
+    w->Tick(1.f / LoadingWindow::FILL_SPEED + 0.01f);  // the bar is full ...
+    EXPECT_FLOAT_EQ(w->ShownProgress(), 1.f);
+    EXPECT_TRUE(w->hasOpen);
+    w->Tick(LoadingWindow::MIN_SHOW_SECONDS - 1.f / LoadingWindow::FILL_SPEED);  // ... and it was seen
     EXPECT_FALSE(w->hasOpen);
-    EXPECT_TRUE(w->gameObject().ActiveSelf());
+    EXPECT_TRUE(w->gameObject().ActiveSelf()) << "fading out";
     PassRealTime(0.4f);
     EXPECT_FALSE(w->gameObject().ActiveSelf());
+    // Loading again (a retry) opens it afresh.
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    EXPECT_TRUE(w->hasOpen);
+    EXPECT_FALSE(w->IsClosePending());
+    EXPECT_FLOAT_EQ(w->ShownProgress(), 0.f);
+    SetWindowService(nullptr);
 }
 
 // The picture at the default window size, with the bar at 62 %, against the committed reference.

@@ -265,5 +265,28 @@ TEST_F(WindowMgrTest, GameStatesOpenAndCloseWindowsThroughTheWindowMgr) {
     SetWindowService(nullptr);
 }
 
+TEST_F(WindowMgrTest, TheInterfaceRootIsOneAndFitsTheReferenceOnEveryScreen) {
+    UIRootTwoD* root = UIRootTwoD::Instance();
+    engine::Canvas* canvas = root->gameObject().GetComponent<engine::Canvas>();
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1080, 1920, 1.f}, {540, 960, 0.5f}, {1170, 2532, 1170.f / 1080.f}, {1536, 2048, 2048.f / 1920.f}};
+    for (const Case& c : cases) {
+        UIRootTwoD::Resize(c.w, c.h);
+        engine::UiSystem::Get().ForceLayout();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        // The whole reference area is on screen.
+        EXPECT_LE(1080.f * canvas->ScaleFactor(), float(c.w) + 0.01f);
+        EXPECT_LE(1920.f * canvas->ScaleFactor(), float(c.h) + 0.01f);
+    }
+    engine::LogCapture log;
+    engine::GameObject* second = engine::GameObject::Create("Another");
+    second->AddComponent<UIRootTwoD>();
+    EXPECT_TRUE(log.Contains(" UIRoot2D Already Awaked !!! "));
+    EXPECT_TRUE(second->PendingDestroy());
+    EXPECT_EQ(UIRootTwoD::Instance(), root);
+}
+
 }  // namespace
 }  // namespace kerbside::testing

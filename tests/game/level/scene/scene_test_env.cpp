@@ -1,0 +1,122 @@
+#include "tests/game/level/scene/scene_test_env.h"
+
+#include "engine/core/frame_clock.h"
+#include "engine/input/tap_dispatcher.h"
+#include "engine/physics/box_collider.h"
+#include "engine/platform/frame_driver.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween.h"
+#include "game/core/co_delegator.h"
+#include "game/core/object_pool.h"
+#include "game/level/scene/bus_view.h"
+#include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/park_view.h"
+#include "game/level/scene/room_view.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/scene_content.h"
+#include "game/meta/building_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/store/currency_mgr.h"
+
+namespace kerbside::test {
+
+namespace {
+void ResetSceneManagers() {
+    if (RoomViewMgr::HasInstance()) RoomViewMgr::Instance().Clear();
+    RoomViewMgr::ResetInstanceForTests();
+    CameraViewMgr::ResetInstanceForTests();
+    ObjectPool::ResetInstanceForTests();
+    CoDelegator::ResetInstanceForTests();
+    engine::TweenManager::Get().Clear();
+    engine::TapDispatcher::Get().Reset();
+}
+}  // namespace
+
+void SceneTest::SetUp() {
+    LevelTest::SetUp();
+    ResetSceneManagers();
+}
+
+void SceneTest::TearDown() {
+    ResetSceneManagers();
+    LevelTest::TearDown();
+}
+
+void SceneTest::StartScene() {
+    ObjectPool::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    EnsureMainCamera();
+    CameraViewMgr::Instance().Init();
+    RoomViewMgr::Instance().Init();
+    PiggyBankMgr::Instance().Init();
+    CoDelegator::Instance();
+}
+
+void SceneTest::EnterScene(int level) {
+    RoomMgr::Instance().InitRomByLevel(level);
+    Frame();
+}
+
+void SceneTest::Frame(float deltaTime) {
+    engine::Clock().Advance(deltaTime);
+    RoomMgr::Instance().Update(engine::Clock().DeltaTime());
+    RoomViewMgr::Instance().Update();
+    engine::Scene::Get().Update();
+    engine::UpdateEngineSystems(engine::Clock());
+    CoDelegator::TickAll(engine::Clock());
+    engine::Scene::Get().EndFrame();
+}
+
+void SceneTest::RunSeconds(float seconds) {
+    const double end = engine::Clock().Time() + seconds - 1e-6;
+    while (engine::Clock().Time() < end) Frame();
+}
+
+bool SceneTest::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    const double end = engine::Clock().Time() + maxSeconds;
+    while (!condition()) {
+        if (engine::Clock().Time() >= end) return false;
+        Frame();
+    }
+    return true;
+}
+
+RoomView* SceneTest::View() const { return RoomViewMgr::Instance().currentRoomView; }
+
+BusView* SceneTest::Bus(int busId) const {
+    RoomView* view = View();
+    RoomInfo* room = Room();
+    return view && room ? view->GetBusView(room->GetBus(busId)) : nullptr;
+}
+
+ParkView* SceneTest::Spot(int index) const {
+    RoomView* view = View();
+    RoomInfo* room = Room();
+    if (!view || !room || index < 0 || index >= static_cast<int>(room->ParkList.size())) return nullptr;
+    return view->GetParkView(room->ParkList[static_cast<size_t>(index)].get());
+}
+
+glm::vec2 SceneTest::ScreenPointOf(const BusView* bus) const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!bus || !camera) return glm::vec2(-1.f);
+    glm::vec3 world = bus->collider ? bus->collider->WorldCenter() : bus->Trans->Position();
+    glm::vec3 screen = camera->WorldToScreenPoint(world);
+    return glm::vec2(screen.x, screen.y);
+}
+
+void SceneTest::TapAt(const glm::vec2& screenPoint) {
+    engine::TapDispatcher::Get().HandlePress(screenPoint);
+    engine::TapDispatcher::Get().HandleRelease(screenPoint);
+}
+
+bool SceneTest::TapBus(int busId) {
+    BusView* bus = Bus(busId);
+    if (!bus) return false;
+    TapAt(ScreenPointOf(bus));
+    return true;
+}
+
+}  // namespace kerbside::test

@@ -186,6 +186,28 @@ TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
         EXPECT_TRUE(run.Has(std::string("[error] Failed Load_RefData from refdata/") + table)) << table;
         EXPECT_TRUE(run.Has(std::string("[info] LoadTable:<") + table + "> end !!! cnt:0")) << table;
     }
+    EXPECT_TRUE(run.Has("[error] ContentKey: the setting config/content_key is missing")) << run.log;
+}
+
+// Damaged content in front of the shipped resources: the damaged files are logged and the game
+// still reaches the home screen.
+TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
+    fs::path damaged = root / "damaged";
+    fs::create_directories(damaged / "config");
+    fs::create_directories(damaged / "refdata");
+    std::ofstream(damaged / "config" / "content_key.json") << "{\"pieces\": [\"only one\"]}";
+    // A level table whose one row is short (in a CR-LF file a blank line is a lone CR, so it
+    // counts), a language table without its column names.
+    std::ofstream(damaged / "refdata" / "level.tsv") << "levels\r\nLevel\tSubNum\r\n\r\n1\r\n  \r\n";
+    std::ofstream(damaged / "refdata" / "language.tsv") << "only a comment\n";
+    GameRun run = RunGame(Args("10", {"--resources", damaged.string(), "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[error] ContentKey: config/content_key must hold \"pieces\": four texts")) << run.log;
+    EXPECT_TRUE(run.Has("[warning] 这是一个空行,表:level , 行:4")) << run.log;
+    EXPECT_TRUE(run.Has("[info] LoadTable:<level> end !!! cnt:0")) << run.log;
+    EXPECT_TRUE(run.Has("[info] LoadTable:<language> end !!! cnt:0")) << run.log;
+    EXPECT_TRUE(run.Has("[info] LoadTable:<building> end !!! cnt:8")) << run.log;
 }
 
 TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {

@@ -12,6 +12,7 @@
 #include "game/ui/lang_proxy.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/mask_item_view.h"
+#include "game/ui/safe_adapt.h"
 #include "game/ui/ui_root_two_d.h"
 
 namespace kerbside {
@@ -125,6 +126,7 @@ void WindowMgrService::OpenWindow(std::string typeName) { WindowMgr::Instance().
 void RegisterWindowComponents() {
     engine::RegisterUiComponentFactories();
     LangProxy::RegisterFactory();
+    SafeAdapt::RegisterFactory();
     engine::ComponentFactories::Register("WindowInfo", [](engine::GameObject& object, const nlohmann::json& block) {
         object.GetOrAddComponent<WindowInfo>()->Read(block);
     });

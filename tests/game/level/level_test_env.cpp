@@ -173,7 +173,7 @@ RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses, con
     RoomMgr::Instance().InitRomByLevel(level);
     RoomInfo* room = Room();
     int id = 1;
-    for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, b.round, b.place, 0);
+    for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, b.round, b.place, b.guideBomb);
     id = 1;
     for (ColorEnum c : queue) {
         auto p = std::make_unique<PeopleInfo>(id, room, c);

@@ -61,6 +61,7 @@ struct HandBus {
     BusType type;
     int round = 0;
     PlaceEnum place = PlaceEnum::Normal;
+    int guideBomb = 0;
 };
 
 // A sub-level put together by hand, with no scene: the buses given (ids from 1) and a queue of

@@ -7,6 +7,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
+#include "game/core/content_key.h"
 #include "game/core/local_asset_mgr.h"
 
 namespace kerbside {
@@ -23,6 +24,10 @@ protected:
             << R"({"name":"man","position":[1,2,3],"rotation":[0,90,0],"children":[{"name":"Body"}]})";
         std::filesystem::create_directories(dir / "refdata");
         std::ofstream(dir / "refdata" / "tiny.tsv") << "c\nID\n1\n";
+        // The content key is read once a process, on first use (Init hands over a piece): read it
+        // from the shipped resources before the store is pointed at this test's folder.
+        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+        ContentKey::Piece(0);
         engine::Resources::SetRoots({dir.string()});
         engine::Resources::ClearCache();
         engine::Scene::Get().Clear();

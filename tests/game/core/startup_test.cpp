@@ -9,6 +9,7 @@
 #include "game/core/content_key.h"
 #include "game/core/game_state_mgr.h"
 #include "game/core/launch.h"
+#include "game/core/load_scene_mgr.h"
 #include "game/core/object_pool.h"
 #include "game/core/player_mgr.h"
 #include "game/core/send.h"
@@ -81,6 +82,49 @@ TEST(ContentKeyTest, TheKeyIsWholeOnlyAfterTheLastPiece) {
     EXPECT_EQ(key->size(), 32u);
     EXPECT_EQ(ContentKey::Piece(1).size(), 8u);
     PlayerMgr::ResetInstanceForTests();
+}
+
+struct ProgressListener {
+    std::vector<float> progress;
+    void OnProgress(const MsgArgs& args) { progress.push_back(MsgArg<float>(args, 0)); }
+};
+
+// The loading screen stays up, reporting progress once a frame, until the load is whole; only
+// then does the next state open.
+TEST(LoadSceneMgrTest, TheBackgroundLoadReportsProgressThenSwitches) {
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    GameStateMgr::ResetInstanceForTests();
+    RecordingWindowService* windows = UseRecorder();
+    ProgressListener listener;
+    Send::RegisterMsg(SendType::LoadingProgress, &listener, &ProgressListener::OnProgress);
+    // The background load advances a step each time it is asked.
+    std::vector<float> steps = {0.25f, 0.5f, 1.f};
+    size_t asked = 0;
+    LoadSceneMgr::Instance().SetProgressSource([&] { return steps[std::min(asked++, steps.size() - 1)]; });
+    LoadSceneMgr::Instance().LoadScene("Main", GameState::Main, false);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
+    EXPECT_TRUE(listener.progress.empty());  // the first report comes on a later frame
+    engine::FrameClock clock;
+    for (int frame = 0; frame < 2; ++frame) {
+        clock.Advance(0.016f);
+        CoDelegator::Instance()->Host().Tick(clock);
+        EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading) << frame;
+    }
+    EXPECT_EQ(listener.progress, (std::vector<float>{0.25f, 0.5f}));
+    clock.Advance(0.016f);
+    CoDelegator::Instance()->Host().Tick(clock);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(listener.progress.size(), 2u);
+
+    windows->Clear();
+    LoadSceneMgr::Instance().LoadScene("Main", GameState::GameOver, true);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::GameOver);
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "TopDataWindow", "GameOverWindow"}));
+    LoadSceneMgr::Instance().SetProgressSource(nullptr);
+    Send::ResetForTests();
+    engine::Scene::Get().Clear();
 }
 
 class LaunchTest : public ::testing::Test {

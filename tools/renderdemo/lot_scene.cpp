@@ -33,10 +33,11 @@ Mesh BuildBus(float length) {
     // Shift the body up so the wheels stand on y = 0.
     Mesh body;
     body.Append(bus, At(0.f, lift + 0.25f * height, 0.f));
-    body.Append(MeshBuilder::RoundedBox({length * 0.94f, 0.3f * height, width * 1.01f}, 0.1f, 2, glass),
-                At(0.02f * length, lift + 0.62f * height, 0.f));
-    body.Append(MeshBuilder::RoundedBox({length * 0.97f, 0.1f * height, width * 0.98f}, 0.05f, 2),
-                At(0.01f * length, lift + 0.8f * height, 0.f));
+    // Windows all round, and a roof inset from them so the glass still shows from above.
+    body.Append(MeshBuilder::RoundedBox({length * 0.96f, 0.3f * height, width * 0.97f}, 0.1f, 2, glass),
+                At(0.01f * length, lift + 0.62f * height, 0.f));
+    body.Append(MeshBuilder::RoundedBox({length * 0.86f - 0.1f, 0.1f * height, width * 0.8f}, 0.05f, 2),
+                At(0.03f * length, lift + 0.8f * height, 0.f));
     for (float end : {-1.f, 1.f})
         body.Append(MeshBuilder::Box({0.08f, 0.12f, width * 0.9f}, trim), At(end * length * 0.5f, lift + 0.1f, 0.f));
     const glm::mat4 wheel = glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(1, 0, 0));
@@ -161,7 +162,7 @@ void LotScene::BuildPassengers() {
         if (i < 8)
             p = {-5.5f + 0.55f * float(i), 0.f, 8.6f};
         else
-            p = {-8.3f, 0.f, 8.3f - 0.55f * float(i - 8)};
+            p = {-6.4f, 0.f, 8.0f - 0.55f * float(i - 8)};
         Add(torso, cloth, At(p.x, 0.29f, p.z), Hex(BODY_COLORS[size_t(colors[i])]), true);
         Add(head, skin, At(p.x, 0.7f, p.z));
     }

@@ -18,6 +18,7 @@
 #include "game/store/currency_mgr.h"
 #include "game/core/co_delegator.h"
 #include "game/level/scene/camera_view_mgr.h"
+#include "tests/game/core/counting_store.h"
 #include "game/ui/language_mgr.h"
 #include "game/ui/sound_mgr.h"
 
@@ -174,22 +175,6 @@ TEST_F(LaunchTest, ASecondLaunchDestroysItself) {
 }
 
 TEST_F(LaunchTest, FocusLossAndQuitFlushTheStore) {
-    struct CountingStore : engine::PrefStore {
-        std::unique_ptr<engine::PrefStore> inner = engine::PrefStore::OpenInMemory();
-        int* flushes;
-        explicit CountingStore(int* f) : flushes(f) {}
-        bool HasKey(std::string_view k) const override { return inner->HasKey(k); }
-        int GetInt(std::string_view k, int f) const override { return inner->GetInt(k, f); }
-        float GetFloat(std::string_view k, float f) const override { return inner->GetFloat(k, f); }
-        std::string GetString(std::string_view k, std::string_view f) const override { return inner->GetString(k, f); }
-        bool SetInt(std::string_view k, int v) override { return inner->SetInt(k, v); }
-        bool SetFloat(std::string_view k, float v) override { return inner->SetFloat(k, v); }
-        bool SetString(std::string_view k, std::string_view v) override { return inner->SetString(k, v); }
-        void DeleteKey(std::string_view k) override { inner->DeleteKey(k); }
-        void DeleteAll() override { inner->DeleteAll(); }
-        void Flush() override { (*flushes)++; }
-        const std::string& Path() const override { return inner->Path(); }
-    };
     int flushes = 0;
     engine::SetPrefs(std::make_unique<CountingStore>(&flushes));
     Launch* launch = engine::GameObject::Create("Launch")->AddComponent<Launch>();

@@ -5,6 +5,7 @@
 #include "engine/store/pref_store.h"
 #include "game/core/send.h"
 #include "game/data/local_save.h"
+#include "tests/game/core/counting_store.h"
 
 namespace kerbside {
 namespace {
@@ -33,6 +34,19 @@ protected:
     int daily = 0;
     std::vector<std::string> texts;
 };
+
+TEST_F(TimeMgrTest, TheStoreIsFlushedEverySixtySecondsOfGameTime) {
+    int flushes = 0;
+    engine::SetPrefs(std::make_unique<CountingStore>(&flushes));
+    TimeMgr::Instance().Init();
+    for (int i = 0; i < 119; ++i) TimeMgr::Instance().Update(0.5f);
+    EXPECT_EQ(flushes, 0);  // 59.5 s
+    TimeMgr::Instance().Update(0.5f);
+    EXPECT_EQ(flushes, 1);  // 60 s
+    for (int i = 0; i < 120; ++i) TimeMgr::Instance().Update(0.5f);
+    EXPECT_EQ(flushes, 2);
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+}
 
 TEST_F(TimeMgrTest, AFirstStartStoresTodayAndFiresNothing) {
     TimeMgr::Instance().Init();

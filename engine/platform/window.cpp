@@ -183,4 +183,6 @@ bool Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
 
 void Window::Swap() { SDL_GL_SwapWindow(window); }
 
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)); }
+
 }  // namespace engine

@@ -66,6 +66,8 @@ public:
     bool PollEvents(const std::function<void(const WindowEvent&)>& handler);
     // Shows the frame drawn since the last swap.
     void Swap();
+    // Makes this window's GL context the current one (needed only with more than one window).
+    void MakeCurrent();
 
     glm::ivec2 DrawableSize() const;
     glm::ivec2 Size() const;

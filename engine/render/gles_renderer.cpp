@@ -205,6 +205,7 @@ bool GlesRenderer::Init() {
 
     glGenVertexArrays(1, &presentVao);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = maxSamples >= 2 ? std::min(4, int(maxSamples)) : 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA)",
@@ -570,8 +571,7 @@ bool GlesRenderer::EnsureTarget() {
     if (targetWidth <= 0 || targetHeight <= 0 || !present.id) return false;
     target.width = targetWidth;
     target.height = targetHeight;
-    samples = std::min(4, maxSamples);
-    if (samples < 2) samples = 0;
+    samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
 
     glGenRenderbuffers(1, &target.msaaColor);
     glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);

@@ -42,6 +42,7 @@ GlTarget& Target() {
 Renderer* GlRenderer() {
     GlTarget& t = Target();
     if (!t.renderer) return nullptr;
+    t.window->MakeCurrent();  // a test may have opened a window of its own
     t.renderer->SetTargetSize(GL_WINDOW_SIZE, GL_WINDOW_SIZE);
     t.renderer->Options() = RenderOptions{};
     return t.renderer.get();

@@ -162,7 +162,7 @@ TEST_F(GameRunTest, AKilledGameLosesNothingItStored) {
     pid_t child = Spawn(Args(""), "it_IT.UTF-8", logFile);
     ASSERT_GT(child, 0);
     bool reachedMain = false;
-    for (int i = 0; i < 500 && !reachedMain; i++) {
+    for (int i = 0; i < 1000 && !reachedMain; i++) {  // up to 10 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         reachedMain = ReadFile(logFile).find(kReachedMain) != std::string::npos;
     }

@@ -154,3 +154,42 @@ TEST_F(PropsTest, TheTurboCountsDownAMinuteAndEnds) {
 }
 
 }  // namespace kerbside::test
+
+namespace kerbside::test {
+
+// One full use of a prop on a sub-level that keeps it usable: the VIP bus is lifted and leaves
+// again, the shuffle's animation ends, the sort's animation ends.
+void UseOnce(RoomInfo* room, PropTypeEnum kind, int round) {
+    room->UseProps(kind, false);
+    if (kind == PropTypeEnum::VIP && RoomMgr::Instance().OperateMode == OperateModeEnum::VIP) {
+        BusInfo* bus = room->GetBus(round + 1);
+        room->VipClickBus(bus);
+        bus->ChangeStatus(BusStatus::Leaving);
+        room->ParkComplete(bus);
+    }
+    if (kind == PropTypeEnum::Refesh) RoomMgr::Instance().SetStopOperate(false);
+    if (kind == PropTypeEnum::Sort) room->SortEnd();
+}
+
+class PropLimitTest : public HandBuiltTest, public ::testing::WithParamInterface<PropTypeEnum> {};
+
+TEST_P(PropLimitTest, VipSortAndShuffleServeThreeTimesASubLevelAndTheTurboIsNotCounted) {
+    const PropTypeEnum kind = GetParam();
+    RoomInfo* room = Build(2, std::vector<HandBus>(6, {RED, BusType::Medium}), {BLUE, RED, BLUE, RED});
+    Data().PropNumChange(kind, 10);
+    for (int round = 0; round < 3; ++round) UseOnce(room, kind, round);
+    EXPECT_EQ(Data().GetPropNum(kind), 7);
+    UseOnce(room, kind, 3);
+    const bool counted = kind != PropTypeEnum::Turbo;
+    EXPECT_EQ(Data().GetPropNum(kind), counted ? 7 : 6);
+    EXPECT_EQ(room->GetPropUse(kind), counted ? 3 : 0);
+    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Insufficient Props"), 0);  // refused without a word
+    EXPECT_EQ(RoomMgr::Instance().OperateMode, OperateModeEnum::Default);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PropLimitTest,
+                         ::testing::Values(PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
+                                           PropTypeEnum::Turbo),
+                         [](const ::testing::TestParamInfo<PropTypeEnum>& i) { return EnumName(i.param); });
+
+}  // namespace kerbside::test

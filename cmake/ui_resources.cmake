@@ -4,8 +4,8 @@
 set(KERBSIDE_FONT_SOURCES
   /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
-  /usr/share/fonts/truetype/noto/NotoLoopedThai-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoLoopedThai-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf
+  /usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf
   /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
   /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
 

@@ -53,7 +53,9 @@ struct FaceFile {
 FaceFile FaceFileOf(FontFace face) {
     switch (face) {
     case FontFace::Latin: return {"fonts/NotoSans-Bold", "fonts/NotoSans-Regular", ".ttf", 0};
-    case FontFace::Thai: return {"fonts/NotoLoopedThai-Bold", "fonts/NotoLoopedThai-Regular", ".ttf", 0};
+    // Noto Sans Thai rather than the looped face: the looped face of the system packages draws a
+    // tone mark over an upper vowel on top of it (ที่ would read as ที).
+    case FontFace::Thai: return {"fonts/NotoSansThai-Bold", "fonts/NotoSansThai-Regular", ".ttf", 0};
     case FontFace::CjkJP: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 0};
     case FontFace::CjkKR: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 1};
     case FontFace::CjkSC: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 2};

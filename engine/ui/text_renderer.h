@@ -1,9 +1,9 @@
 #pragma once
 // Shapes and rasterises interface text.
 //
-// - Fonts: Noto Sans for Latin, Cyrillic and Vietnamese; Noto Sans Thai Looped for Thai; Noto
-//   Sans CJK for Chinese, Japanese and Korean (one face per language: a Han character looks
-//   different in each). Each character goes to the face of its script; spaces, digits and
+// - Fonts: Noto Sans for Latin, Cyrillic and Vietnamese; Noto Sans Thai for Thai (it stacks
+//   tone marks over upper vowels); Noto Sans CJK for Chinese, Japanese and Korean (one face per
+//   language: a Han character looks different in each). Each character goes to the face of its script; spaces, digits and
 //   punctuation stay with the face around them when it has them. A character no face has falls
 //   back along the list, so one label can mix scripts.
 // - Shaping: SDL_ttf with HarfBuzz, told the script of every run, so Thai vowel and tone marks

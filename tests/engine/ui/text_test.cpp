@@ -190,9 +190,12 @@ TEST_F(TextTest, ThaiMarksAreShapedOntoTheirConsonant) {
         return img.height;
     };
     RenderedText a = r.Render("ท", TextStyle{.pixelSize = 48});
-    RenderedText b = r.Render("ที่", TextStyle{.pixelSize = 48});
-    ASSERT_TRUE(a.image && b.image);
+    RenderedText b = r.Render("ที", TextStyle{.pixelSize = 48});
+    RenderedText c = r.Render("ที่", TextStyle{.pixelSize = 48});
+    ASSERT_TRUE(a.image && b.image && c.image);
     EXPECT_LT(topInk(*b.image), topInk(*a.image) - 4);
+    // The tone mark stacks above the upper vowel instead of hiding on top of it.
+    EXPECT_LT(topInk(*c.image), topInk(*b.image) - 4);
 }
 
 TEST_F(TextTest, ThaiBreaksBetweenWordsWithoutSpaces) {

@@ -1,0 +1,241 @@
+// The game's own work in a frame of busy play, headless: ten buses driving round the roads of
+// the game's room into their spots, over and over (each bus that parks is put back on the lot
+// and sent off again), with tweens, animators, particle effects and the end-of-frame sweep.
+//   build/<dir>/bench/bench_scene_frame
+// Counters: "frame_share" = CPU time of one frame / 16.7 ms; "allocs_per_frame" = heap
+// allocations per frame on average; "quiet_alloc_frames" = frames that allocated although no bus
+// reached a decision point in them (steady play must allocate nothing: this should be 0);
+// "tween_allocs", "anim_allocs", "scene_allocs" = allocations per frame of the tween update, the
+// animation and particle update, and the scene's update and end-of-frame sweep.
+// The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
+// sees the inlined free() against a new-expression and warns of a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween.h"
+#include "game/core/send.h"
+#include "game/core/tool_mgr.h"
+#include "game/data/level_map.h"
+#include "game/level/model/room_info.h"
+#include "game/level/model/room_mgr.h"
+#include "game/level/scene/bus_meshes.h"
+#include "game/level/scene/bus_mono.h"
+#include "game/level/scene/bus_view.h"
+#include "game/level/scene/park_view.h"
+#include "game/level/scene/room_view.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/scene_layers.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace kerbside;
+constexpr float STEP = 1.f / 60.f;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int BUSES = 10;
+
+engine::GameObject* Road(const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform().SetLocalPosition(pos);
+    go->SetLayer(SceneLayers::ROAD);
+    go->AddComponent<engine::BoxCollider>(glm::vec3(0.f, 0.6f, 0.f), size);
+    return go;
+}
+
+struct Lot {
+    std::unique_ptr<RoomInfo> model;
+    std::unique_ptr<RoomView> room;
+    std::vector<BusView*> buses;
+    std::vector<glm::vec3> starts;
+    std::vector<float> headings;
+    engine::Transform* busParent = nullptr;
+};
+
+Lot& BuildLot() {
+    static Lot lot;
+    if (lot.room) return lot;
+    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderFactories();
+    engine::RegisterAnimComponents();
+    BusMono::RegisterFactory();
+    RegisterBusMeshes();
+    ToolMgr::Instance().Seed(11);
+    RoomViewMgr& mgr = RoomViewMgr::Instance();
+    for (int t : {4, 6, 10})
+        for (const char* suffix : {"", "_open"}) {
+            std::string id = "Bus1_" + std::to_string(t) + suffix;
+            mgr.MeshDic[id] = engine::Meshes::Get(id);
+        }
+    for (int c = 0; c < 12; ++c) {
+        auto m = std::make_shared<engine::Material>();
+        m->name = (c < 10 ? "0" : "") + std::to_string(c);
+        mgr.MaterialDic[m->name] = m;
+    }
+    engine::GameObject* roomGO = engine::GameObject::Create("Room_B");
+    engine::GameObject* mgrGO = engine::GameObject::Create("Mgr", &roomGO->transform());
+    engine::Transform* cpc = &engine::GameObject::Create("CreatePointController", &mgrGO->transform())->transform();
+    engine::Transform* roads = &engine::GameObject::Create("RoadPoint", cpc)->transform();
+    Road("0", roads, {-8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f});
+    Road("1", roads, {8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f});
+    Road("2", roads, {0.f, 0.f, -9.1f}, {17.6f, 1.2f, 1.6f});
+    Road("3", roads, {4.f, 0.f, 5.3f}, {32.f, 1.2f, 1.4f});
+    engine::Transform* spots = &engine::GameObject::Create("BusPoint", cpc)->transform();
+    lot.busParent = &engine::GameObject::Create("Bus", &roomGO->transform())->transform();
+    lot.model = std::make_unique<RoomInfo>(1);
+    lot.room = std::make_unique<RoomView>(roomGO, 1);
+    lot.room->RoomInfo = lot.model.get();
+    lot.room->BusTR = lot.busParent;
+    for (engine::Transform* r : roads->Children()) lot.room->roadList.push_back(r);
+    for (int i = 0; i < BUSES; ++i) {
+        engine::GameObject* spot = engine::GameObject::Create(std::to_string(i), spots);
+        spot->transform().SetPosition({-7.f + 1.75f * float(i), 0.f, 7.7f});
+        engine::GameObject::Create("Start", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, 2.2f});
+        engine::GameObject::Create("End", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, -2.4f});
+        lot.model->ParkList.push_back(std::make_unique<ParkInfo>(i, lot.model.get(), ParkType::Normal));
+        lot.room->parkViewStore.push_back(std::make_unique<ParkView>(i, spot));
+        lot.room->parkViewStore.back()->SetData(lot.model->ParkList.back().get());
+        lot.room->parkViewDic.Set(lot.model->ParkList.back().get(), lot.room->parkViewStore.back().get());
+    }
+    // Ten buses in two rows, heading every way the roads know.
+    const float headings[BUSES] = {0.f, 180.f, 90.f, -45.f, 270.f, -135.f, 0.f, 180.f, 90.f, 225.f};
+    const BusType types[3] = {BusType::Small, BusType::Medium, BusType::Large};
+    for (int i = 0; i < BUSES; ++i) {
+        BusType type = types[i % 3];
+        auto tmpl = engine::Resources::LoadTemplate("Prefab/Bus/Bus_1_" + std::to_string(static_cast<int>(type)));
+        engine::GameObject* go = tmpl->Instantiate(lot.busParent);
+        lot.room->busViewStore.push_back(std::make_unique<BusView>(i + 1, go));
+        BusView* bus = lot.room->busViewStore.back().get();
+        BusAttr attr;
+        glm::vec3 pos{-4.5f + 2.2f * float(i % 5), 0.f, i < 5 ? -4.f : 0.5f};
+        attr.Pos = {pos.x, pos.y, pos.z};
+        attr.RotationY = headings[i];
+        attr.Type = type;
+        attr.Color = static_cast<ColorEnum>(1 + i % 11);
+        bus->InitView(i + 1, lot.busParent, attr, PlaceEnum::Normal);
+        lot.model->BusDic[i + 1] = std::make_unique<BusInfo>(i + 1, lot.model.get(), attr.Color, type, 0,
+                                                             PlaceEnum::Normal, 0);
+        BusInfo* info = lot.model->BusDic[i + 1].get();
+        lot.room->busTRDic[bus->Trans] = bus;
+        bus->SetData(info, lot.room.get());
+        lot.room->busViewDic.Set(info, bus);
+        // Buses drive through each other here: their colliders are off while they drive anyway.
+        bus->collider->SetEnabled(false);
+        lot.buses.push_back(bus);
+        lot.starts.push_back(pos);
+        lot.headings.push_back(headings[i]);
+    }
+    return lot;
+}
+
+// Puts a parked bus back on the lot and sends it to its spot again.
+void Resend(Lot& lot, size_t i) {
+    BusView* bus = lot.buses[i];
+    // A run of the benchmark starts every bus afresh: the trip of the run before must not go on.
+    engine::TweenManager::Get().KillTarget(bus->ItemGO);
+    bus->Trans->SetPosition(lot.starts[i]);
+    bus->Trans->SetEulerAngles({0.f, lot.headings[i], 0.f});
+    bus->Trans->SetLocalScale(bus->waitScale);
+    bus->topStatus = BusTopStatus::Close;
+    bus->Status = BusStatus::Wait;
+    bus->StartMove(lot.room->parkViewStore[i].get());
+}
+
+// Heap allocations of each part of the frame, summed over the measured frames.
+long long g_partAllocs[3] = {0, 0, 0};
+
+void Frame() {
+    long long a = g_allocs.load(std::memory_order_relaxed);
+    engine::TweenManager::Get().Update(STEP, STEP);
+    long long b = g_allocs.load(std::memory_order_relaxed);
+    engine::UpdateAnimation(STEP, STEP);
+    long long c = g_allocs.load(std::memory_order_relaxed);
+    engine::Scene::Get().Update();
+    engine::Scene::Get().EndFrame();
+    long long d = g_allocs.load(std::memory_order_relaxed);
+    g_partAllocs[0] += b - a;
+    g_partAllocs[1] += c - b;
+    g_partAllocs[2] += d - c;
+}
+
+void BM_BusyLotFrame(benchmark::State& state) {
+    Lot& lot = BuildLot();
+    for (size_t i = 0; i < lot.buses.size(); ++i) Resend(lot, i);
+    // Warm up: every bus has driven a few trips, so every buffer has its size.
+    for (int f = 0; f < 600; ++f) {
+        Frame();
+        for (size_t i = 0; i < lot.buses.size(); ++i)
+            if (lot.buses[i]->CheckInPark()) Resend(lot, i);
+    }
+    long long frames = 0, allocs = 0, quietAllocFrames = 0;
+    double seconds = 0.0;
+    for (long long& p : g_partAllocs) p = 0;
+    std::vector<BusMoveStage> before(lot.buses.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < lot.buses.size(); ++i) before[i] = lot.buses[i]->moveStage;
+        const long long a0 = g_allocs.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        Frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const long long a1 = g_allocs.load(std::memory_order_relaxed);
+        state.PauseTiming();
+        bool decision = false;
+        for (size_t i = 0; i < lot.buses.size(); ++i) decision = decision || before[i] != lot.buses[i]->moveStage;
+        // A turn ends within a frame of a leg's end; count both frames as decision frames.
+        static bool lastDecision = false;
+        if (a1 != a0 && !decision && !lastDecision) ++quietAllocFrames;
+        lastDecision = decision;
+        allocs += a1 - a0;
+        ++frames;
+        for (size_t i = 0; i < lot.buses.size(); ++i)
+            if (lot.buses[i]->CheckInPark()) Resend(lot, i);
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["quiet_alloc_frames"] = double(quietAllocFrames);
+    const double n = frames ? double(frames) : 1.0;
+    state.counters["frame_share"] = seconds / n / FRAME_SECONDS;
+    state.counters["tween_allocs"] = double(g_partAllocs[0]) / n;
+    state.counters["anim_allocs"] = double(g_partAllocs[1]) / n;
+    state.counters["scene_allocs"] = double(g_partAllocs[2]) / n;
+}
+BENCHMARK(BM_BusyLotFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -4,10 +4,11 @@
 //   build/<dir>/bench/bench_render
 // BM_BuildFrame: CPU of Submit + EndFrame through the null renderer (culling, batching, sorting,
 //   shadows): the part of a frame that is ours on every backend.
-// BM_GlesFrame: the same through the GLES renderer into an offscreen window, CPU time to issue
-//   the frame (the GPU's work is waited for outside the timing). On Mesa's llvmpipe the "GPU" is
-//   the CPU, so only the issuing side means anything there.
-// Counters: "draw_calls" (3D), "objects", "frame_share" = CPU per frame / 16.7 ms.
+// BM_GlesFrame: the same through the GLES renderer into an offscreen window, time to issue the
+//   frame (the GPU's work is waited for outside the timing), at full size and at a tenth of it
+//   ("shrink"). On Mesa's llvmpipe the "GPU" is the CPU and the resolve at the end of the frame
+//   waits for its rasterising, so there the small target is the closer look at the issuing cost.
+// Counters: "draw_calls" (3D), "objects", "triangles", "frame_share" = time per frame / 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -102,6 +103,7 @@ void Report(benchmark::State& state, const engine::FrameStats& stats, double sec
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["objects"] = stats.instances;
     state.counters["culled"] = stats.culled;
+    state.counters["triangles"] = double(stats.triangles);
     if (frames > 0) state.counters["frame_share"] = seconds / double(frames) / FRAME_SECONDS;
 }
 
@@ -145,6 +147,8 @@ void BM_GlesFrame(benchmark::State& state) {
         return;
     }
     gl.renderer->Options().instancing = state.range(0) != 0;
+    // Full size, and a tenth of it: on a software rasteriser the difference is the pixel work.
+    gl.renderer->SetTargetSize(WIDTH / int(state.range(1)), HEIGHT / int(state.range(1)));
     engine::FrameStats stats;
     double seconds = 0.0;
     for (auto _ : state) {
@@ -158,7 +162,14 @@ void BM_GlesFrame(benchmark::State& state) {
     }
     Report(state, stats, seconds, state.iterations());
 }
-BENCHMARK(BM_GlesFrame)->ArgName("instanced")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GlesFrame)
+    ->ArgNames({"instanced", "shrink"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 10})
+    ->Args({0, 10})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

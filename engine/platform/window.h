@@ -13,8 +13,8 @@
 //   When no video driver starts at all and none was asked for, Open tries offscreen itself.
 // - MSAA: asked for `samples` (none by default: the renderer multisamples its own target and
 //   copies the result here); when the driver refuses, the window opens without it.
-// - Read a frame back (Renderer::ReadPixels) before Swap: after a swap the back buffer's
-//   contents are undefined.
+// - Frames are read back from the renderer's own target (Renderer::ReadPixels), so a swap does
+//   not lose them; anything that reads the window itself must do so before Swap.
 #include <glm/glm.hpp>
 
 #include <functional>

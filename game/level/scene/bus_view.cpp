@@ -468,10 +468,11 @@ void BusView::HideInCheku(engine::Transform* start, engine::Transform* end) {
 void BusView::ShowInCheku() {
     ItemGO->SetActive(true);
     if (!rootTR) return;
+    // A transform tween moves its target's node: these two stay on the body ("Root").
     auto move = engine::Tweens::LocalMove(*rootTR, glm::vec3(0.f), 0.5f);
-    move->SetEase(engine::Ease::Linear).SetTarget(ItemGO);
+    move->SetEase(engine::Ease::Linear);
     auto grow = engine::Tweens::Scale(*rootTR, glm::vec3(1.f), 0.5f);
-    grow->SetEase(engine::Ease::Linear).SetTarget(ItemGO);
+    grow->SetEase(engine::Ease::Linear);
 }
 
 void BusView::GMShowInCheku() {

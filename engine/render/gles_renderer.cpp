@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -165,6 +166,7 @@ private:
     size_t overlayCapacity = 0;  // quads
     std::vector<OverlayVertex> overlayVertices;
     std::vector<uint8_t> premultiplied;
+    std::set<GLenum> reportedErrors;
     Mesh discMesh, quadMesh;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuTexture> textures;
@@ -492,6 +494,12 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     DrawOverlay(queue, stats);
     if (own) Present();
     if (frame % 60 == 0) Evict();
+    // One look per frame: a GL error means a bug here, so say it (once per kind) rather than
+    // draw wrong frames in silence.
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        if (reportedErrors.insert(error).second)
+            Log::ErrorF("Render: GL error 0x{:04X} during frame {}", unsigned(error), frame);
+    }
 }
 
 void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {

@@ -260,5 +260,33 @@ TEST(GlesScene, EdgesAreAntiAliased) {
     EXPECT_GT(partial, 200) << "a rotated square's edges show no in-between shades";
 }
 
+// Later passes of a frame (a second camera) draw over the earlier ones, and a pass with its own
+// viewport clears only its rectangle.
+TEST(GlesScene, LaterPassesDrawOverEarlierOnes) {
+    REQUIRE_GL(r);
+    const int size = GL_WINDOW_SIZE, half = GL_WINDOW_SIZE / 2;
+    FrameSettings first;
+    first.background = {1.f, 0.f, 0.f, 1.f};
+    r->BeginFrame(first);
+    r->EndFrame();
+
+    FrameSettings second;
+    second.viewport = {0, 0, half, size};  // the left half (x from the left, y from the bottom)
+    second.background = {0.f, 0.f, 1.f, 1.f};
+    r->BeginFrame(second);
+    r->EndFrame();
+
+    Mesh quad = MeshBuilder::Plane(1.f, 1.f);
+    Material green = Flat({0.f, 1.f, 0.f, 1.f});
+    FrameSettings third = LookAt({0.f, 5.f, 0.f}, {0.f, 0.f, 0.f}, 1.f, 45.f, {0.f, 0.f, 1.f});
+    third.clearColor = false;
+    r->BeginFrame(third);
+    r->Submit(Item(quad, green, glm::mat4(1.f)));
+    const Image frame = EndAndRead(*r);
+    EXPECT_EQ(glm::ivec3(PixelAt(frame, 10, 10)), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(glm::ivec3(PixelAt(frame, size - 10, 10)), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(glm::ivec3(PixelAt(frame, half, half)), glm::ivec3(0, 255, 0));
+}
+
 }  // namespace
 }  // namespace engine::testing

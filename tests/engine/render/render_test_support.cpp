@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/ui/soft_compositor.h"
 
@@ -57,7 +58,9 @@ FrameSettings LookAt(const glm::vec3& eye, const glm::vec3& target, float aspect
 }
 
 Image EndAndRead(Renderer& renderer) {
+    LogCapture log;
     renderer.EndFrame();
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().text);
     Image out;
     EXPECT_TRUE(renderer.ReadPixels(out));
     return out;

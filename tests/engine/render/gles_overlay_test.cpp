@@ -115,5 +115,38 @@ TEST(GlesOverlay, DrawsOverTheScene) {
     EXPECT_NEAR(PixelAt(frame, 100, 100).g, 77, 1);
 }
 
+// A label's texture is uploaded once and again only when its image's version moves on.
+TEST(GlesOverlay, TexturesFollowTheirImagesVersion) {
+    REQUIRE_GL(r);
+    auto label = std::make_shared<Image>();
+    label->width = label->height = 4;
+    label->id = Image::NextId();
+    label->pixels.assign(4 * 4 * 4, 255);
+    auto fill = [&](uint8_t red, uint8_t green) {
+        for (size_t i = 0; i < 16; ++i) {
+            label->pixels[i * 4] = red;
+            label->pixels[i * 4 + 1] = green;
+            label->pixels[i * 4 + 2] = 0;
+        }
+    };
+    DrawList list;
+    list.quads.push_back(Rect(0.f, 0.f, 64.f, 64.f, glm::vec4(1.f), label));
+    auto draw = [&] {
+        r->BeginFrame(FrameSettings{});
+        r->SubmitOverlay(list);
+        const Image frame = EndAndRead(*r);
+        return std::make_pair(glm::ivec3(PixelAt(frame, 32, 32)), r->LastStats().textureUploads);
+    };
+    fill(255, 0);
+    label->version = 1;
+    auto [first, uploads] = draw();
+    EXPECT_EQ(first, glm::ivec3(255, 0, 0));
+    EXPECT_EQ(uploads, 1);
+    fill(0, 255);  // changed without telling: the cached texture stays
+    EXPECT_EQ(draw(), std::make_pair(glm::ivec3(255, 0, 0), 0));
+    label->version++;
+    EXPECT_EQ(draw(), std::make_pair(glm::ivec3(0, 255, 0), 1));
+}
+
 }  // namespace
 }  // namespace engine::testing

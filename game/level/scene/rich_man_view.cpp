@@ -112,6 +112,11 @@ void RichManView::CheckCanLeave() {
 
 void RichManView::Leave() {
     if (!man || posList.empty()) return;
+    // The offer may run out mid-walk or mid-pause: that walk's end or that pause's end must not
+    // carry on pacing (or count as his exit) once he has turned to go.
+    KillTweens();
+    if (CoStand.Valid()) CoDelegator::StopCoroutine(CoStand);
+    CoStand = {};
     state = ManState::Leave;
     // Once he turns to go the offer is over.
     isCutDown = false;

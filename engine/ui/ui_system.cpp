@@ -174,11 +174,14 @@ void UiSystem::BuildDrawList(DrawList& out) {
     }
 }
 
-Graphic* UiSystem::Raycast(glm::vec2 p) const {
+Graphic* UiSystem::Raycast(glm::vec2 p) const { return RaycastWithin(p, nullptr); }
+
+Graphic* UiSystem::RaycastWithin(glm::vec2 p, const Transform* root) const {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const Entry& e = *it;
         if (!e.raycastable || !e.graphic->raycastTarget || !e.clip.Contains(p)) continue;
         if (!e.object.Get() || !e.graphic->IsActiveAndEnabled()) continue;
+        if (root && !e.graphic->transform().IsChildOf(root)) continue;
         if (e.graphic->HitTest(*e.rect, p)) return e.graphic;
     }
     return nullptr;

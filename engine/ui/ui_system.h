@@ -38,6 +38,8 @@ public:
 
     // The topmost graphic that takes taps at the point, or nullptr.
     Graphic* Raycast(glm::vec2 screen) const;
+    // The same among the graphics at or below `root` only (one canvas's own hit test).
+    Graphic* RaycastWithin(glm::vec2 screen, const Transform* root) const;
     // The pointer is over the interface: the scene ignores taps there.
     bool IsPointerOverUi(glm::vec2 screen) const { return Raycast(screen) != nullptr; }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -35,6 +36,7 @@ UIRootTwoD* UIRootTwoD::Create() {
         engine::GameObject* panel = engine::GameObject::Create(names[i], &go->transform());
         panel->AddComponent<engine::RectTransform>()->SetStretch();
         panel->AddComponent<engine::Canvas>()->sortingOrder = i;
+        panel->AddComponent<KestroGraphicRaycaster>();
     }
     return go->AddComponent<UIRootTwoD>();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/game_state_mgr.h"
+#include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/mask_item_view.h"
 #include "window_test_support.h"
 
@@ -84,6 +85,14 @@ TEST_F(WindowMgrTest, WindowsSitUnderTheCanvasOfTheirLayer) {
     engine::Graphic* top = engine::UiSystem::Get().Raycast({540.f, 960.f});
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->transform().IsChildOf(&TipWindow::Instance()->transform()));
+    // Each layer's own hit test sees only its own windows.
+    auto* normal = root->normalCanvas->gameObject().GetComponent<KestroGraphicRaycaster>();
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(normal->canvas(), root->normalCanvas);
+    engine::Graphic* below = normal->Raycast({540.f, 960.f});
+    ASSERT_NE(below, nullptr);
+    EXPECT_TRUE(below->transform().IsChildOf(&ProbeWindow::Instance()->transform()));
+    EXPECT_EQ(normal->Raycast({5.f, 5.f}), nullptr);
 }
 
 TEST_F(WindowMgrTest, ScaleAnimationPlaysOnRealTimeAndOnOpenComesAtItsEnd) {

@@ -119,6 +119,20 @@ void LevelTest::EnterLevel(int level) {
     scene->Settle();
 }
 
+void LevelTest::EnterLevelWithoutBombs(int level) {
+    RoomMgr::Instance().InitRomByLevel(level);
+    Room()->bombProbability = -1000;
+    scene->Settle();
+}
+
+LevelGameState LevelTest::PlayThrough(int revives) {
+    for (int revive = 0;; ++revive) {
+        const LevelGameState s = PlaySubLevel();
+        if (s != LevelGameState::Fail || revive == revives) return s;
+        scene->Revive(ReviveType::Noraml, PropTypeEnum::Unlock);
+    }
+}
+
 int LevelTest::CountEvent(const std::string& id) const {
     const auto ids = Events();
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));

@@ -35,6 +35,9 @@ protected:
     // Enters the stored level (as the play button does) and builds its first sub-level.
     void EnterStoredLevel();
     void EnterLevel(int level);
+    // Enters an authored level with no bomb drawn (the draw is 1..100), so that only the test's
+    // own moves and clocks decide the sub-level.
+    void EnterLevelWithoutBombs(int level);
 
     RoomInfo* Room() const { return RoomMgr::Instance().GetCurRoom(); }
     RoomData& Data() const { return RoomMgr::Instance().Data; }
@@ -46,6 +49,9 @@ protected:
     bool TapBestBus();
     // Plays the current sub-level until it is won or lost (or nothing can be tapped).
     LevelGameState PlaySubLevel(int maxMoves = 500);
+    // Plays the sub-level through; a lost lot is revived with an extra spot (up to `revives`
+    // times), as a player would.
+    LevelGameState PlayThrough(int revives = 3);
 
     std::unique_ptr<SceneDouble> scene;
     std::shared_ptr<MemoryAnalyticsBackend> analytics;

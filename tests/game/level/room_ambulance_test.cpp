@@ -8,16 +8,7 @@ namespace kerbside::test {
 constexpr ColorEnum RED = ColorEnum::Color_1;
 constexpr ColorEnum BLUE = ColorEnum::Color_2;
 
-class AmbulanceTest : public LevelTest {
-protected:
-    // Enters an authored level with no bomb drawn (the draw is 1..100), so only the clock can
-    // end it by itself.
-    void EnterWithoutBombs(int level) {
-        RoomMgr::Instance().InitRomByLevel(level);
-        Room()->bombProbability = -1000;
-        scene->Settle();
-    }
-};
+using AmbulanceTest = LevelTest;
 
 struct TimeLimitCase {
     const char* name;
@@ -48,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AmbulanceTest, APatientWhoWaitsTooLongLosesTheSubLevelAndARevivesExtendsTheLimit) {
     StartGame(AnswerMode::OnFrames);
-    EnterWithoutBombs(21);
+    EnterLevelWithoutBombs(21);
     RoomInfo* room = Room();
     ASSERT_TRUE(room->ambulanceStart);
     ASSERT_TRUE(room->BombDic.empty());

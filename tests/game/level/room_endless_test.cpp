@@ -26,14 +26,7 @@ TEST_F(EndlessTest, AnEndlessLevelDrawsFromTheFirstWindowOfThePool) {
 
 class EndlessPlayTest : public LevelTest {
 protected:
-    // Plays the sub-level through; a lost lot is revived with an extra spot, as a player would.
-    LevelGameState Play() {
-        for (int revive = 0;; ++revive) {
-            const LevelGameState s = PlaySubLevel();
-            if (s != LevelGameState::Fail || revive == 3) return s;
-            scene->Revive(ReviveType::Noraml, PropTypeEnum::Unlock);
-        }
-    }
+    LevelGameState Play() { return PlayThrough(); }
     LevelItem Layout() const { return {Room()->RandomLv, Room()->RandomSubLv}; }
 };
 

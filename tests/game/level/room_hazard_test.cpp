@@ -11,7 +11,7 @@ using HazardTest = LevelTest;
 
 TEST_F(HazardTest, AFullLotFailsAndTheFailureScreenOpensAfterTheWait) {
     StartGame(AnswerMode::OnFrames);
-    EnterLevel(3);
+    EnterLevelWithoutBombs(40);
     ASSERT_TRUE(FillLotWithWrongBuses(*this, *scene));
     RoomInfo* room = Room();
     EXPECT_EQ(room->LevelGameState, LevelGameState::Fail);
@@ -22,20 +22,20 @@ TEST_F(HazardTest, AFullLotFailsAndTheFailureScreenOpensAfterTheWait) {
     scene->AdvanceSeconds(0.2f);
     EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
     EXPECT_EQ(room->failNumCount, 1);
-    EXPECT_EQ(CountEvent("GameFailed:3-1:0"), 1);
-    EXPECT_EQ(CountEvent("v3LevelFailed:3-1:1"), 1);
+    EXPECT_EQ(CountEvent("GameFailed:40-1:0"), 1);
+    EXPECT_EQ(CountEvent("v3LevelFailed:40-1:1"), 1);
 }
 
 TEST_F(HazardTest, AFailureThatIsGoneAfterTheWaitReturnsToPlay) {
     StartGame(AnswerMode::OnFrames);
-    EnterLevel(3);
+    EnterLevelWithoutBombs(40);
     ASSERT_TRUE(FillLotWithWrongBuses(*this, *scene));
     RoomInfo* room = Room();
     room->ParkNum = 5;  // as if a fifth spot had opened meanwhile
     scene->AdvanceSeconds(1.6f);
     EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
     EXPECT_EQ(room->LevelGameState, LevelGameState::Playing);
-    EXPECT_EQ(CountEvent("GameFailed:3-1:0"), 0);
+    EXPECT_EQ(CountEvent("GameFailed:40-1:0"), 0);
 }
 
 struct ReviveCase {
@@ -51,7 +51,7 @@ class ReviveTest : public LevelTest, public ::testing::WithParamInterface<Revive
 TEST_P(ReviveTest, EachReviveReturnsToPlay) {
     const ReviveCase& c = GetParam();
     StartGame(AnswerMode::OnFrames);
-    EnterLevel(3);
+    EnterLevelWithoutBombs(40);
     ASSERT_TRUE(FillLotWithWrongBuses(*this, *scene));
     scene->AdvanceSeconds(1.6f);
     ASSERT_TRUE(GameOverWindow::Instance().IsOpen());
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReviveTest,
 
 TEST_F(HazardTest, AnAdvertUnlockRescuesAFullLot) {
     StartGame(AnswerMode::OnFrames);
-    EnterLevel(3);
+    EnterLevelWithoutBombs(40);
     ASSERT_TRUE(FillLotWithWrongBuses(*this, *scene));
     scene->AdvanceSeconds(1.6f);
     scene->UnlockByAdvert();

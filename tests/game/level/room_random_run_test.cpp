@@ -52,10 +52,10 @@ void CheckInvariants(RoomInfo* room) {
     ASSERT_EQ(open, room->ParkNum);
 }
 
-// The authored levels the test content has files for (with their sub-level counts): the real
-// levels 1-3, the first bomb level, two ambulance levels, the bomb tutorial and a bomb level of
-// three sub-levels. Past them the run goes on in the endless levels (pool 45..49).
-const std::vector<std::pair<int, int>> PLAYABLE{{1, 1}, {2, 2}, {3, 3}, {15, 2}, {20, 1}, {21, 1}, {31, 1}, {40, 3}};
+// The authored levels the test content has files for (with their sub-level counts): the first
+// bomb level, two ambulance levels, the bomb tutorial and a bomb level of three sub-levels. Past
+// them the run goes on in the endless levels (pool 45..49).
+const std::vector<std::pair<int, int>> PLAYABLE{{15, 2}, {20, 1}, {21, 1}, {31, 1}, {40, 3}};
 constexpr int LAST_AUTHORED = 50;
 
 bool LongRun() {
@@ -98,6 +98,7 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     Send::RegisterMsg(SendType::CheckGameOver, verdict);
     Send::RegisterMsg(SendType::SubLvPass, passed);
     StartGame();
+    Data().SetLevel(PLAYABLE.front().first);
     std::mt19937 dice(777);
     auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(dice) < percent; };
     int subLevelsEnded = 0, wins = 0, failures = 0, revives = 0, levelsWon = 0, endlessSubLevels = 0,
@@ -108,6 +109,7 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     while (subLevelsEnded < target && guard++ < 200 * target) {
         RoomInfo* room = Room();
         ASSERT_NE(room, nullptr);
+        ASSERT_FALSE(room->BusDic.empty()) << room->RandomLv << "-" << room->RandomSubLv << " has no layout";
         CheckInvariants(room);
         if (HasFatalFailure()) return;
         if (scene->SubLevelsBuilt() != builtCounted) {

@@ -14,22 +14,31 @@ namespace kerbside {
 void ParkMono::OnTap(const glm::vec2&) {
     if (RoomMgr::Instance().StopOperate) return;
     if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("LnterfaceClick");
-    kerbside::ParkInfo* requested = parkView ? parkView->ParkInfo : nullptr;
+    const UnlockRequest request = CaptureRequest();
     engine::ObjectRef self(&gameObject());
-    MyAdManager::Instance().ShowRewardAD(AdType::AddUnlock, [self, requested] {
+    MyAdManager::Instance().ShowRewardAD(AdType::AddUnlock, [self, request] {
         if (engine::GameObject* go = self.Get())
-            if (ParkMono* mono = go->GetComponent<ParkMono>()) mono->SuccessAD(requested);
+            if (ParkMono* mono = go->GetComponent<ParkMono>()) mono->SuccessAD(request);
     });
 }
 
-void ParkMono::SuccessAD(kerbside::ParkInfo* requested) {
+UnlockRequest ParkMono::CaptureRequest() const {
+    UnlockRequest request;
+    request.spot = parkView ? parkView->ParkInfo : nullptr;
+    request.room = RoomMgr::Instance().GetCurRoom();
+    request.subLv = request.room ? request.room->SubLv : 0;
+    return request;
+}
+
+void ParkMono::SuccessAD(const UnlockRequest& request) {
     RoomInfo* room = RoomMgr::Instance().GetCurRoom();
     kerbside::ParkInfo* spot = nullptr;
-    // Compared by address only: a record of a sub-level that is gone must not be read.
-    if (room && requested)
+    // The record is only compared by address, and only within the sub-level it was taken from:
+    // a record of a sub-level that is gone must not be read.
+    if (room && request.spot && request.room == room && request.subLv == room->SubLv)
         for (const auto& park : room->ParkList)
-            if (park.get() == requested) spot = requested;
-    if (requested && !spot)
+            if (park.get() == request.spot) spot = request.spot;
+    if (request.spot && !spot)
         engine::Log::Warning("ParkMono: the spot of the advert belongs to a sub-level that is gone; the first locked "
                              "spot opens instead");
     Send::SendMsg(SendType::UnlockPark, Args(spot));

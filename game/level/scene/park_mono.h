@@ -13,13 +13,24 @@ namespace kerbside {
 
 class ParkInfo;
 class ParkView;
+class RoomInfo;
+
+// The spot a tap asked for, with the sub-level it belonged to at that moment.
+struct UnlockRequest {
+    kerbside::ParkInfo* spot = nullptr;
+    const kerbside::RoomInfo* room = nullptr;
+    int subLv = 0;
+};
 
 class ParkMono : public engine::TapHandler {
 public:
     void SetData(ParkView* view) { parkView = view; }
     void OnTap(const glm::vec2& screenPoint) override;
-    // The advert was watched to the end; `requested` is the spot record captured at the tap.
-    void SuccessAD(kerbside::ParkInfo* requested);
+    // What a tap on this spot asks for now.
+    UnlockRequest CaptureRequest() const;
+    // The advert was watched to the end: unlocks the requested spot if it is still one of the
+    // current sub-level's, else the first locked spot.
+    void SuccessAD(const UnlockRequest& request);
 
     ParkView* parkView = nullptr;
 };

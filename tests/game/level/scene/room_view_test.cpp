@@ -3,12 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "game/core/tool_mgr.h"
+#include "engine/core/frame_clock.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
+#include "game/core/game_global_mgr.h"
+#include "game/core/object_pool.h"
 #include "game/data/ref_json_mgr.h"
+#include "game/level/scene/cheku_view.h"
+#include "game/level/scene/conveyor_view.h"
+#include "game/level/scene/layout_export.h"
+#include "game/level/scene/level_mono.h"
+#include "game/level/scene/open_level.h"
+#include "game/ui/hint_window.h"
+#include "game/ui/main_window.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/room_view.h"
@@ -92,6 +107,275 @@ TEST_F(RoomViewTest, EveryRayOfALotBusMeetsARoad) {
                 ASSERT_FALSE(hits.empty()) << x << "," << z << " heading " << heading;
                 EXPECT_TRUE(view->CheckRoadHit(hits.front().transform));
             }
+}
+
+LevelMap Layout(int level, int sub, std::vector<BusAttr> lot) {
+    LevelMap map;
+    map.LevelID = level;
+    map.LevelSubID = sub;
+    map.Normal = std::move(lot);
+    return map;
+}
+
+TEST_F(RoomViewTest, ClearingParksEveryViewAndTheNextLevelOfTheBuildingReusesThem) {
+    UseLayout(Layout(4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(0, 0, 90, ColorEnum::Color_2),
+                            LotBus(3, 0, 90, ColorEnum::Color_3, BusType::Medium)}));
+    UseLayout(Layout(5, 1, {LotBus(-3, -2, 0, ColorEnum::Color_4), LotBus(3, -2, 180, ColorEnum::Color_5)}));
+    StartScene();
+    EnterScene(4);
+    RoomView* view = View();
+    engine::ObjectRef roomObject(view->ItemGO);
+    engine::ObjectRef levelObject(view->LevelGO);
+    std::vector<engine::ObjectRef> busObjects;
+    for (auto& [info, bus] : view->busViewDic) busObjects.emplace_back(bus->ItemGO);
+    const size_t people = view->peopleViewDic.size();
+    ASSERT_GT(people, 0u);
+
+    Send::SendMsg(SendType::RoomViewClear);
+    Frame();
+    EXPECT_EQ(Room()->BusDic.size(), 3u) << "the model keeps its records until the next level";
+    EXPECT_TRUE(view->busViewDic.empty());
+    EXPECT_TRUE(view->busTRDic.empty());
+    EXPECT_TRUE(view->parkViewDic.empty());
+    EXPECT_TRUE(view->peopleViewDic.empty());
+    EXPECT_TRUE(view->peopleCopyList.empty());
+    EXPECT_EQ(view->busWaitList.size(), 3u);
+    EXPECT_EQ(view->peopleWaitList.size(), people);
+    EXPECT_FALSE(levelObject.Get()) << "the level object is destroyed";
+    for (const engine::ObjectRef& bus : busObjects) EXPECT_TRUE(bus.Get()) << "idle buses outlive their level";
+    EXPECT_EQ(view->RoomInfo, nullptr);
+
+    // The next level of the same building: same room, the idle buses of the right size reused.
+    EnterScene(5);
+    EXPECT_EQ(View(), view);
+    EXPECT_EQ(view->ItemGO, roomObject.Get());
+    EXPECT_EQ(view->busViewStore.size(), 3u) << "two small buses come from the wait list";
+    EXPECT_EQ(view->busWaitList.size(), 1u);
+    EXPECT_EQ(view->busWaitList.front()->Type, BusType::Medium);
+    EXPECT_NEAR(Bus(1)->Trans->Position().z, -2.f, 1e-4f);
+}
+
+TEST_F(RoomViewTest, ALevelOfTheNextBuildingClosesTheOldRoom) {
+    UseLayout(Layout(4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
+    UseLayout(Layout(21, 1, {LotBus(0, 0, 90, ColorEnum::Color_1, BusType::Large)}));
+    StartScene();
+    EnterScene(4);
+    RoomView* first = View();
+    engine::ObjectRef oldRoom(first->ItemGO);
+    std::vector<engine::ObjectRef> oldBuses;
+    for (auto& [info, bus] : first->busViewDic) oldBuses.emplace_back(bus->ItemGO);
+    Send::SendMsg(SendType::RoomViewClear);
+    Frame();
+    engine::LogCapture log;
+    EnterScene(21);  // building 2, which has no room of its own
+    EXPECT_TRUE(log.ContainsPart("uses Room_1"));
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->ID, 2);
+    EXPECT_EQ(RoomViewMgr::Instance().roomViewDic.count(1), 0u);
+    EXPECT_FALSE(oldRoom.Get());
+    for (const engine::ObjectRef& bus : oldBuses) EXPECT_FALSE(bus.Get()) << "idle views of the old room go with it";
+    EXPECT_EQ(View()->busViewDic.size(), 1u);
+}
+
+TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubLevel) {
+    UseLayout(Layout(2, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
+    UseLayout(Layout(2, 2, {LotBus(-4, -3, 0, ColorEnum::Color_3), LotBus(0, -3, 90, ColorEnum::Color_4),
+                            LotBus(4, -3, 180, ColorEnum::Color_5)}));
+    StartScene();
+    EnterScene(2);
+    RoomView* view = View();
+    int refreshes = 0;
+    Send::RegisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, [&](const MsgArgs&) { ++refreshes; }));
+    const int hints = HintWindow::Instance().OpenCount();
+    Room()->SubLevelPass();
+    EXPECT_TRUE(view->busViewDic.empty()) << "cleared at once";
+    EXPECT_EQ(refreshes, 0);
+    RunSeconds(RoomView::SLIDE_TIME);
+    EXPECT_NEAR(view->rootTR->Position().x, RoomView::SLIDE_DISTANCE, 0.5f) << "out to the left, back in from the right";
+    EXPECT_FALSE(view->trailingTR->gameObject().ActiveSelf());
+    EXPECT_TRUE(view->busViewDic.empty());
+    RunSeconds(RoomView::SLIDE_TIME + 0.05f);
+    EXPECT_NEAR(view->rootTR->Position().x, 0.f, 1e-3f);
+    EXPECT_NEAR(view->busPointTR->LocalPosition().x, 0.f, 1e-3f);
+    EXPECT_TRUE(view->trailingTR->gameObject().ActiveSelf());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints + 1);
+    EXPECT_EQ(Room()->SubLv, 2);
+    ASSERT_EQ(view->busViewDic.size(), 3u);
+    EXPECT_NEAR(Bus(3)->Trans->Position().x, 4.f, 1e-4f);
+
+    // Without the intro window the next sub-level comes at once.
+    GameGlobalMgr::Instance().NoHintWin = true;
+    UseLayout(Layout(2, 3, {LotBus(0, 0, 90, ColorEnum::Color_6)}));
+    Room()->SubMax = 3;
+    Room()->SubLevelPass();
+    EXPECT_EQ(view->busViewDic.size(), 1u);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints + 1);
+    Send::UnregisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, nullptr));
+}
+
+TEST_F(RoomViewTest, ColoursThatCanLeaveCountConveyorBusesOnlyWhenTheLotIsNearlyEmpty) {
+    struct Case {
+        int lotBuses;
+        bool beltCounted;
+    } cases[] = {{3, false}, {2, true}};
+    for (const Case& c : cases) {
+        LevelMap map = Layout(8, 1, {});
+        // Free lot buses, each heading up in its own column; a belt of two medium buses.
+        for (int i = 0; i < c.lotBuses; ++i)
+            map.Normal.push_back(LotBus(-4.f + 4.f * static_cast<float>(i), 0, 90, ColorEnum::Color_1));
+        map.Conveyor.push_back(LotBus(0, 0, 0, ColorEnum::Color_7, BusType::Medium));
+        map.Conveyor.push_back(LotBus(0, 0, 0, ColorEnum::Color_7, BusType::Medium));
+        UseLayout(map);
+        StartScene();
+        EnterScene(8);
+        CanMoveColorList colours = RoomMgr::Instance().GetCanMoveColor();
+        CanMoveColorList expected{{ColorEnum::Color_1, 4 * c.lotBuses}};
+        if (c.beltCounted) expected.emplace_back(ColorEnum::Color_7, 12);
+        EXPECT_EQ(colours, expected) << c.lotBuses << " lot buses";
+        Send::SendMsg(SendType::RoomViewClear);
+        Frame();
+        RoomViewMgr::Instance().Clear();
+        RoomViewMgr::ResetInstanceForTests();
+        ObjectPool::ResetInstanceForTests();
+        engine::Scene::Get().Clear();
+        Send::ResetForTests();
+    }
+}
+
+TEST_F(RoomViewTest, TheAmbulanceCountdownShowsMinutesAndBlinksItsBackdrop) {
+    StartScene();
+    EnterScene(1);
+    RoomView* view = View();
+    ASSERT_NE(view->txtCountdown, nullptr);
+    ASSERT_NE(view->bgCountdown, nullptr);
+    Send::SendMsg(SendType::AmbulanceCountdown, Args(61));
+    EXPECT_EQ(view->txtCountdown->GetText(), "01:01");
+    EXPECT_EQ(view->bgCountdown->tint, ToolMgr::HexToColor("#B00200FF"));
+    Send::SendMsg(SendType::AmbulanceCountdown, Args(60));
+    EXPECT_EQ(view->txtCountdown->GetText(), "01:00");
+    EXPECT_EQ(view->bgCountdown->tint, ToolMgr::HexToColor("#EE4D4BFF"));
+    Send::SendMsg(SendType::AmbulanceCountdownShow, Args(false));
+    EXPECT_FALSE(view->txtCountdown->gameObject().ActiveSelf());
+    EXPECT_EQ(view->GePatientPos(), &view->txtCountdown->transform());
+}
+
+TEST_F(RoomViewTest, TheLastSpotWarningFiresWithExactlyOneNormalSpotFree) {
+    StartScene();
+    EnterScene(1);
+    RoomView* view = View();
+    MainWindow::Instance().WarningShow(false);
+    for (int taken = 0; taken < 4; ++taken) {
+        view->CheckWarningShow();
+        EXPECT_EQ(MainWindow::Instance().IsWarningShown(), taken == 3) << taken << " spots taken";
+        Room()->ParkList[static_cast<size_t>(taken)]->State = ItemState::InUse;
+    }
+    // The VIP spot never counts.
+    MainWindow::Instance().WarningShow(false);
+    Room()->ParkList[3]->State = ItemState::CanUse;
+    Room()->GetVipPark()->State = ItemState::CanUse;
+    Room()->ParkList[2]->State = ItemState::CanUse;
+    view->CheckWarningShow();
+    EXPECT_FALSE(MainWindow::Instance().IsWarningShown());
+}
+
+TEST_F(RoomViewTest, EndlessPassesTurnTheLotByAQuarterTurnButNeverABeltLevel) {
+    struct Case {
+        int level;
+        float angle;
+    } cases[] = {{51, 90.f}};
+    for (const Case& c : cases) {
+        StartScene();
+        RoomMgr::Instance().InitRomByLevel(c.level);
+        Frame();
+        RoomInfo* room = Room();
+        RoomView* view = View();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(room->LoopRound, 0);
+        std::optional<LevelMap> map = RefLevelMap::LoaderLevel(room->RandomLv, room->RandomSubLv);
+        ASSERT_TRUE(map.has_value());
+        const bool belt = !map->Conveyor.empty();
+        const float turn = belt ? 0.f : static_cast<float>(room->LoopRound % 4) * 90.f;
+        EXPECT_LT(AngleGap(view->LevelGO->transform().LocalEulerAngles().y, turn), 0.01f);
+        // A lot bus stands at its layout place turned about the room's centre, and that is its origin.
+        const BusAttr& a = map->Normal.front();
+        glm::vec3 expected = view->LevelGO->transform().TransformPoint(glm::vec3(a.Pos.x, a.Pos.y, a.Pos.z));
+        glm::vec3 p = Bus(1)->Trans->Position();
+        EXPECT_NEAR(p.x, expected.x, 1e-3f);
+        EXPECT_NEAR(p.z, expected.z, 1e-3f);
+        EXPECT_NEAR(Bus(1)->originPoint.x, p.x, 1e-3f);
+        EXPECT_LT(AngleGap(Bus(1)->Trans->EulerAngles().y, a.RotationY + turn), 0.01f);
+        (void)c;
+    }
+}
+
+TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {
+    // Bus 1 heads right into bus 2; bus 2 and bus 3 head up with nothing before them; bus 4
+    // (hidden) heads down into bus 3's column below it and is freed once bus 3 has gone.
+    LevelMap map = Layout(6, 1, {LotBus(-4, 0, 180, ColorEnum::Color_1), LotBus(-1, 0, 90, ColorEnum::Color_2),
+                                 LotBus(3, -4, 270, ColorEnum::Color_3, BusType::Medium),
+                                 LotBus(3, 2, 270, ColorEnum::Color_1, BusType::Large)});
+    map.Normal[3].IsHide = true;
+    UseLayout(map);
+    StartScene();
+    EnterScene(6);
+    LayoutExport out = ExportLevelLayout(*View(), 6, 1);
+    ASSERT_EQ(out.map.Normal.size(), 4u);
+    EXPECT_FALSE(out.deadEnd);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(out.map.Normal[i].Pos.x, map.Normal[i].Pos.x, 1e-3f);
+        EXPECT_NEAR(out.map.Normal[i].Pos.z, map.Normal[i].Pos.z, 1e-3f);
+        EXPECT_LT(AngleGap(out.map.Normal[i].RotationY, map.Normal[i].RotationY), 0.01f);
+        EXPECT_EQ(out.map.Normal[i].Type, map.Normal[i].Type);
+        EXPECT_EQ(out.map.Normal[i].Color, map.Normal[i].Color);
+    }
+    EXPECT_EQ(out.map.Normal[0].Round, 1);
+    EXPECT_EQ(out.map.Normal[1].Round, 0);
+    EXPECT_EQ(out.map.Normal[2].Round, 0);
+    EXPECT_EQ(out.map.Normal[3].Round, 1);
+    EXPECT_FALSE(out.map.Normal[3].IsHide) << "a bus freed in wave 1 is not hidden in the written layout";
+    ASSERT_EQ(out.color.ColorStage.size(), 2u);
+    EXPECT_EQ(out.color.ColorStage[0].ColorList, (std::vector<ColorEnum>{ColorEnum::Color_2, ColorEnum::Color_3}));
+    EXPECT_EQ(out.color.ColorStage[0].WeightList, (std::vector<int>{4, 6}));
+    EXPECT_EQ(out.color.ColorStage[1].ColorList, (std::vector<ColorEnum>{ColorEnum::Color_1}));
+    EXPECT_EQ(out.color.ColorStage[1].WeightList, (std::vector<int>{14}));
+
+    // Written files read back as the same records.
+    const std::string folder = ::testing::TempDir() + "kerbside_export";
+    ASSERT_TRUE(WriteLevelLayout(out, folder));
+    std::ifstream file(folder + "/LevelMap_6_1.txt");
+    LevelMap back;
+    std::string error;
+    ASSERT_TRUE(ReadJson(nlohmann::json::parse(file), back, error)) << error;
+    EXPECT_EQ(back.Normal.size(), 4u);
+    EXPECT_EQ(back.Normal[3].Round, 1);
+}
+
+TEST_F(RoomViewTest, ALotWithNoWayOutIsReportedAsADeadEnd) {
+    // Two buses nose to nose.
+    UseLayout(Layout(6, 1, {LotBus(-2, 0, 180, ColorEnum::Color_1, BusType::Medium),
+                            LotBus(1, 0, 0, ColorEnum::Color_2, BusType::Medium)}));
+    StartScene();
+    EnterScene(6);
+    engine::LogCapture log;
+    LayoutExport out = ExportLevelLayout(*View(), 6, 1);
+    EXPECT_TRUE(out.deadEnd);
+    EXPECT_TRUE(log.Contains("*****Level_6-1 死局*****"));
+    ASSERT_EQ(out.color.ColorStage.size(), 1u) << "the stuck buses form the one last stage";
+    EXPECT_EQ(out.map.Normal[0].Round, 0);
+}
+
+TEST_F(RoomViewTest, TheDeveloperEntryOpensTheAskedSubLevel) {
+    UseLayout(Layout(2, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1)}));
+    UseLayout(Layout(2, 2, {LotBus(-3, 0, 90, ColorEnum::Color_2), LotBus(3, 0, 90, ColorEnum::Color_3)}));
+    StartScene();
+    EXPECT_FALSE(OpenLevel(0, 1));
+    ASSERT_TRUE(OpenLevel(2, 2));
+    EXPECT_EQ(Data().Level(), 2);
+    EXPECT_EQ(Room()->SubLv, 2);
+    EXPECT_EQ(View()->busViewDic.size(), 2u);
+    EXPECT_EQ(Room()->GetBus(2)->Color, ColorEnum::Color_3);
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "tests/game/level/scene/scene_test_env.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "engine/core/frame_clock.h"
+#include "engine/resources/resources.h"
+#include "game/data/level_color.h"
 #include "engine/input/tap_dispatcher.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/frame_driver.h"
@@ -41,6 +49,58 @@ void SceneTest::SetUp() {
 void SceneTest::TearDown() {
     ResetSceneManagers();
     LevelTest::TearDown();
+    if (!layoutFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(layoutFolder, ec);
+        engine::Resources::ClearCache();
+    }
+}
+
+BusAttr SceneTest::LotBus(float x, float z, float heading, ColorEnum color, BusType type) {
+    BusAttr a;
+    a.Pos = {x, 0.f, z};
+    a.RotationY = heading;
+    a.Color = color;
+    a.Type = type;
+    return a;
+}
+
+void SceneTest::UseLayout(const LevelMap& map) {
+    if (layoutFolder.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        layoutFolder = (std::filesystem::temp_directory_path() /
+                        ("kerbside_scene_" + std::to_string(::getpid()) + "_" + info->name()))
+                           .string();
+        std::filesystem::create_directories(layoutFolder + "/refjson");
+        std::vector<std::string> roots = engine::Resources::Roots();
+        roots.insert(roots.begin(), layoutFolder);
+        engine::Resources::SetRoots(roots);
+    }
+    LevelColor color;
+    color.LevelID = map.LevelID;
+    color.LevelSubID = map.LevelSubID;
+    ColorStage stage;
+    auto add = [&stage](const BusAttr& b) {
+        if (b.Type == BusType::Ambulance) return;
+        for (size_t i = 0; i < stage.ColorList.size(); ++i)
+            if (stage.ColorList[i] == b.Color) {
+                stage.WeightList[i] += static_cast<int>(b.Type);
+                return;
+            }
+        stage.ColorList.push_back(b.Color);
+        stage.WeightList.push_back(static_cast<int>(b.Type));
+    };
+    for (const BusAttr& b : map.Normal) add(b);
+    for (const BusAttr& b : map.Conveyor) add(b);
+    for (const ChekuAttr& c : map.Cheku)
+        for (const BusAttr& b : c.BusList) add(b);
+    color.ColorStage.push_back(stage);
+    const std::string base = layoutFolder + "/refjson/";
+    std::ofstream(base + "LevelMap_" + std::to_string(map.LevelID) + "_" + std::to_string(map.LevelSubID) + ".txt")
+        << WriteJson(map).dump(2);
+    std::ofstream(base + "LevelColor_" + std::to_string(map.LevelID) + "_" + std::to_string(map.LevelSubID) + ".txt")
+        << WriteJson(color).dump(2);
+    engine::Resources::ClearCache();
 }
 
 void SceneTest::StartScene() {

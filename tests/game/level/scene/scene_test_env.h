@@ -3,9 +3,11 @@
 // (no scene double), a main camera, and frames advanced at a fixed step. Taps go the player's
 // way: the screen point over a bus, a camera ray, the collider, ClickBus.
 #include <functional>
+#include <string>
 
 #include <glm/glm.hpp>
 
+#include "game/data/level_map.h"
 #include "tests/game/level/level_test_env.h"
 
 namespace kerbside {
@@ -44,6 +46,14 @@ protected:
     void TapAt(const glm::vec2& screenPoint);
     // Taps the bus through the screen; false when the bus has no view.
     bool TapBus(int busId);
+
+    // A layout of the test's own for map.LevelID / map.LevelSubID, with a colour file of one stage
+    // holding every bus's seats. Its folder is searched before the game's levels.
+    void UseLayout(const LevelMap& map);
+    static BusAttr LotBus(float x, float z, float heading, ColorEnum color, BusType type = BusType::Small);
+
+private:
+    std::string layoutFolder;
 };
 
 }  // namespace kerbside::test

@@ -74,8 +74,11 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
         table.emplace_back(l, it == PLAYABLE.end() ? 3 : it->second);
     }
     SetLevels(table);
-    // Enters the stored level, first moving past authored levels that have no files here.
+    // Enters the stored level, first moving past authored levels that have no files here; after
+    // thirty endless levels the run starts over at the first playable level, so the ambulance
+    // levels and the bomb tutorial come round again.
     auto enter = [&] {
+        if (Data().Level() > LAST_AUTHORED + 30) Data().SetLevel(PLAYABLE.front().first);
         const int level = Data().Level();
         if (level <= LAST_AUTHORED &&
             std::none_of(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first == level; })) {

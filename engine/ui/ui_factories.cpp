@@ -140,6 +140,8 @@ void RegisterUiComponentFactories() {
         img->fillClockwise = JsonBool(b, "fillClockwise", img->fillClockwise);
         img->SetFillAmount(JsonFloat(b, "fillAmount", img->fillAmount));
         img->preserveAspect = JsonBool(b, "preserveAspect", img->preserveAspect);
+        img->envelopeAspect = JsonBool(b, "envelopeAspect", img->envelopeAspect);
+        img->envelopeAnchor = JsonVec2(b, "envelopeAnchor", img->envelopeAnchor);
         img->raycastTarget = JsonBool(b, "raycastTarget", img->raycastTarget);
         if (JsonBool(b, "nativeSize", false)) {
             go.GetOrAddComponent<RectTransform>();

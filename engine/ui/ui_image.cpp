@@ -48,9 +48,26 @@ void UiImage::Populate(const RectTransform& rect, UiDrawContext& context) {
         }
     }
     switch (type) {
-    case ImageType::Simple:
-        AddQuad(context, rect, r.min, r.max, {0.f, 0.f}, {1.f, 1.f}, sprite, color);
+    case ImageType::Simple: {
+        glm::vec2 uv0{0.f, 0.f}, uv1{1.f, 1.f};
+        glm::vec2 size = r.Size();
+        if (envelopeAspect && sprite && !sprite->Empty() && size.x > 0.f && size.y > 0.f) {
+            float spriteAspect = float(sprite->width) / float(sprite->height);
+            float rectAspect = size.x / size.y;
+            glm::vec2 keep = glm::clamp(envelopeAnchor, glm::vec2(0.f), glm::vec2(1.f));
+            if (rectAspect > spriteAspect) {  // wider than the sprite: cut from its top and bottom
+                float shown = spriteAspect / rectAspect;
+                uv0.y = (1.f - shown) * (1.f - keep.y);  // v runs down
+                uv1.y = uv0.y + shown;
+            } else {  // taller: cut from its sides
+                float shown = rectAspect / spriteAspect;
+                uv0.x = (1.f - shown) * keep.x;
+                uv1.x = uv0.x + shown;
+            }
+        }
+        AddQuad(context, rect, r.min, r.max, uv0, uv1, sprite, color);
         return;
+    }
     case ImageType::Sliced:
         PopulateSliced(rect, context, r);
         return;

@@ -24,6 +24,12 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1.f;
     bool preserveAspect = false;
+    // Covers the whole rect without stretching the sprite: the sprite's overhang on one axis is
+    // cut away (its middle shows). For backgrounds on screens of another shape. Simple images only.
+    bool envelopeAspect = false;
+    // Which part of the sprite stays in view when envelopeAspect cuts it: (0.5, 0.5) the middle,
+    // (0.5, 0) the bottom edge, (0, 1) the top-left corner.
+    glm::vec2 envelopeAnchor{0.5f};
     // 9-slice borders in sprite pixels: left, bottom, right, top.
     glm::vec4 border{0.f};
     // Sprite pixels per canvas unit for the slice borders (2: borders drawn at half size).

@@ -169,5 +169,40 @@ TEST_F(ImageTest, BuiltSpritesOfTheUiAtlasLoad) {
     }
 }
 
+TEST_F(ImageTest, EnvelopeAspectCoversTheRectAndCutsTheOverhang) {
+    auto sprite = std::make_shared<Image>();
+    sprite->width = 90;
+    sprite->height = 160;  // 9:16
+    sprite->pixels.assign(size_t(90) * 160 * 4, 255);
+    struct Case {
+        glm::vec2 size;
+        glm::vec2 anchor;
+        glm::vec2 uv0, uv1;
+    } cases[] = {
+        {{900, 1600}, {0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f}},         // same shape: all of it
+        {{1200, 1600}, {0.5f, 0.5f}, {0.f, 0.125f}, {1.f, 0.875f}},  // 3:4 is wider: top and bottom cut
+        {{1200, 1600}, {0.5f, 0.f}, {0.f, 0.25f}, {1.f, 1.f}},       // the bottom edge kept
+        {{450, 1600}, {0.5f, 0.5f}, {0.25f, 0.f}, {0.75f, 1.f}},     // narrower: the sides cut
+        {{450, 1600}, {1.f, 0.5f}, {0.5f, 0.f}, {1.f, 1.f}},         // the right edge kept
+    };
+    for (const Case& c : cases) {
+        Scene::Get().Clear();
+        root = GameObject::Create("Canvas");
+        root->AddComponent<Canvas>();
+        UiImage* img = MakeImage(c.size);
+        img->SetSprite(sprite, "bg");
+        img->envelopeAspect = true;
+        img->envelopeAnchor = c.anchor;
+        DrawList list = Draw();
+        ASSERT_EQ(list.Size(), 1u);
+        const DrawQuad& q = list.quads[0];
+        EXPECT_NEAR(q.v[1].pos.x - q.v[0].pos.x, c.size.x, 0.01f) << "the whole rect is covered";
+        EXPECT_NEAR(q.v[0].uv.x, c.uv0.x, 1e-5f);
+        EXPECT_NEAR(q.v[0].uv.y, c.uv0.y, 1e-5f);
+        EXPECT_NEAR(q.v[2].uv.x, c.uv1.x, 1e-5f);
+        EXPECT_NEAR(q.v[2].uv.y, c.uv1.y, 1e-5f);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/ui/soft_compositor.h"
@@ -116,10 +117,18 @@ TEST_F(LoadingWindowTest, AStateSwitchLetsTheBarFinishAndTheSplashShowBeforeItFa
     SetWindowService(nullptr);
 }
 
-// The picture at the default window size, with the bar at 62 %, against the committed reference.
-// KERBSIDE_UPDATE_SCREENSHOTS=1 rewrites the reference (and the picture in docs/).
-TEST_F(LoadingWindowTest, RendersLikeTheReferencePicture) {
-    UIRootTwoD::Resize(540, 960);
+struct PictureCase {
+    int width, height;
+};
+
+class LoadingPictureTest : public LoadingWindowTest, public ::testing::WithParamInterface<PictureCase> {};
+
+// The picture with the bar at 62 % against the committed reference: the default window (9:16) and a
+// tablet (3:4), where the layout keeps the whole reference area and the background covers the rest.
+// KERBSIDE_UPDATE_SCREENSHOTS=1 rewrites the references (and the picture in docs/).
+TEST_P(LoadingPictureTest, RendersLikeTheReferencePicture) {
+    const PictureCase& c = GetParam();
+    UIRootTwoD::Resize(c.width, c.height);
     WindowMgr::Instance().OpenWindow<LoadingWindow>();
     LoadingWindow* w = LoadingWindow::Instance();
     w->SetProgress(0.62f);
@@ -128,35 +137,43 @@ TEST_F(LoadingWindowTest, RendersLikeTheReferencePicture) {
     UIRootTwoD::BuildFrame(list);
     engine::Image frame;
     engine::CompositeDrawList(list, frame);
-    ASSERT_EQ(frame.width, 540);
-    ASSERT_EQ(frame.height, 960);
+    ASSERT_EQ(frame.width, c.width);
+    ASSERT_EQ(frame.height, c.height);
 
+    std::string file = "loading_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
     fs::path here = fs::path(__FILE__).parent_path();
-    fs::path reference = here / "reference" / "loading_540x960.png";
+    fs::path reference = here / "reference" / file;
     const char* update = std::getenv("KERBSIDE_UPDATE_SCREENSHOTS");
     if (update && *update == '1') {
         fs::create_directories(reference.parent_path());
         ASSERT_TRUE(engine::SavePng(frame, reference.string()));
-        fs::path docs = here / ".." / ".." / ".." / "docs" / "screenshots";
-        fs::create_directories(docs);
-        ASSERT_TRUE(engine::SavePng(frame, (docs / "loading.png").string()));
+        if (c.width == 540) {
+            fs::path docs = here / ".." / ".." / ".." / "docs" / "screenshots";
+            fs::create_directories(docs);
+            ASSERT_TRUE(engine::SavePng(frame, (docs / "loading.png").string()));
+        }
     }
     engine::Image expected;
     fs::path out = fs::current_path() / "screenshots";
     fs::create_directories(out);
     if (!engine::LoadPng(reference.string(), expected)) {
-        engine::SavePng(frame, (out / "loading_540x960.png").string());
+        engine::SavePng(frame, (out / file).string());
         FAIL() << "no reference picture at " << reference << "; the new one is in " << out;
     }
     engine::Image diff;
     engine::ImageDiff d = engine::CompareImages(frame, expected, 24, &diff);
     if (!d.sameSize || d.differingShare > 0.005) {
-        engine::SavePng(frame, (out / "loading_540x960.png").string());
-        engine::SavePng(diff, (out / "loading_540x960_diff.png").string());
+        engine::SavePng(frame, (out / file).string());
+        engine::SavePng(diff, (out / ("diff_" + file)).string());
         ADD_FAILURE() << "the loading window differs from its reference in " << d.differingShare * 100.0
                       << "% of the pixels; picture and differences are in " << out;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingPictureTest, ::testing::Values(PictureCase{540, 960}, PictureCase{768, 1024}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kerbside::testing

@@ -34,7 +34,9 @@
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/patient_view.h"
 #include "game/level/scene/scene_layers.h"
+#include "tests/game/level/scene/scene_test_env.h"
 
 namespace kerbside::test {
 namespace {
@@ -588,6 +590,127 @@ TEST_F(BusViewTest, TemplatesMatchTheirBodiesAndSeats) {
         EXPECT_EQ(bus->busMR->mesh->name, "Bus1_" + std::to_string(static_cast<int>(type)) + "_open");
         EXPECT_FALSE(bus->arrowTR->ActiveSelf());
     }
+}
+
+// ---- Real play: the game's managers, the real room and level files, taps through the screen
+
+class BusPlayTest : public SceneTest {
+protected:
+    void Start(const std::vector<BusAttr>& buses, LevelType type = LevelType::Normal) {
+        LevelMap map;
+        map.LevelID = 1;
+        map.LevelSubID = 1;
+        map.LevelType = type;
+        map.Normal = buses;
+        UseLayout(map);
+        StartScene();
+        Record();
+        EnterScene(1);
+    }
+    // What the scene tells the model about departures, in order: +id leaving, -id gone.
+    void Record() {
+        Send::RegisterMsg(SendType::ChangeBusStatus, BroadcastCallBack(this, 1, [this](const MsgArgs& a) {
+                              if (MsgArg<BusStatus>(a, 1) == BusStatus::Leaving)
+                                  departures.push_back(MsgArg<BusInfo*>(a, 0)->ID);
+                          }));
+        Send::RegisterMsg(SendType::BusComplete, BroadcastCallBack(this, 2, [this](const MsgArgs& a) {
+                              departures.push_back(-MsgArg<BusInfo*>(a, 0)->ID);
+                          }));
+        Send::RegisterMsg(SendType::FindPark, BroadcastCallBack(this, 3, [this](const MsgArgs&) { ++findPark; }));
+        Send::RegisterMsg(SendType::PeopleInBus, BroadcastCallBack(this, 4, [this](const MsgArgs&) { ++seated; }));
+    }
+    BusStatus ModelStatus(int id) const { return Room()->GetBus(id)->Status; }
+    int SpotsInUse() const {
+        int n = 0;
+        for (const auto& p : Room()->ParkList) n += p->State == ItemState::InUse;
+        return n;
+    }
+    std::vector<int> departures;
+    int findPark = 0;
+    int seated = 0;
+};
+
+TEST_F(BusPlayTest, BlockedBusBouncesAndTheModelDoesNotChange) {
+    // The first bus faces left, into the side of the second.
+    Start({LotBus(-1.f, 0.f, 0.f, ColorEnum::Color_1), LotBus(-3.5f, 0.f, 90.f, ColorEnum::Color_1)});
+    BusView* bus = Bus(1);
+    ASSERT_TRUE(bus != nullptr);
+    const glm::vec3 start = bus->Trans->Position();
+    ASSERT_TRUE(TapBus(1));
+    EXPECT_TRUE(bus->isImpactAll);
+    RunSeconds(0.6f);
+    EXPECT_EQ(findPark, 0);
+    EXPECT_FALSE(bus->isImpactAll);
+    EXPECT_LT(glm::distance(bus->Trans->Position(), start), 1e-3f);
+    EXPECT_LT(glm::distance(bus->rootTR->Position(), start), 1e-3f);
+    EXPECT_EQ(ModelStatus(1), BusStatus::Wait);
+    EXPECT_EQ(SpotsInUse(), 0);
+    EXPECT_EQ(bus->Status, BusStatus::Wait);
+    // The second bus's way up is free: its tap is answered.
+    ASSERT_TRUE(TapBus(2));
+    EXPECT_EQ(findPark, 1);
+}
+
+TEST_F(BusPlayTest, FreeBusDrivesParksBoardsItsPassengersAndLeaves) {
+    Start({LotBus(0.f, 0.f, 90.f, ColorEnum::Color_1), LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)});
+    BusView* bus = Bus(1);
+    ASSERT_TRUE(TapBus(1));
+    ASSERT_EQ(findPark, 1);
+    ASSERT_TRUE(RunUntil([&] { return bus->CheckInPark(); }, 5.f));
+    EXPECT_LT(glm::distance(bus->Trans->Position(), Spot(0)->Trans->Position()), 0.01f);
+    EXPECT_EQ(bus->topStatus, BusTopStatus::Open);
+    ASSERT_TRUE(RunUntil([&] { return ModelStatus(1) == BusStatus::Leave; }, 20.f));
+    EXPECT_EQ(seated, 4);
+    EXPECT_EQ(departures, (std::vector<int>{1, -1}));
+    EXPECT_TRUE(Room()->ParkList[0]->CheckCanUse());
+    EXPECT_EQ(bus->Status, BusStatus::Leave);
+}
+
+TEST_F(BusPlayTest, TwoFullBusesLeaveInSpotOrderOneAtATime) {
+    // A third bus waits on the lot so the sub-level goes on.
+    Start({LotBus(-2.f, 0.f, 90.f, ColorEnum::Color_4), LotBus(2.f, 0.f, 90.f, ColorEnum::Color_4),
+           LotBus(0.f, -4.f, 0.f, ColorEnum::Color_4)});
+    ASSERT_TRUE(TapBus(1));
+    ASSERT_TRUE(TapBus(2));
+    ASSERT_TRUE(RunUntil([&] { return departures.size() >= 4; }, 25.f));
+    // The bus in spot 0 backs out and is gone before the one in spot 1 starts.
+    EXPECT_EQ(departures, (std::vector<int>{1, -1, 2, -2}));
+}
+
+TEST_F(BusPlayTest, HiddenBusShowsItsColourOnceFree) {
+    BusAttr hidden = LotBus(0.f, 0.f, 90.f, ColorEnum::Color_2);
+    hidden.IsHide = true;
+    Start({hidden, LotBus(0.f, 2.5f, 0.f, ColorEnum::Color_2)});
+    RunSeconds(0.1f);
+    BusView* bus = Bus(1);
+    ASSERT_TRUE(bus && bus->busMR);
+    EXPECT_TRUE(bus->IsHide);
+    EXPECT_EQ(bus->busMR->material, RoomViewMgr::Instance().GetColorMaterial(ColorEnum::Color_0));
+    ASSERT_TRUE(TapBus(2));
+    EXPECT_FALSE(bus->IsHide);
+    RunSeconds(0.3f);
+    EXPECT_EQ(bus->busMR->material, RoomViewMgr::Instance().GetColorMaterial(ColorEnum::Color_2));
+}
+
+TEST_F(BusPlayTest, AmbulanceFetchesItsPatientAndLeaves) {
+    Start({LotBus(0.f, 0.f, 90.f, ColorEnum::Color_0, BusType::Ambulance), LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)},
+          LevelType::Ambulance);
+    BusView* ambulance = Bus(1);
+    ASSERT_TRUE(ambulance && ambulance->IsAmbulance());
+    ASSERT_TRUE(TapBus(1));
+    bool above = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            above = above || ambulance->moveStage == BusMoveStage::PatientAbove;
+            return ModelStatus(1) == BusStatus::Leave;
+        },
+        20.f));
+    EXPECT_TRUE(above);
+    EXPECT_EQ(departures, (std::vector<int>{1, -1}));
+    ASSERT_FALSE(Room()->PatientDic.empty());
+    PatientView* patient = View()->patientViewDic.Get(Room()->PatientDic.begin()->second.get());
+    ASSERT_TRUE(patient != nullptr);
+    EXPECT_FALSE(patient->ItemGO->ActiveSelf());  // inside the ambulance
 }
 
 }  // namespace

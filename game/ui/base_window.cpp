@@ -46,7 +46,10 @@ void BaseWindow::DoOpen() {
     WindowInfo& info = windowInfo();
     transform().SetLocalPosition(info.openAnimType == OpenAnimType::Position ? info.openPos : glm::vec3(0.f));
     transform().SetLocalScale(glm::vec3(1.f));
-    if (canvasGroup) canvasGroup->alpha = 1.f;
+    if (canvasGroup) {
+        canvasGroup->alpha = 1.f;
+        canvasGroup->blocksRaycasts = true;
+    }
     OnPreOpen();
     InitMsg();
     gameObject().SetActive(true);
@@ -60,6 +63,8 @@ void BaseWindow::DoOpen() {
 void BaseWindow::DoClose(bool animate) {
     hasOpen = false;
     fullyOpen = false;
+    // A window on its way out takes no more taps (a second tap on its button would act twice).
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
     ClearMsg();
     OnPreClose();
     if (animate) {

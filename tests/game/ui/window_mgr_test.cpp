@@ -108,6 +108,8 @@ TEST_F(WindowMgrTest, ScaleAnimationPlaysOnRealTimeAndOnOpenComesAtItsEnd) {
     Mgr().CloseWindow<ScalePopupWindow>();
     EXPECT_FALSE(w->hasOpen);
     EXPECT_TRUE(w->gameObject().ActiveSelf()) << "still shrinking";
+    engine::UiSystem::Get().ForceLayout();
+    EXPECT_EQ(engine::UiSystem::Get().Raycast({540.f, 960.f}), nullptr) << "a closing window takes no taps";
     PassRealTime(0.45f);
     EXPECT_EQ(w->calls.close, 0);
     PassRealTime(0.1f, 1);

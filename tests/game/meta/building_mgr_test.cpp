@@ -68,6 +68,41 @@ TEST_F(CityTest, HammersThatOnlyPartlyFitKeepTheRestInTheBalance) {
     EXPECT_EQ(announced, 10);
 }
 
+TEST_F(CityTest, StoredHammersGoToTheCityWhenItHasRoomAndStayOtherwise) {
+    LocalSave::SetInt("BuildingCurValue_1", 300);
+    LocalSave::SetInt("BuildingCurValue_2", 50);
+    LocalSave::SetInt("BuildingCurValue_3", 30);
+    BuildingMgr& city = BuildingMgr::Instance();
+    city.Init();
+    EXPECT_EQ(city.CurID, 3);
+    int announced = 0;
+    BroadcastCallBack cb(this, 1, [&](const MsgArgs& a) { announced += MsgArg<int>(a, 0); });
+    Send::RegisterMsg(SendType::AddHammerView, cb);
+    CurrencyMgr::Instance().SetHammer(25);
+    city.CheckHammerUse();
+    EXPECT_EQ(CurrencyMgr::Instance().Hammer(), 15);
+    EXPECT_EQ(announced, 10);  // only what the last building could take is shown flying
+    EXPECT_TRUE(city.GetBuildingInfoFromID(3)->CheckIsFinish());
+    city.CheckHammerUse();  // nowhere to go: the balance stays, nothing is shown
+    EXPECT_EQ(CurrencyMgr::Instance().Hammer(), 15);
+    EXPECT_EQ(announced, 10);
+    Send::SendMsg(SendType::RefeshBuilding);
+    EXPECT_EQ(city.CurID, 3);  // every building finished: the last stays current
+}
+
+TEST_F(CityTest, FinishingABuildingMovesConstructionToTheNextOnTheCitysWord) {
+    BuildingMgr& city = BuildingMgr::Instance();
+    city.Init();
+    BuildingInfo* first = city.GetBuildingInfoFromID(1);
+    EXPECT_FLOAT_EQ(first->GetBarVal(), 200.f / 300.f);
+    EXPECT_EQ(first->GetLastValue(), 100);
+    city.AddHammer(100);
+    EXPECT_TRUE(first->CheckIsFinish());
+    EXPECT_EQ(city.CurID, 1);  // the view finishes its animation first
+    Send::SendMsg(SendType::RefeshBuilding);
+    EXPECT_EQ(city.CurID, 2);
+}
+
 TEST_F(CityTest, ALevelBelongsToTheFirstBuildingThatReachesItElseTheLast) {
     EXPECT_EQ(BuildingMgr::GetRefBuildingByLv(1)->buildingId, 1);
     EXPECT_EQ(BuildingMgr::GetRefBuildingByLv(11)->buildingId, 2);

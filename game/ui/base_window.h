@@ -100,6 +100,7 @@ private:
 
 }  // namespace kerbside
 
+// The typed accessor needs the window manager, which itself only knows BaseWindow by name.
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {

@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/kestro_graphic_raycaster.h"
+#include "game/ui/language_mgr.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -50,6 +52,7 @@ void UIRootTwoD::Awake() {
         return;
     }
     slot = this;
+    Send::RegisterMsg(SendType::LangChange, this, &UIRootTwoD::OnLangChange);
     auto canvasAt = [this](const char* name) -> engine::Canvas* {
         engine::Transform* t = transform().Find(name);
         return t ? t->gameObject().GetComponent<engine::Canvas>() : nullptr;
@@ -63,7 +66,36 @@ void UIRootTwoD::Awake() {
 }
 
 void UIRootTwoD::OnDestroy() {
+    if (duplicate) return;
+    Send::UnregisterMsg(SendType::LangChange, this, &UIRootTwoD::OnLangChange);
     if (Slot() == this) Slot() = nullptr;
+}
+
+void UIRootTwoD::OnLangChange(const MsgArgs&) { ApplyLanguage(); }
+
+const char* UIRootTwoD::LanguageCodeOf(SystemLanguage language) {
+    switch (language) {
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified: return "zh-CN";
+    case SystemLanguage::ChineseTraditional: return "zh-TW";
+    case SystemLanguage::German: return "de";
+    case SystemLanguage::Spanish: return "es";
+    case SystemLanguage::French: return "fr";
+    case SystemLanguage::Indonesian: return "id";
+    case SystemLanguage::Italian: return "it";
+    case SystemLanguage::Japanese: return "ja";
+    case SystemLanguage::Korean: return "ko";
+    case SystemLanguage::Portuguese: return "pt";
+    case SystemLanguage::Russian: return "ru";
+    case SystemLanguage::Thai: return "th";
+    case SystemLanguage::Turkish: return "tr";
+    case SystemLanguage::Vietnamese: return "vi";
+    default: return "en";
+    }
+}
+
+void UIRootTwoD::ApplyLanguage() {
+    engine::TextRenderer::Get().SetLanguageHint(LanguageCodeOf(LanguageMgr::Instance().CurLang()));
 }
 
 UIRootTwoD* UIRootTwoD::Instance() {
@@ -77,6 +109,7 @@ UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
     RegisterWindowComponents();
     UIRootTwoD* root = Instance();
     Resize(screenWidth, screenHeight);
+    ApplyLanguage();
     return root;
 }
 

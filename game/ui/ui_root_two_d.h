@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
 #include "game/core/game_enums.h"
+#include "game/core/send.h"
 
 namespace kerbside {
 
@@ -46,8 +47,15 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The code the text renderer and the line breaker go by for a language of the game ("ja",
+    // "zh-TW", ...): it picks the CJK face for Han characters and the line breaking rules.
+    static const char* LanguageCodeOf(SystemLanguage language);
+    // Tells the text renderer the current interface language (on every LangChange, and at Init).
+    static void ApplyLanguage();
+
 private:
     static UIRootTwoD* Create();
+    void OnLangChange(const MsgArgs& args);
     bool duplicate = false;
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/text_renderer.h"
+#include "game/ui/language_mgr.h"
 #include "game/core/game_state_mgr.h"
 #include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/mask_item_view.h"
@@ -297,6 +300,26 @@ TEST_F(WindowMgrTest, TheInterfaceRootIsOneAndFitsTheReferenceOnEveryScreen) {
     EXPECT_TRUE(log.Contains(" UIRoot2D Already Awaked !!! "));
     EXPECT_TRUE(second->PendingDestroy());
     EXPECT_EQ(UIRootTwoD::Instance(), root);
+}
+
+TEST_F(WindowMgrTest, TheInterfaceLanguagePicksTheFaceOfHanCharacters) {
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    LanguageMgr::ResetInstanceForTests();
+    std::u32string han = U"完成";
+    struct Case {
+        SystemLanguage language;
+        engine::FontFace face;
+    } cases[] = {{SystemLanguage::Japanese, engine::FontFace::CjkJP},
+                 {SystemLanguage::ChineseTraditional, engine::FontFace::CjkTC},
+                 {SystemLanguage::Korean, engine::FontFace::CjkKR},
+                 {SystemLanguage::ChineseSimplified, engine::FontFace::CjkSC},
+                 {SystemLanguage::English, engine::FontFace::CjkSC}};
+    for (const Case& c : cases) {
+        LanguageMgr::Instance().SetCurLang(c.language);  // announces LangChange
+        EXPECT_EQ(engine::TextRenderer::Get().AssignFaces(han)[0], c.face) << EnumName(c.language);
+    }
+    LanguageMgr::ResetInstanceForTests();
+    engine::TextRenderer::Get().SetLanguageHint("en");
 }
 
 }  // namespace

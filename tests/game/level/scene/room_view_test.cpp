@@ -13,6 +13,7 @@
 #include "game/core/tool_mgr.h"
 #include "engine/core/frame_clock.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "game/core/game_global_mgr.h"
 #include "game/core/object_pool.h"
@@ -364,6 +365,53 @@ TEST_F(RoomViewTest, ALotWithNoWayOutIsReportedAsADeadEnd) {
     EXPECT_TRUE(log.Contains("*****Level_6-1 死局*****"));
     ASSERT_EQ(out.color.ColorStage.size(), 1u) << "the stuck buses form the one last stage";
     EXPECT_EQ(out.map.Normal[0].Round, 0);
+}
+
+TEST_F(RoomViewTest, RealLevelsAreWonByTapsOnTheScreen) {
+    // The level table follows the shipped files: as many sub-levels as have a layout.
+    std::vector<std::pair<int, int>> rows;
+    for (int level = 1; level <= 50; ++level) {
+        int subs = 0;
+        while (subs < 3 &&
+               !engine::Resources::Resolve("refjson/" + RefLevelMap::FileName(level, subs + 1), {".txt", ".json"}).empty())
+            ++subs;
+        rows.emplace_back(level, std::max(subs, 1));
+    }
+    SetLevels(rows);
+    StartScene();
+    for (int level : {1, 2, 3}) {
+        EnterScene(level);
+        RoomInfo* room = Room();
+        const int subs = room->SubMax;
+        int taps = 0;
+        // Like a player: tap a waiting bus whose way looks free, let it drive, board and leave.
+        while (Data().Level() == level && taps < 200) {
+            // The free bus whose colour the queue wants soonest.
+            BusView* pick = nullptr;
+            size_t pickAt = SIZE_MAX;
+            for (auto& [info, bus] : View()->busViewDic) {
+                if (info->Status != BusStatus::Wait || bus->GetCanMoveNum() <= 0) continue;
+                size_t at = 0;
+                const auto& queue = Room()->PeopleList;
+                while (at < queue.size() && queue[at]->Color != info->Color) ++at;
+                if (at < pickAt) {
+                    pickAt = at;
+                    pick = bus;
+                }
+            }
+            if (!pick) {
+                RunSeconds(0.5f);
+                ++taps;
+                continue;
+            }
+            TapAt(ScreenPointOf(pick));
+            ++taps;
+            RunSeconds(0.4f);
+        }
+        EXPECT_EQ(Data().Level(), level + 1) << "level " << level << " (" << subs << " sub-levels) after " << taps;
+        Send::SendMsg(SendType::RoomViewClear);
+        Frame();
+    }
 }
 
 TEST_F(RoomViewTest, TheDeveloperEntryOpensTheAskedSubLevel) {

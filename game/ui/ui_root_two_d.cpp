@@ -2,11 +2,13 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/language_mgr.h"
+#include "game/ui/sound_mgr.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -107,6 +109,10 @@ UIRootTwoD* UIRootTwoD::Instance() {
 
 UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
     RegisterWindowComponents();
+    // Every button of the game clicks the same way.
+    engine::Button::SetClickSoundHook([] {
+        if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("LnterfaceClick");
+    });
     UIRootTwoD* root = Instance();
     Resize(screenWidth, screenHeight);
     ApplyLanguage();

@@ -6,6 +6,10 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/text_renderer.h"
 #include "game/ui/language_mgr.h"
+#include "game/ui/sound_mgr.h"
+#include "engine/audio/audio.h"
+#include "engine/core/frame_clock.h"
+#include "engine/ui/button.h"
 #include "game/core/game_state_mgr.h"
 #include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/mask_item_view.h"
@@ -320,6 +324,20 @@ TEST_F(WindowMgrTest, TheInterfaceLanguagePicksTheFaceOfHanCharacters) {
     }
     LanguageMgr::ResetInstanceForTests();
     engine::TextRenderer::Get().SetLanguageHint("en");
+}
+
+TEST_F(WindowMgrTest, EveryButtonClicksWithTheInterfaceSound) {
+    SoundMgr::SetDevice(engine::AudioDevice::CreateNull());
+    SoundMgr* sound = SoundMgr::Instance();
+    ProbeWindow* w = ProbeWindow::Instance();
+    int clicks = 0;
+    w->transform().Find("Content/Ok")->gameObject().GetComponent<engine::Button>()->AddListener([&] { clicks++; });
+    Mgr().OpenWindow<ProbeWindow>();
+    int before = sound->PlayedCount();
+    engine::Clock().Advance(0.1f);  // past the repeat guard of the sound
+    Tap({540.f, 960.f});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sound->PlayedCount(), before + 1);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
-// The game's own work in a frame of busy play, headless: ten buses driving round the roads of
-// the game's room into their spots, over and over (each bus that parks is put back on the lot
-// and sent off again), with tweens, animators, particle effects and the end-of-frame sweep.
-//   build/<dir>/bench/bench_scene_frame
+// The game's own work in a frame of busy play, headless.
+//   BM_BusyLotFrame      ten buses driving round the roads of the game's room into their spots,
+//                        over and over (each bus that parks is put back on the lot and sent off
+//                        again): the buses' share alone (tweens, animators, particles, sweep).
+//   BM_PlayedLevelFrame  the whole game loop (model, scene, tweens, animation, routines) on the
+//                        real room: 28 buses, all seven spots open, every free bus tapped as soon
+//                        as a spot is free, so buses drive, 25 passengers walk and board, full
+//                        buses leave and emojis come up; a won or lost sub-level starts again.
+//   cmake --build build/<dir> -j 4 --target bench_scene_frame && build/<dir>/bench/bench_scene_frame
 // Counters: "frame_share" = CPU time of one frame / 16.7 ms; "allocs_per_frame" = heap
 // allocations per frame on average; "quiet_alloc_frames" = frames that allocated although no bus
 // reached a decision point in them (steady play must allocate nothing: this should be 0);
@@ -16,12 +21,32 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "engine/anim/anim_system.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "engine/platform/frame_driver.h"
+#include "engine/store/pref_store.h"
+#include "game/analytics/my_event_manager.h"
+#include "game/core/co_delegator.h"
+#include "game/core/game_state_mgr.h"
+#include "game/core/object_pool.h"
+#include "game/data/level_color.h"
+#include "game/data/ref_building.h"
+#include "game/data/ref_level.h"
+#include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/scene_content.h"
+#include "game/meta/building_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/sdk/sdk_bundle.h"
+#include "game/store/currency_mgr.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
@@ -235,6 +260,166 @@ void BM_BusyLotFrame(benchmark::State& state) {
     state.counters["scene_allocs"] = double(g_partAllocs[2]) / n;
 }
 BENCHMARK(BM_BusyLotFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- The whole game on the real room
+
+namespace fs = std::filesystem;
+constexpr int PLAY_LEVEL = 7;
+
+// 28 buses in four rows of seven, all facing up, in four colours: the front row is free, each
+// bus behind follows once the one before it has gone.
+void WritePlayContent(const fs::path& dir) {
+    fs::create_directories(dir / "refjson");
+    LevelMap map;
+    map.LevelID = PLAY_LEVEL;
+    map.LevelSubID = 1;
+    LevelColor color;
+    color.LevelID = PLAY_LEVEL;
+    color.LevelSubID = 1;
+    ColorStage stage;
+    for (int c = 0; c < 4; ++c) {
+        stage.ColorList.push_back(static_cast<ColorEnum>(c + 1));
+        stage.WeightList.push_back(0);
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 7; ++col) {
+            BusAttr bus;
+            bus.Pos = {-5.4f + 1.8f * float(col), 0.f, 1.5f - 2.9f * float(row)};
+            bus.RotationY = 90.f;
+            bus.Type = (row + col) % 3 == 0 ? BusType::Medium : BusType::Small;
+            const int c = (row * 7 + col) % 4;
+            bus.Color = static_cast<ColorEnum>(c + 1);
+            stage.WeightList[static_cast<size_t>(c)] += static_cast<int>(bus.Type);
+            map.Normal.push_back(bus);
+        }
+    color.ColorStage.push_back(stage);
+    const std::string name = std::to_string(PLAY_LEVEL) + "_1.txt";
+    std::ofstream(dir / "refjson" / ("LevelMap_" + name)) << WriteJson(map).dump(1);
+    std::ofstream(dir / "refjson" / ("LevelColor_" + name)) << WriteJson(color).dump(1);
+}
+
+void StartWholeGame() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::TweenManager::Get().Clear();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    RoomViewMgr::ResetInstanceForTests();
+    CameraViewMgr::ResetInstanceForTests();
+    ObjectPool::ResetInstanceForTests();
+    CoDelegator::ResetInstanceForTests();
+    RoomMgr::ResetInstanceForTests();
+    BuildingMgr::ResetInstanceForTests();
+    PiggyBankMgr::ResetInstanceForTests();
+    MyEventManager::ResetInstanceForTests();
+    CurrencyMgr::ResetInstanceForTests();
+    GameStateMgr::ResetInstanceForTests();
+    SDKBundle::SetBackend(nullptr);
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    std::string pattern = (fs::temp_directory_path() / "bench-scene-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+    WritePlayContent(dir);
+    engine::Resources::SetRoots({dir.string(), KERBSIDE_SOURCE_RESOURCES});
+    engine::Clock().Reset();
+    ToolMgr::Instance().Seed(20261222);
+    RefLevel::cacheMap.Clear();
+    for (int l = 1; l <= PLAY_LEVEL; ++l) {
+        RefLevel row;
+        row.level = l;
+        row.subNum = 1;
+        RefLevel::cacheMap.Set(l, row);
+    }
+    RefBuilding::cacheMap.Clear();
+    RefBuilding building;
+    building.buildingId = 1;
+    building.buildCost = 1 << 30;
+    building.levelEnd = 1 << 30;
+    building.buildNum = 10;
+    building.coinNum = 50;
+    RefBuilding::cacheMap.Set(1, building);
+    ObjectPool::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    EnsureMainCamera();
+    CameraViewMgr::Instance().Init();
+    RoomViewMgr::Instance().Init();
+    PiggyBankMgr::Instance().Init();
+    CoDelegator::Instance();
+}
+
+void GameFrame() {
+    engine::Clock().Advance(STEP);
+    RoomMgr::Instance().Update(engine::Clock().DeltaTime());
+    RoomViewMgr::Instance().Update();
+    engine::Scene::Get().Update();
+    engine::UpdateEngineSystems(engine::Clock());
+    CoDelegator::TickAll(engine::Clock());
+    engine::Scene::Get().EndFrame();
+}
+
+void EnterPlayLevel() {
+    // As the result window does before the next level: the old scene goes first.
+    if (RoomViewMgr::Instance().currentRoomView) Send::SendMsg(SendType::RoomViewClear);
+    GameStateMgr::Instance().curState = GameState::Battle;
+    RoomMgr::Instance().InitRomByLevel(PLAY_LEVEL);
+    if (RoomInfo* room = RoomMgr::Instance().GetCurRoom())
+        for (auto& park : room->ParkList)
+            if (park->Type == ParkType::Normal && park->State == ItemState::Lock) park->Unlock();
+}
+
+// The player: every waiting bus whose way is free is tapped while a spot is free. Returns the
+// number of buses on their way or in a spot.
+int PlayerStep() {
+    RoomView* view = RoomViewMgr::Instance().currentRoomView;
+    RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+    if (!view || !room) return 0;
+    int freeSpots = 0;
+    for (auto& park : room->ParkList) freeSpots += park->CheckCanUse() ? 1 : 0;
+    int busy = 0;
+    for (auto& [info, bus] : view->busViewDic) {
+        if (bus->Status == BusStatus::Move) ++busy;
+        if (freeSpots > 0 && bus->Status == BusStatus::Wait && !RoomMgr::Instance().StopOperate &&
+            bus->GetCanMoveNum() > 0) {
+            view->ClickBus(bus->Trans);
+            if (bus->Status != BusStatus::Wait) --freeSpots;
+        }
+    }
+    return busy;
+}
+
+void BM_PlayedLevelFrame(benchmark::State& state) {
+    StartWholeGame();
+    EnterPlayLevel();
+    GameFrame();
+    for (int f = 0; f < 300; ++f) {
+        PlayerStep();
+        GameFrame();
+    }
+    long long frames = 0, allocs = 0, restarts = 0, driving = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+        if (!room || room->LevelGameState != LevelGameState::Playing || RoomMgr::Instance().IsGameOver()) {
+            EnterPlayLevel();
+            ++restarts;
+        }
+        driving += PlayerStep();
+        state.ResumeTiming();
+        const long long a0 = g_allocs.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        GameFrame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+        ++frames;
+    }
+    const double n = frames ? double(frames) : 1.0;
+    state.counters["frame_share"] = seconds / n / FRAME_SECONDS;
+    state.counters["allocs_per_frame"] = double(allocs) / n;
+    state.counters["buses_driving"] = double(driving) / n;
+    state.counters["restarts"] = double(restarts);
+}
+BENCHMARK(BM_PlayedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
 

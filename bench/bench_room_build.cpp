@@ -1,0 +1,158 @@
+// Building a sub-level of 60 buses in the real room: the scene clears the finished lot (views
+// to their wait lists, the level object destroyed) and sets up the next one (level object,
+// 60 bus views from the wait lists, their model records, the queue of 240 passengers with the
+// first 25 drawn, bombs, spots), as the sub-level transition does.
+//   BM_SubLevelBuild   one clear and set-up (the model's reset and queue included), then the
+//                      end-of-frame sweep of the old level object.
+// Target: under 10 ms, so the transition never stutters. Counter "budget_share" = time / 10 ms.
+//   cmake --build build/<dir> -j 4 --target bench_room_build && build/<dir>/bench/bench_room_build
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/store/pref_store.h"
+#include "engine/tween/tween.h"
+#include "game/core/co_delegator.h"
+#include "game/core/game_global_mgr.h"
+#include "game/core/object_pool.h"
+#include "game/core/send.h"
+#include "game/core/tool_mgr.h"
+#include "game/data/level_color.h"
+#include "game/data/level_map.h"
+#include "game/data/ref_building.h"
+#include "game/data/ref_level.h"
+#include "game/level/model/room_mgr.h"
+#include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/room_view.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/scene_content.h"
+#include "game/meta/building_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/sdk/sdk_bundle.h"
+#include "game/store/currency_mgr.h"
+
+namespace kerbside {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int LEVEL = 9;
+constexpr int BUSES = 60;
+
+// Six columns of ten rows of buses across the lot, in all twelve colours and the three sizes.
+void WriteLayout(const fs::path& dir) {
+    fs::create_directories(dir / "refjson");
+    fs::create_directories(dir / "Level");
+    LevelMap map;
+    map.LevelID = LEVEL;
+    map.LevelSubID = 1;
+    LevelColor color;
+    color.LevelID = LEVEL;
+    color.LevelSubID = 1;
+    ColorStage stage;
+    const BusType types[] = {BusType::Small, BusType::Medium, BusType::Small, BusType::Large};
+    for (int i = 0; i < BUSES; ++i) {
+        BusAttr a;
+        a.Pos = {-5.f + 2.f * static_cast<float>(i % 6), 0.f, -6.9f + 1.15f * static_cast<float>(i / 6)};
+        a.RotationY = (i % 3 == 0) ? 0.f : 180.f;
+        a.Type = types[i % 4];
+        a.Color = static_cast<ColorEnum>(i % 12);
+        map.Normal.push_back(a);
+        bool found = false;
+        for (size_t c = 0; c < stage.ColorList.size(); ++c)
+            if (stage.ColorList[c] == a.Color) {
+                stage.WeightList[c] += static_cast<int>(a.Type);
+                found = true;
+            }
+        if (!found) {
+            stage.ColorList.push_back(a.Color);
+            stage.WeightList.push_back(static_cast<int>(a.Type));
+        }
+    }
+    color.ColorStage.push_back(stage);
+    std::ofstream(dir / "refjson" / "LevelMap_9_1.txt") << WriteJson(map).dump();
+    std::ofstream(dir / "refjson" / "LevelColor_9_1.txt") << WriteJson(color).dump();
+    std::ofstream(dir / "Level" / "Level_9_1.json") << R"({"name":"Level_9_1","children":[{"name":"Bus"}]})";
+}
+
+void StartScene() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::TweenManager::Get().Clear();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    SDKBundle::SetBackend(std::make_shared<MemoryAnalyticsBackend>());
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    std::string pattern = (fs::temp_directory_path() / "bench-room-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+    WriteLayout(dir);
+    engine::Resources::SetRoots({dir.string(), KERBSIDE_SOURCE_RESOURCES});
+    engine::Clock().Reset();
+    ToolMgr::Instance().Seed(20261222);
+    RefLevel::cacheMap.Clear();
+    for (int l = 1; l <= LEVEL + 1; ++l) {
+        RefLevel row;
+        row.level = l;
+        row.subNum = 3;
+        RefLevel::cacheMap.Set(l, row);
+    }
+    RefBuilding::cacheMap.Clear();
+    RefBuilding building;
+    building.buildingId = 1;
+    building.buildCost = 1 << 30;
+    building.levelEnd = 1 << 30;
+    building.buildNum = 10;
+    building.coinNum = 50;
+    RefBuilding::cacheMap.Set(1, building);
+    ObjectPool::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    EnsureMainCamera();
+    CameraViewMgr::Instance().Init();
+    RoomViewMgr::Instance().Init();
+    PiggyBankMgr::Instance().Init();
+    CoDelegator::Instance();
+    GameGlobalMgr::Instance().NoHintWin = true;  // the next sub-level is built at once
+    RoomMgr::Instance().InitRomByLevel(LEVEL);
+}
+
+void BM_SubLevelBuild(benchmark::State& state) {
+    StartScene();
+    RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+    RoomView* view = RoomViewMgr::Instance().currentRoomView;
+    if (!room || !view || view->busViewDic.size() != BUSES) {
+        state.SkipWithError("the 60-bus sub-level was not built");
+        return;
+    }
+    double seconds = 0.0;
+    for (auto _ : state) {
+        room->SubLv = 0;  // the pass below rebuilds sub-level 1 again
+        auto t0 = std::chrono::steady_clock::now();
+        room->SubLevelPass();
+        engine::Scene::Get().EndFrame();
+        auto t1 = std::chrono::steady_clock::now();
+        seconds += std::chrono::duration<double>(t1 - t0).count();
+        // The scene's clocks move on between two transitions (walks and the reveal routine).
+        engine::Clock().Advance(1.f / 60.f);
+        engine::TweenManager::Get().Update(engine::Clock());
+        CoDelegator::TickAll(engine::Clock());
+        benchmark::DoNotOptimize(view->busViewDic.size());
+    }
+    state.counters["budget_share"] = benchmark::Counter(seconds / static_cast<double>(state.iterations()) / 0.010);
+    state.counters["buses"] = static_cast<double>(view->busViewDic.size());
+    state.counters["bus_views_made"] = static_cast<double>(view->busViewStore.size());
+}
+BENCHMARK(BM_SubLevelBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kerbside
+
+BENCHMARK_MAIN();

@@ -141,6 +141,12 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
     if (level == 1 && sub == 1 && guides != std::set<int>{0, 1, 2, 3}) fault("level 1 needs tutorial markers 0 to 3");
     if (level == 14 && sub == 1 && !guides.count(0)) fault("the barrier tutorial needs marker 0");
     if (level == 12 && sub == 1 && !ambulance) fault("the ambulance tutorial needs an ambulance");
+    if (level == 15 && sub == 1) {
+        bool candidate = false;
+        for (const BusAttr& b : map.Normal) candidate = candidate || (b.Round != 0 && b.Type != BusType::Ambulance);
+        if (!candidate) fault("the first bomb level needs a lot bus that is not free at the start");
+    }
+    if (!map.Conveyor.empty() && !map.Cheku.empty()) fault("the belt runs where the bottom garages stand");
     if (level == 31 && sub == 1) {
         bool bomb = false;
         for (const BusAttr& b : map.Normal) bomb = bomb || b.GuideBomb > 0;

@@ -251,7 +251,8 @@ std::optional<Candidate> Generate(const GenParams& p, std::mt19937& rng) {
     for (BusAttr& b : map.Normal)
         if (b.Round >= 2 && b.Type != BusType::Ambulance && Uniform(rng, 0.f, 1.f) < p.hiddenShare) b.IsHide = true;
     AddBarriers(map, p, rng);
-    if (static_cast<int>(map.Barrier.size()) < p.barriers) return std::nullopt;
+    // A crowded lot may take fewer barriers than asked, but a barrier level keeps one at least.
+    if (p.barriers > 0 && map.Barrier.empty()) return std::nullopt;
     if (p.guideBombs > 0) {
         int n = 0;
         for (BusAttr& b : map.Normal)

@@ -57,6 +57,8 @@ LevelPlan PlanLevel(int level, int lastLevel) {
         // The belt: first at 9, then about every fourteenth level.
         if ((level == 9 && s == 1) || (level > 9 && level % 14 == 10 && s == plan.subs))
             p.conveyorBuses = std::clamp(3 + level / 20, 3, 7);
+        // The belt runs where the bottom garages stand: a belt sub-level has none.
+        if (p.conveyorBuses > 0) p.garages = 0;
         // Barriers: the tutorial at 14:1, then on some sub-levels.
         if (level == 14 && s == 1) {
             p.barriers = 1;

@@ -97,6 +97,7 @@ int Generate(const Options& o) {
     const int tries = o.GetInt("tries", 40);
     const int candidates = o.GetInt("candidates", 6);
     const uint64_t seed = static_cast<uint64_t>(o.GetInt("seed", 2026));
+    const bool verbose = o.GetInt("verbose", 0) != 0;
     const std::string tablePath = res + "/refdata/level.tsv";
     std::map<int, int> table = ReadLevelTable(tablePath).value_or(std::map<int, int>{});
     // Levels past the last one generated are dropped from the table: the content ends there.
@@ -125,6 +126,9 @@ int Generate(const Options& o) {
         }
         const LevelPlan plan = PlanLevel(level, lastLevel);
         const double subTarget = plan.SubTarget();
+        // How far above its target a sub-level may stay: closer for levels of several sub-levels,
+        // whose sub-levels each need a high share.
+        const double band = std::max(0.03, 0.5 * (1.0 - subTarget));
         std::mt19937 rng(static_cast<uint32_t>(seed * 1000003u + static_cast<uint64_t>(level) * 7919u));
         double levelWin = 1.0;
         std::string line;
@@ -149,10 +153,14 @@ int Generate(const Options& o) {
                     if (!fallback || w > fallback->stats.WinRate()) fallback = Chosen{cand, stats};
                     // Of the candidates that meet the target, the hardest one is kept.
                     if (w >= subTarget && (!best || w < best->stats.WinRate())) best = Chosen{cand, stats};
-                    if (best && best->stats.WinRate() <= subTarget + 0.08) break;
+                    if (best && best->stats.WinRate() <= subTarget + band) break;
                     if (level == 1) break;
                 }
-                if (level == 1 || (best && best->stats.WinRate() <= subTarget + 0.1)) break;
+                if (verbose)
+                    fmt::print("  {}:{} step {}: buses {}/{}/{} colours {} barriers {} -> best {:.0f}% easiest {:.0f}%\n", level, s, step,
+                               params.small, params.medium, params.large, params.colours, params.barriers,
+                               best ? best->stats.WinRate() * 100 : -1.0, fallback ? fallback->stats.WinRate() * 100 : -1.0);
+                if (level == 1 || (best && best->stats.WinRate() <= subTarget + band)) break;
                 if (!(best ? Harden(params) : Ease(params))) break;
             }
             // A plan the lot cannot take at all loses its extras, then buses, until it fits.
@@ -353,11 +361,14 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const Options o = ParseOptions(argc, argv);
-    if (command == "generate") return Generate(o);
-    if (command == "validate") return Validate(o);
-    if (command == "thumbnail") return Thumbnail(o);
-    if (command == "report") return Report(o);
-    if (command == "play") return PlayOne(o);
-    fmt::print(stderr, "unknown command {}\n", command);
-    return 2;
+    int rc = 2;
+    if (command == "generate") rc = Generate(o);
+    else if (command == "validate") rc = Validate(o);
+    else if (command == "thumbnail") rc = Thumbnail(o);
+    else if (command == "report") rc = Report(o);
+    else if (command == "play") rc = PlayOne(o);
+    else fmt::print(stderr, "unknown command {}\n", command);
+    // The model's managers live for the whole run; a tool has nothing to tear down.
+    std::fflush(stdout);
+    std::_Exit(rc);
 }

@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
 #include "game/bot/bot_planner.h"
+#include "game/core/co_delegator.h"
 #include "game/core/game_state_mgr.h"
 #include "game/core/tool_mgr.h"
 #include "game/data/ref_building.h"
@@ -94,6 +95,10 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
         RoomMgr::Instance().InitRomByLevel(level);
         RoomInfo* room = RoomMgr::Instance().GetCurRoom();
         if (!room) break;
+        // The last try's delayed steps (a failure being confirmed) belong to a room that is gone:
+        // let them run out now, as no-ops, rather than pile up.
+        engine::Clock().Advance(5.f);
+        CoDelegator::TickAll(engine::Clock());
         room->SubLv = sub;
         room->SubMax = sub;
         room->RandomSubLv = fileSub;
@@ -120,6 +125,7 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
             BotBoard board;
             int ambulance = 0;
             int batterer = 0;
+            size_t battererAt = 0;
             for (int id = 1; id <= busCount; ++id) {
                 BusInfo* bus = busAt(id);
                 if (!bus || bus->Status != BusStatus::Wait) continue;
@@ -163,7 +169,15 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
                     if (free && !ambulance) ambulance = id;
                     continue;  // it fetches a patient, it takes no spot
                 }
-                if (barrierOnly && !batterer) batterer = id;
+                if (barrierOnly) {
+                    // The bus behind a barrier that the queue wants soonest is the one to free.
+                    size_t at = 0;
+                    while (at < room->PeopleList.size() && room->PeopleList[at]->Color != bus->Color) ++at;
+                    if (!batterer || at < battererAt) {
+                        batterer = id;
+                        battererAt = at;
+                    }
+                }
                 board.lot.push_back(std::move(b));
             }
             for (PeopleInfo* p : room->PeopleList) board.queue.push_back(p->Color);

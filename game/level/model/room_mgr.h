@@ -53,7 +53,13 @@ public:
     void SetCanMoveColorSource(std::function<CanMoveColorList()> source) { canMoveColorSource = std::move(source); }
     CanMoveColorList GetCanMoveColor() const;
 
-    // Developer tools (the developer panel calls them).
+    // Developer tools (the developer panel calls them; room_mgr_dev.cpp).
+    // The level scene sets this to its layout export, run by the automatic play-through when
+    // `createConfig` is on; with none set nothing is written.
+    void SetCreateConfigHook(std::function<void()> hook) { createConfigHook = std::move(hook); }
+    // The automatic play-through: no intro window, `createConfig` = !isCheck, developer mode when
+    // isCheck; jumps to level 2 and plays every level of the table by force-winning each
+    // sub-level a second after it starts.
     void GMConfigAuto(bool isCheck);
     void GMEnterGame();
     void GMDelayCallPass();
@@ -101,6 +107,10 @@ private:
 
     std::unique_ptr<RoomInfo> curRoomInfo;
     std::function<CanMoveColorList()> canMoveColorSource;
+    std::function<void()> createConfigHook;
+    // Pending steps of the automatic play-through hold this weakly: a manager that has gone
+    // (tests replace it) is never touched.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace kerbside

@@ -148,9 +148,23 @@ void RoomView::ClearData() {
     peopleViewDic.Clear();
     peopleCopyList.clear();
 
+    // Authored buses and barriers of a level template belong to its level object and go with it;
+    // only pooled ones are kept for reuse.
+    engine::Transform* levelNode = LevelGO ? &LevelGO->transform() : nullptr;
+    auto authored = [levelNode](engine::Transform* node) { return levelNode && node && node->IsChildOf(levelNode); };
+    auto dropFromStore = [](auto& store, const auto* view) {
+        for (auto it = store.begin(); it != store.end(); ++it)
+            if (it->get() == view) {
+                store.erase(it);
+                return;
+            }
+    };
     for (auto& [info, view] : busViewDic) {
         view->ClearData();
-        busWaitList.push_back(view);
+        if (authored(view->Trans))
+            dropFromStore(busViewStore, view);
+        else
+            busWaitList.push_back(view);
     }
     busViewDic.Clear();
     busTRDic.clear();
@@ -162,7 +176,10 @@ void RoomView::ClearData() {
     bombViewDic.Clear();
     for (auto& [node, view] : barrierViewDic) {
         view->ClearData();
-        barrierWaitList.push_back(view);
+        if (authored(view->Trans))
+            dropFromStore(barrierViewStore, view);
+        else
+            barrierWaitList.push_back(view);
     }
     barrierViewDic.Clear();
     for (auto& [info, view] : patientViewDic) {

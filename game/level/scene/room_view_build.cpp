@@ -20,6 +20,7 @@
 #include "game/data/ref_json_mgr.h"
 #include "game/level/scene/barrier_view.h"
 #include "game/level/scene/bomb_view.h"
+#include "game/level/scene/bus_mono.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/conveyor_view.h"
@@ -258,6 +259,12 @@ void RoomView::InitBus() {
     auto adopt = [&](engine::Transform* node) -> BusView* {
         busViewStore.push_back(std::make_unique<BusView>(busID, &node->gameObject()));
         BusView* view = busViewStore.back().get();
+        view->ID = busID;
+        // An authored bus is made known to the model with what its BusMono carries (its
+        // constructor may have done so already).
+        if (RoomInfo && !RoomInfo->GetBus(busID) && view->busMono)
+            Send::SendMsg(SendType::BusInfoCreate, Args(busID, view->busMono->Color, view->busMono->BusType, 0,
+                                                        PlaceEnum::Normal, 0));
         kerbside::BusInfo* info = RoomInfo ? RoomInfo->GetBus(busID) : nullptr;
         ++busID;
         if (!info) return nullptr;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/log.h"
@@ -412,6 +414,68 @@ TEST_F(RoomViewTest, RealLevelsAreWonByTapsOnTheScreen) {
         Send::SendMsg(SendType::RoomViewClear);
         Frame();
     }
+}
+
+// A level authored as a template: three buses as real objects, a tutorial marker on the first.
+std::string TemplateLevel() {
+    std::ifstream file(std::string(KERBSIDE_SOURCE_RESOURCES) + "/Prefab/Bus/Bus_1_4.json");
+    nlohmann::json bus = nlohmann::json::parse(file, nullptr, false);
+    auto place = [&bus](const char* name, float x, float z, float heading, int color) {
+        nlohmann::json b = bus;
+        b["name"] = name;
+        b["position"] = {x, 0, z};
+        b["rotation"] = {0, heading, 0};
+        for (auto& c : b["components"])
+            if (c["type"] == "BusMono") c["color"] = color;
+        return b;
+    };
+    nlohmann::json level = {
+        {"name", "Level_7_1"},
+        {"children",
+         {{{"name", "Level_7_1"},
+           {"components", {{{"type", "LevelMono"}, {"guide", {"Bus/A"}}, {"guideSlots", 2}}}},
+           {"children",
+            {{{"name", "Bus"},
+              {"children", {place("A", -4, 0, 180, 1), place("B", -1, 0, 90, 2), place("C", 3, -2, 270, 3)}}},
+             {{"name", "Extra"}}}}}}}};
+    return level.dump();
+}
+
+TEST_F(RoomViewTest, ALevelAuthoredAsATemplateIsPlayedAndExportedFromItsObjects) {
+    GameGlobalMgr::Instance().LevelBusByPrefab = true;
+    LevelMap colours = Layout(7, 1, {LotBus(0, 0, 0, ColorEnum::Color_1), LotBus(0, 0, 0, ColorEnum::Color_2),
+                                     LotBus(0, 0, 0, ColorEnum::Color_3)});
+    UseLayout(colours);
+    UseFile("LevelMap/Level_7_1.json", TemplateLevel());
+    StartScene();
+    EnterScene(7);
+    RoomView* view = View();
+    ASSERT_EQ(view->busViewDic.size(), 3u);
+    const char* names[] = {"A", "B", "C"};
+    for (int id = 1; id <= 3; ++id) {
+        EXPECT_EQ(Bus(id)->ItemGO->Name(), names[id - 1]);
+        EXPECT_EQ(Room()->GetBus(id)->Color, static_cast<ColorEnum>(id));
+        EXPECT_EQ(Room()->GetBus(id)->Type, BusType::Small);
+    }
+    ASSERT_NE(view->LevelMono, nullptr);
+    ASSERT_EQ(view->LevelMono->GuideList.size(), 2u);
+    EXPECT_EQ(view->LevelMono->GuideList[0], Bus(1)->Trans);
+
+    engine::LogCapture log;
+    LayoutExport out = ExportLevelLayout(*view, 7, 1);
+    EXPECT_TRUE(log.Contains("关卡预制体子节点错误：7-1 --> Extra"));
+    ASSERT_EQ(out.map.Normal.size(), 3u);
+    EXPECT_NEAR(out.map.Normal[2].Pos.x, 3.f, 1e-4f);
+    EXPECT_NEAR(out.map.Normal[2].Pos.z, -2.f, 1e-4f);
+    EXPECT_EQ(out.map.Normal[0].Guide, 0);
+    EXPECT_EQ(out.map.Normal[1].Guide, -1);
+    EXPECT_EQ(out.map.Normal[0].Round, 1) << "A waits for B";
+
+    // Its buses go with the level object; nothing of it is kept for reuse.
+    Send::SendMsg(SendType::RoomViewClear);
+    Frame();
+    EXPECT_TRUE(view->busWaitList.empty());
+    EXPECT_TRUE(view->busViewStore.empty());
 }
 
 TEST_F(RoomViewTest, TheDeveloperEntryOpensTheAskedSubLevel) {

@@ -65,6 +65,14 @@ BusAttr SceneTest::LotBus(float x, float z, float heading, ColorEnum color, BusT
     return a;
 }
 
+void SceneTest::UseFile(const std::string& path, const std::string& text) {
+    if (layoutFolder.empty()) UseLayout(LevelMap{});
+    std::filesystem::path full = std::filesystem::path(layoutFolder) / path;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full) << text;
+    engine::Resources::ClearCache();
+}
+
 void SceneTest::UseLayout(const LevelMap& map) {
     if (layoutFolder.empty()) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -50,6 +50,8 @@ protected:
     // A layout of the test's own for map.LevelID / map.LevelSubID, with a colour file of one stage
     // holding every bus's seats. Its folder is searched before the game's levels.
     void UseLayout(const LevelMap& map);
+    // A resource file of the test's own (path below the resource folder, with its extension).
+    void UseFile(const std::string& path, const std::string& text);
     static BusAttr LotBus(float x, float z, float heading, ColorEnum color, BusType type = BusType::Small);
 
 private:

@@ -1,6 +1,7 @@
 // A level whose files are missing or broken is logged by file name and played as far as it can
 // be: never a crash.
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "tests/game/level/level_test_env.h"
 
 namespace kerbside::test {
@@ -20,6 +21,8 @@ TEST_P(BadLevelTest, IsLoggedByFileAndLeavesASafeSubLevel) {
     std::vector<std::pair<int, int>> rows;
     for (int l = 1; l <= 100; ++l) rows.emplace_back(l, 1);
     SetLevels(rows);
+    // Only the test content: the game's own levels must not fill in what these lack.
+    engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels"});
     StartGame();
     engine::LogCapture log;
     EnterLevel(c.level);

@@ -189,6 +189,55 @@ TEST_F(HazardViewTest, BarrierTakesBitesShowsThemAndShattersOpeningTheWay) {
     EXPECT_GE(ObjectPool::Instance().FreeCount("HpFloat(Clone)"), floating);
 }
 
+TEST_F(HazardViewTest, ABarrierThatShattersFreesTheHiddenOrBombBusBehindIt) {
+    // One bus faces the lot's top edge with a barrier across its way: hidden in one level, with a
+    // bomb in the other (the bomb tutorial's level places bombs where the layout says).
+    const struct {
+        int level;
+        bool hidden;
+        int guideBomb;
+    } cases[] = {{5, true, 0}, {31, false, 1}};
+    StartScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelMap map;
+        map.LevelID = c.level;
+        map.LevelSubID = 1;
+        BusAttr bus = LotBus(0.f, -3.f, 90.f, ColorEnum::Color_2);
+        bus.IsHide = c.hidden;
+        bus.GuideBomb = c.guideBomb;
+        map.Normal.push_back(bus);
+        map.Normal.push_back(LotBus(-4.5f, -3.f, 90.f, ColorEnum::Color_3));
+        BarrierAttr barrier;
+        barrier.Pos = {0.f, 0.f, 0.f};
+        map.Barrier.push_back(barrier);
+        UseLayout(map);
+        EnterScene(c.level);
+        Frame();
+        BusView* blocked = Bus(1);
+        ASSERT_NE(blocked, nullptr);
+        ASSERT_EQ(View()->barrierViewDic.size(), 1u);
+        BarrierView* view = View()->barrierViewDic.begin()->second;
+        BombView* bomb = blocked->bombView;
+        // The barrier keeps it hidden (or unlit) as long as it stands.
+        if (c.hidden) {
+            EXPECT_TRUE(blocked->IsHide);
+        } else {
+            ASSERT_NE(bomb, nullptr);
+            EXPECT_EQ(bomb->Stage, BombStage::Wait);
+        }
+        while (view->Stage == BarrierStage::Ok) view->CostHp();
+        Frame();
+        if (c.hidden) {
+            EXPECT_FALSE(blocked->IsHide);
+        } else {
+            EXPECT_EQ(bomb->Stage, BombStage::Ignition);
+        }
+        Send::SendMsg(SendType::RoomViewClear);
+        Frame();
+    }
+}
+
 TEST_F(HazardViewTest, AnAmbulanceFetchesItsPatient) {
     StartScene();
     EnterScene(20);

@@ -16,6 +16,7 @@
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/copter_view.h"
 #include "game/level/scene/emoji_view.h"
+#include "game/level/scene/park_view.h"
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
@@ -228,6 +229,86 @@ TEST_F(PeopleViewTest, TheVipBusTakesItsPassengersFromAnywhereInTheQueueAndTheRe
     ASSERT_NE(View()->copterView, nullptr);
     EXPECT_EQ(View()->copterView->state, ItemState::CanUse);
     EXPECT_FALSE(View()->copterView->ItemGO->ActiveSelf());
+}
+
+TEST_F(PeopleViewTest, PathsToASlotTurnAtTheCornerOnlyWhenComingDownTheLine) {
+    StartScene();
+    EnterScene(2);
+    RunSeconds(4.f);
+    RoomView* view = View();
+    PeopleView* p = ViewOf(view->peopleCopyList[3]);
+    const glm::vec3 corner = Anchor(1);
+    const struct {
+        glm::vec3 from;
+        int slot;
+        std::vector<glm::vec3> via;  // after the start point
+    } cases[] = {
+        // On the line already: straight along it, either way.
+        {SlotPoint(3), 15, {SlotPoint(15)}},
+        {SlotPoint(15), 2, {SlotPoint(2)}},
+        // On the way down: to a slot of the line through the corner...
+        {SlotPoint(16), 15, {corner, SlotPoint(15)}},
+        {SlotPoint(24), 0, {corner, SlotPoint(0)}},
+        // ...but straight down to a slot that is still on the way down.
+        {SlotPoint(24), 16, {SlotPoint(16)}},
+    };
+    for (const auto& c : cases) {
+        p->SetPos(c.from);
+        std::vector<glm::vec3> path = view->PeoplePathCreate(c.slot, p);
+        ASSERT_EQ(path.size(), c.via.size() + 1) << "to slot " << c.slot;
+        EXPECT_LT(glm::distance(path[0], c.from), 1e-4f);
+        for (size_t i = 0; i < c.via.size(); ++i) EXPECT_LT(glm::distance(path[i + 1], c.via[i]), 1e-4f);
+    }
+    // Slot 16 lies one step past the corner on the way down.
+    EXPECT_LT(glm::distance(SlotPoint(16), corner + glm::vec3(0.f, 0.f, RoomView::PEOPLE_SPACE)), 1e-4f);
+}
+
+TEST_F(PeopleViewTest, PassengersWalkTwiceAsFastWhileTheTurboRuns) {
+    StartScene();
+    EnterScene(2);
+    RunSeconds(4.f);
+    PeopleView* p = ViewOf(View()->peopleCopyList[5]);
+    for (bool turbo : {false, true}) {
+        Room()->turboStart = turbo;
+        const glm::vec3 from = SlotPoint(5);
+        const glm::vec3 to = from + glm::vec3(2.2f, 0.f, 0.f);  // 0.2 s at 11 a second
+        p->SetPos(from);
+        p->DOPath({from, to}, 0.f, nullptr);
+        RunSeconds(0.15f);
+        EXPECT_EQ(p->IsMoving, !turbo) << "turbo " << turbo;
+        RunSeconds(0.1f);
+        EXPECT_FALSE(p->IsMoving);
+        EXPECT_LT(glm::distance(p->Trans->Position(), to), 1e-3f);
+    }
+}
+
+TEST_F(PeopleViewTest, SpotBubblesShowOnlyOverBusesWithPassengers) {
+    StartScene();
+    EnterScene(2);
+    RoomView* view = View();
+    RoomInfo* room = Room();
+    // A bus stands in spot 1 with one passenger given; spot 0 holds a bus with nobody yet.
+    BusInfo* riding = room->GetBus(1);
+    BusInfo* empty = room->GetBus(2);
+    room->ParkList[1]->BusInfo = riding;
+    room->ParkList[0]->BusInfo = empty;
+    riding->seatNum = 1;
+    view->CoEmojiPark();
+    RunSeconds(RoomView::EMOJI_TIME * 40.f);
+    ParkView* withRider = Spot(1);
+    ASSERT_NE(withRider->TempEmoji, nullptr) << "forty rounds at three in ten each";
+    EXPECT_EQ(Spot(0)->TempEmoji, nullptr);
+    EmojiView* bubble = withRider->TempEmoji;
+    EXPECT_TRUE(bubble->Type == EmojiType::Happy2 || bubble->Type == EmojiType::Laugh2);
+    const glm::vec3 end = withRider->PointEnd->Position();
+    EXPECT_LT(glm::distance(bubble->Trans->Position(), glm::vec3(end.x + 0.3f, 4.f, end.z)), 1e-3f);
+    for (auto& e : view->emojiList) {
+        if (e->Type == EmojiType::Happy2 || e->Type == EmojiType::Laugh2) {
+            EXPECT_LT(std::fabs(e->Trans->Position().x - (end.x + 0.3f)), 1e-3f);
+        }
+    }
+    room->ParkList[1]->BusInfo = nullptr;
+    room->ParkList[0]->BusInfo = nullptr;
 }
 
 TEST_F(PeopleViewTest, SortShuffleEndsAfterOneSecondAndHandsPlayBack) {

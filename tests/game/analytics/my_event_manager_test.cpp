@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "game/analytics/my_event_manager.h"
 #include "game/sdk/desktop_analytics_backend.h"
@@ -82,6 +83,16 @@ TEST_F(EventTest, TheDesktopBackendAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(j["time"].get<std::string>().size(), 24u);
     EXPECT_EQ(nlohmann::json::parse(second)["id"], "GameStarted:12-2");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(EventTest, InDeveloperModeEventsAlsoGoToTheGameLogAndAnUnwritableLogIsReportedOnce) {
+    SDKBundle::SetBackend(std::make_shared<DesktopAnalyticsBackend>("/nonexistent-dir/events.jsonl", true));
+    engine::LogCapture log;
+    SDKBundle::OnGameStarted("12-2");
+    SDKBundle::OnGameStarted("12-3");
+    EXPECT_TRUE(log.ContainsPart("Analytics: "));
+    EXPECT_TRUE(log.ContainsPart("\"id\":\"GameStarted:12-3\""));
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
 }
 
 }  // namespace

@@ -27,15 +27,13 @@ struct GlTarget {
         window = Window::Open(settings);
         if (window) renderer = CreateGlesRenderer();
     }
-    ~GlTarget() {
-        renderer.reset();  // needs the context, so before the window
-        window.reset();
-    }
 };
 
+// Never destroyed: the GL driver stays loaded to the end, so what it keeps for the process is
+// still reachable when the leak checker looks (and the sanitizer build stays clean).
 GlTarget& Target() {
-    static GlTarget target;
-    return target;
+    static GlTarget* target = new GlTarget;
+    return *target;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 namespace engine::testing {
 
 // The shared GLES renderer, drawing into a 256x256 offscreen window; nullptr when no GLES 3.0
-// context can be made on this machine.
+// context can be made on this machine. It lives until the process ends, and with it SDL's video
+// and the GL driver, however many other windows open and close meanwhile.
 Renderer* GlRenderer();
 constexpr int GL_WINDOW_SIZE = 256;
 

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/scene/camera.h"
+#include "render_test_support.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testing::GlRenderer();  // keeps the video driver up after this window closes
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowSettings settings;
         settings.width = 180;

@@ -122,6 +122,21 @@ TEST_F(PropsTest, TappingABusWhileTheVipSpotIsTakenCancelsWithNothingSpent) {
     EXPECT_EQ(Bus(1)->Status, BusStatus::Wait);
 }
 
+TEST_F(PropsTest, TheHelicopterLiftsOnlyAWaitingBus) {
+    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}}, {GREEN});
+    Park(1);
+    Data().SetPropVip(1);
+    room->UseProps(PropTypeEnum::VIP, false);
+    room->VipClickBus(Bus(1));  // already in a spot: it would hold two
+    EXPECT_EQ(Bus(1)->ParkInfo, room->ParkList[0].get());
+    EXPECT_EQ(room->GetVipPark()->BusInfo, nullptr);
+    EXPECT_EQ(Data().PropVip(), 1);
+    EXPECT_EQ(RoomMgr::Instance().OperateMode, OperateModeEnum::VIP);  // still armed for a waiting bus
+    room->VipClickBus(Bus(2));
+    EXPECT_EQ(room->GetVipPark()->BusInfo, Bus(2));
+    EXPECT_EQ(Data().PropVip(), 0);
+}
+
 TEST_F(PropsTest, TheUnlockOpensSpotsUpToSevenAndABoughtPackClosesItsShop) {
     RoomInfo* room = Build(2, {}, {});
     room->UseProps(PropTypeEnum::Unlock, false);

@@ -56,7 +56,20 @@ TEST_F(WindowTest, OpensAtTheAskedSizeAndTellsTheScreen) {
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(180, 320));
     EXPECT_EQ(Screen::Width(), 180);
     EXPECT_EQ(Screen::Height(), 320);
-    EXPECT_STREQ(window->VideoDriver(), "offscreen");
+    EXPECT_STREQ(window->VideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+}
+
+// Window MSAA is asked for and taken when the driver has it; without it the window still opens.
+TEST_F(WindowTest, OpensWithOrWithoutItsOwnMultisampling) {
+    WindowSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    settings.hidden = true;
+    settings.samples = 4;
+    std::unique_ptr<Window> second = Window::Open(settings);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Samples() == 0 || second->Samples() >= 2) << second->Samples();
+    EXPECT_EQ(second->DrawableSize(), glm::ivec2(64, 64));
 }
 
 TEST_F(WindowTest, HandsLifecycleEventsToTheAppAndStopsOnQuit) {

@@ -91,6 +91,7 @@ void CopterView::FlyView(BusView* bus) {
     const float d1 = (FLY_HEIGHT - c) * SPEED;
     const float d2 = glm::distance(glm::vec2(a, b), glm::vec2(dest.x, dest.z)) * SPEED;
     const glm::quat alongBus = YawRotation(-bus->Trans->Right());
+    const float towardsDest = glm::degrees(std::atan2(dest.x - a, dest.z - b));
 
     auto linear = [](engine::TweenPtr t) {
         t->SetEase(engine::Ease::Linear);
@@ -120,12 +121,7 @@ void CopterView::FlyView(BusView* bus) {
                              if (bus->ChekuView) bus->ChekuView->BusLeave();
                          })
                          .shared_from_this());
-    sequence->Join(linear(engine::Tweens::LookAt(t, dest + glm::vec3(0.f, 10.f, 0.f), d1))
-                       ->OnComplete([this] {
-                           engine::Tweens::Rotate(*Trans, {0.f, Trans->EulerAngles().y, 0.f}, 0.2f)
-                               ->SetEase(engine::Ease::Linear);
-                       })
-                       .shared_from_this());
+    sequence->Join(linear(engine::Tweens::LookAt(t, dest + glm::vec3(0.f, 10.f, 0.f), d1)));
     // 4: over the destination; the roof opens on the way.
     sequence->Append(linear(engine::Tweens::Move(t, {dest.x, FLY_HEIGHT, dest.z}, d2))
                          ->OnComplete([bus] {
@@ -134,6 +130,9 @@ void CopterView::FlyView(BusView* bus) {
                          })
                          .shared_from_this());
     sequence->Join(linear(engine::Tweens::Scale(*bus->Trans, ambulance ? 1.2f : 1.f, d2)));
+    // Level out, keeping the heading the climb turned to. It belongs to the sequence: a turn
+    // started beside it would be undone by the sequence holding its finished parts in place.
+    sequence->Join(linear(engine::Tweens::Rotate(t, {0.f, towardsDest, 0.f}, 0.2f)));
     // 5: set it down.
     sequence->Append(linear(engine::Tweens::Move(t, {dest.x, c, dest.z}, d1))
                          ->OnComplete([bus, ambulance] {

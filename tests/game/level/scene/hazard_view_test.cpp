@@ -21,6 +21,7 @@
 #include "game/level/scene/barrier_view.h"
 #include "game/level/scene/bomb_view.h"
 #include "game/level/scene/bus_view.h"
+#include "game/level/scene/copter_view.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/fx_cost_proxy.h"
 #include "game/level/scene/patient_view.h"
@@ -269,6 +270,42 @@ TEST_F(HazardViewTest, AnAmbulanceFetchesItsPatient) {
     EXPECT_FALSE(patient->ItemGO->ActiveSelf());
     EXPECT_EQ(patient->Trans->Parent(), ambulance->PeopleParent);
     EXPECT_NEAR(patient->Trans->LocalScale().x, PatientView::WALK_SCALE, 1e-3f);
+}
+
+TEST_F(HazardViewTest, TheHelicopterCarriesAnAmbulanceToItsPatient) {
+    StartScene();
+    EnterScene(20);
+    RoomView* view = View();
+    // Any waiting ambulance will do, blocked or not: the helicopter lifts it out.
+    BusView* ambulance = nullptr;
+    for (const auto& [id, bus] : Room()->BusDic) {
+        BusView* b = view->GetBusView(bus.get());
+        if (b && b->IsAmbulance() && bus->Status == BusStatus::Wait) ambulance = b;
+    }
+    ASSERT_NE(ambulance, nullptr);
+    int* done = Count(SendType::CopterComplete);
+    Room()->UseVip();
+    ASSERT_TRUE(TapBus(ambulance->BusInfo->ID));
+    CopterView* copter = view->copterView;
+    ASSERT_NE(copter, nullptr);
+    EXPECT_EQ(copter->state, ItemState::InUse);
+    ASSERT_NE(ambulance->PatientView, nullptr) << "the model binds the patient before the flight";
+    PatientView* patient = ambulance->PatientView;
+    const glm::vec3 drop = patient->GetVipPoint();
+    // It hooks the ambulance and climbs with it to flying height.
+    ASSERT_TRUE(RunUntil([&] { return ambulance->Trans->Parent() == copter->Trans; }, 10.f));
+    ASSERT_TRUE(RunUntil([&] { return copter->Trans->Position().y > CopterView::FLY_HEIGHT - 0.05f; }, 5.f));
+    EXPECT_EQ(ambulance->Trans->Parent(), copter->Trans);
+    // It sets it down next to the patient, who walks over and gets in.
+    ASSERT_TRUE(RunUntil([&] { return patient->Stage != PeopleStage::Wait; }, 20.f));
+    EXPECT_NE(ambulance->Trans->Parent(), copter->Trans);
+    glm::vec3 at = ambulance->Trans->Position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(drop.x, drop.z)), 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return *done > 0; }, 10.f)) << "the helicopter reports its return";
+    EXPECT_EQ(copter->state, ItemState::CanUse);
+    EXPECT_FALSE(copter->ItemGO->ActiveSelf());
+    EXPECT_LT(glm::distance(copter->Trans->Position(), CopterView::ORIGIN_POINT), 1e-3f);
+    ASSERT_TRUE(RunUntil([&] { return patient->Stage == PeopleStage::InBus; }, 30.f));
 }
 
 TEST_F(HazardViewTest, PatientsCollapseAndStandUpButOnlyWhileWaiting) {

@@ -58,7 +58,7 @@ void Register(const std::string& name, Mesh mesh) {
 // ---- helpers: seven-segment glyphs, 0.24 wide and 0.4 tall, in the x-y plane facing -z.
 // Segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 Mesh SegmentGlyph(unsigned segments) {
-    const float w = 0.24f, h = 0.4f, t = 0.06f, depth = 0.04f;
+    const float w = 0.24f, h = 0.4f, t = 0.08f, depth = 0.04f;
     Mesh horizontal = MeshBuilder::Box({w, t, depth});
     Mesh vertical = MeshBuilder::Box({t, h * 0.5f, depth});
     const std::array<glm::vec3, 7> at = {
@@ -366,6 +366,15 @@ void RegisterFigureMeshes() {
     Register("Figure/copter_tail", CopterTail());
     Register("Figure/copter_rotor", Rotor(3.4f, 0.16f));
     Register("Figure/copter_tail_rotor", Rotor(0.6f, 0.06f));
+    {
+        // The backdrop of a countdown: a red disc with a pale rim, facing the camera (-z).
+        Mesh disc;
+        Add(disc, MeshBuilder::Cylinder(0.36f, 0.03f, 28, true, glm::vec4(0.93f, 0.3f, 0.29f, 1.f)),
+            At({0.f, 0.f, 0.f}, {90.f, 0.f, 0.f}));
+        Add(disc, MeshBuilder::Cylinder(0.41f, 0.02f, 28, true, glm::vec4(1.f, 0.93f, 0.85f, 1.f)),
+            At({0.f, 0.f, 0.02f}, {90.f, 0.f, 0.f}));
+        Register("Figure/label_disc", std::move(disc));
+    }
     Register("Figure/ring_back", Bar(glm::vec4(0.1f, 0.1f, 0.12f, 1.f), 1.f, 0.14f));
     Register("Figure/ring_fill", Bar(YELLOW, 0.94f, 0.09f));
 

@@ -27,6 +27,8 @@
 #include "game/core/tool_mgr.h"
 #include "game/data/level_map.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/bomb_info.h"
+#include "game/level/scene/bomb_view.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/bus_view.h"
@@ -509,6 +511,33 @@ TEST_F(BusViewTest, OnlyBusesAndBarriersKeepABusHidden) {
     Box("garage", &roomGO->transform(), {-3.f, 0.f, 0.f}, {0.5f, 1.2f, 3.f}, SceneLayers::CHEKU);
     room->RefreshBusHide();
     EXPECT_FALSE(hidden->IsHide);
+}
+
+TEST_F(BusViewTest, BombBusIgnitesOnceFreeAndLosesItsBombWhenItDrivesOff) {
+    BusView* bus = AddBus(BusType::Small, {-1.f, 0.f, 0.f}, 0.f);
+    BusView* blocker = AddBus(BusType::Small, {-3.5f, 0.f, 0.f}, 90.f);
+    auto tmpl = engine::Resources::LoadTemplate("Prefab/Particle/BOMB");
+    ASSERT_TRUE(tmpl != nullptr);
+    BombView bomb(tmpl->Instantiate(nullptr));
+    BombInfo info(1, model.get());
+    info.BindBus(model->GetBus(bus->ID));
+    bomb.SetData(&info, bus);
+    bus->BindBomb(&bomb);
+    // The model's answer to an ignition: the countdown starts.
+    Send::RegisterMsg(SendType::BombIgnition, BroadcastCallBack(this, 99, [](const MsgArgs& a) {
+                          MsgArg<BombInfo*>(a, 0)->Ignition();
+                      }));
+    room->RefreshBusHide();
+    EXPECT_EQ(info.State, BombStage::Wait);  // blocked: the fuse stays cold
+    Tap(blocker);
+    EXPECT_EQ(info.State, BombStage::Ignition);
+    EXPECT_EQ(bomb.Stage, BombStage::Ignition);
+    Wait(0.5f);
+    Tap(bus);
+    ASSERT_EQ(Heard(SendType::FindPark), 2);
+    EXPECT_FALSE(bus->IsBomb);
+    EXPECT_EQ(bus->bombView, nullptr);
+    EXPECT_FALSE(bomb.ItemGO->ActiveSelf());
 }
 
 // ---- The sort prop's question

@@ -11,9 +11,10 @@ namespace {
 
 class LevelFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
-    }
+    // Only the test content: the game's own levels must not fill in a file that is meant to be
+    // missing or stand in for a damaged one.
+    void SetUp() override { engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels"}); }
+    void TearDown() override { engine::Resources::SetRoots(engine::Resources::DefaultRoots()); }
 };
 
 TEST_F(LevelFileTest, NamesCarryLevelAndSubLevel) {

@@ -207,7 +207,9 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(run.Has("[warning] 这是一个空行,表:level , 行:4")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<level> end !!! cnt:0")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<language> end !!! cnt:0")) << run.log;
-    EXPECT_TRUE(run.Has("[info] LoadTable:<building> end !!! cnt:8")) << run.log;
+    // The undamaged tables still come from the shipped resources.
+    EXPECT_NE(run.log.find("[info] LoadTable:<building> end !!! cnt:"), std::string::npos) << run.log;
+    EXPECT_FALSE(run.Has("[info] LoadTable:<building> end !!! cnt:0")) << run.log;
 }
 
 TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {

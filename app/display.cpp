@@ -1,0 +1,89 @@
+#include "app/display.h"
+
+#include "app/options.h"
+#include "engine/core/image.h"
+#include "engine/core/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/soft_compositor.h"
+#include "game/ui/ui_root_two_d.h"
+
+namespace kerbside {
+
+std::unique_ptr<Display> Display::OpenWindow(const GameOptions& options) {
+    engine::WindowSettings settings;
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+    }
+    std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
+    if (!window) return nullptr;
+    std::unique_ptr<engine::Renderer> renderer = engine::CreateGlesRenderer();
+    if (!renderer) return nullptr;
+    auto display = std::unique_ptr<Display>(new Display());
+    glm::ivec2 size = window->DrawableSize();
+    renderer->SetTargetSize(size.x, size.y);
+    engine::Log::InfoF("Kerbside: window {}x{} pixels on {}, {} samples", size.x, size.y, window->VideoDriver(),
+                       renderer->Samples());
+    display->window = std::move(window);
+    display->renderer = std::move(renderer);
+    return display;
+}
+
+std::unique_ptr<Display> Display::Headless() {
+    auto display = std::unique_ptr<Display>(new Display());
+    display->renderer = engine::CreateNullRenderer();
+    display->renderer->SetTargetSize(engine::Screen::Width(), engine::Screen::Height());
+    return display;
+}
+
+bool Display::PumpEvents(const std::function<void(const engine::WindowEvent&)>& handler) {
+    if (!window) return true;
+    bool open = window->PollEvents([&](const engine::WindowEvent& e) {
+        if (e.kind == engine::WindowEvent::Kind::Resized) {
+            renderer->SetTargetSize(e.width, e.height);
+            UIRootTwoD::Resize(e.width, e.height);
+        }
+        if (handler) handler(e);
+    });
+    return open;
+}
+
+void Display::Render() {
+    engine::FrameSettings frame;
+    frame.viewport = {0, 0, renderer->TargetWidth(), renderer->TargetHeight()};
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        frame.view = camera->ViewMatrix();
+        frame.projection = camera->ProjectionMatrix();
+        frame.background = camera->clearColor;
+    }
+    renderer->BeginFrame(frame);
+    if (engine::Camera::Main()) engine::SubmitScene(engine::Scene::Get(), *renderer);
+    overlay.Clear();
+    UIRootTwoD::BuildFrame(overlay);
+    renderer->SubmitOverlay(overlay);
+    renderer->EndFrame();
+}
+
+void Display::DrawFrame() {
+    Render();
+    if (window) window->Swap();
+}
+
+bool Display::WriteScreenshot(const std::string& path) {
+    if (!window) {
+        engine::Log::Warning("Kerbside: no screenshot without a window (--headless)");
+        return false;
+    }
+    Render();
+    engine::Image image;
+    if (!renderer->ReadPixels(image) || !engine::SavePng(image, path)) {
+        engine::Log::Error("Kerbside: cannot write the screenshot " + path);
+        return false;
+    }
+    engine::Log::Info("Kerbside: screenshot " + path);
+    return true;
+}
+
+}  // namespace kerbside

@@ -1,0 +1,292 @@
+#include "game/bot/level_bot.h"
+
+#include "game/bot/level_entry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/input/input.h"
+#include "engine/input/tap_dispatcher.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "game/core/game_state_mgr.h"
+#include "game/level/model/room_mgr.h"
+#include "game/level/scene/bus_view.h"
+#include "game/level/scene/room_view.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/scene_layers.h"
+#include "game/ui/game_over_window.h"
+
+namespace kerbside {
+
+namespace {
+
+constexpr float RAY_SIDE = 0.45f;
+constexpr float RAY_UP = 0.45f;
+constexpr float RAY_LENGTH = 25.f;
+// Ids the planner sees for the solid things a bus can be stuck behind.
+constexpr int BARRIER_ID = -1;
+constexpr int GARAGE_ID = -2;
+
+// The ids of what stands in a bus's way: every bus, barrier and garage that one of its three
+// rays meets, as the bus's own exit check sees them (roads and scenery do not block).
+std::vector<int> Blockers(const RoomView& room, const BusView& bus) {
+    std::vector<int> out;
+    const engine::Transform& t = *bus.Trans;
+    glm::vec3 dir = HeadingDirection(bus.Heading());
+    glm::vec3 across = glm::normalize(glm::vec3(dir.z, 0.f, -dir.x));
+    glm::vec3 base = t.Position() + glm::vec3(0.f, RAY_UP, 0.f);
+    std::vector<engine::RaycastHit> hits;
+    for (float side : {RAY_SIDE, -RAY_SIDE, 0.f}) {
+        engine::Physics::RaycastAll(base + across * side, dir, hits, RAY_LENGTH);
+        for (const engine::RaycastHit& hit : hits) {
+            if (!hit.collider) continue;
+            const engine::Transform* node = hit.transform;
+            int id = 0;
+            if (auto it = room.busTRDic.find(node); it != room.busTRDic.end()) {
+                if (it->second == &bus || !it->second->BusInfo) continue;
+                id = it->second->BusInfo->ID;
+            } else if (room.barrierViewDic.Contains(node)) {
+                id = BARRIER_ID;
+            } else if (room.chekuTRDic.Contains(node)) {
+                id = GARAGE_ID;
+            } else {
+                continue;
+            }
+            if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+        }
+    }
+    return out;
+}
+
+bool Waiting(const BusView& view) {
+    return view.BusInfo && view.BusInfo->Status == BusStatus::Wait && view.ItemGO &&
+           view.ItemGO->ActiveInHierarchy();
+}
+
+}  // namespace
+
+LevelBot::LevelBot(LevelBotSettings s) : settings(std::move(s)), level(settings.firstLevel) {
+    if (!settings.print) settings.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    if (settings.tries < 1) settings.tries = 1;
+    if (settings.lastLevel < settings.firstLevel) settings.lastLevel = settings.firstLevel;
+}
+
+void LevelBot::Print(const std::string& line) const {
+    settings.print(line);
+    std::fflush(stdout);
+}
+
+std::optional<glm::vec2> LevelBot::TapPoint(const BusView& bus) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !bus.ItemGO) return std::nullopt;
+    const engine::BoxCollider* collider = bus.ItemGO->GetComponent<engine::BoxCollider>();
+    if (!collider) return std::nullopt;
+    glm::vec3 corners[8];
+    collider->WorldCorners(corners);
+    glm::vec3 centre = collider->WorldCenter();
+    float top = corners[0].y;
+    for (const glm::vec3& c : corners) top = std::max(top, c.y);
+    // The roof's middle first, then points towards the roof's corners: the first that the
+    // camera ray picks as this bus wins (a taller bus in front may hide part of it).
+    std::vector<glm::vec3> tries{{centre.x, top, centre.z}};
+    for (const glm::vec3& c : corners)
+        if (c.y >= top - 1e-3f) tries.push_back(glm::mix(glm::vec3(centre.x, top, centre.z), c, 0.6f));
+    for (const glm::vec3& world : tries) {
+        glm::vec3 screen = camera->WorldToScreenPoint(world);
+        if (screen.z <= 0.f) continue;
+        glm::vec2 point(screen.x, screen.y);
+        // Something of the interface over the bus (a window, the loading screen) takes the tap.
+        const engine::TapDispatcher& taps = engine::TapDispatcher::Get();
+        if (taps.isOverInterface && taps.isOverInterface(point)) continue;
+        if (taps.Pick(point) == collider) return point;
+    }
+    return std::nullopt;
+}
+
+BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::vec2>* tapPoints) {
+    BotBoard board;
+    const RoomInfo* info = room.RoomInfo;
+    if (!info) return board;
+    for (const auto& [busInfo, view] : room.busViewDic) {
+        if (!view || !Waiting(*view)) continue;
+        BotBus bus;
+        bus.id = busInfo->ID;
+        bus.seats = static_cast<int>(busInfo->Type);
+        bus.colorKnown = !view->IsHide;
+        bus.color = bus.colorKnown ? busInfo->Color : ColorEnum::Color_0;
+        bus.blockers = Blockers(room, *view);
+        if (tapPoints) {
+            if (auto p = TapPoint(*view)) (*tapPoints)[bus.id] = *p;
+            else bus.blockers.push_back(0);  // nothing of it can be tapped now
+        }
+        board.lot.push_back(std::move(bus));
+    }
+    for (const PeopleInfo* p : info->PeopleList) board.queue.push_back(p->Color);
+    for (const auto& park : info->ParkList) {
+        if (park->Type != ParkType::Normal) continue;
+        if (park->CheckCanUse()) {
+            board.freeSpots++;
+            continue;
+        }
+        const BusInfo* bus = park->BusInfo;
+        if (!bus || bus->CheckIsFull()) continue;
+        if (bus->Status == BusStatus::Move || bus->Status == BusStatus::Parking)
+            board.parked.push_back({bus->Color, bus->FreeSeats(), bus->seatNum > 0});
+    }
+    return board;
+}
+
+void LevelBot::StartTry() {
+    EnterLevel(level, 1);
+    tryIndex++;
+    sinceTap = idle = tryTime = 0.f;
+    lastProgress = {};
+    bounced.clear();
+    pendingBus = -1;
+    phase = Phase::Playing;
+}
+
+void LevelBot::EndTry(bool won, const char* why) {
+    current.level = level;
+    current.tries = tryIndex;
+    if (!won && tryIndex < settings.tries) {
+        if (why) Print(fmt::format("bot: level {} try {} lost ({})", level, tryIndex, why));
+        phase = Phase::Start;
+        return;
+    }
+    current.won = won;
+    results.push_back(current);
+    Print(fmt::format("level {}: {}, tries {}, taps {}, {:.1f} s", level, won ? "win" : "lose", current.tries,
+                      current.taps, current.seconds));
+    current = {};
+    tryIndex = 0;
+    level++;
+    if (level > settings.lastLevel) {
+        int won = static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.won; }));
+        int taps = 0;
+        double seconds = 0.0;
+        for (const LevelBotResult& r : results) {
+            taps += r.taps;
+            seconds += r.seconds;
+        }
+        Print(fmt::format("bot: {} of {} levels won, {} taps, {:.1f} s of play", won, results.size(), taps, seconds));
+        phase = Phase::Finished;
+        done = true;
+        return;
+    }
+    phase = Phase::Start;
+}
+
+int LevelBot::ExitCode() const {
+    for (const LevelBotResult& r : results)
+        if (!r.won) return 1;
+    return done ? 0 : 1;
+}
+
+void LevelBot::Update(float dt) {
+    switch (phase) {
+        case Phase::Start:
+            StartTry();
+            return;
+        case Phase::Playing:
+            Play(dt);
+            return;
+        case Phase::Finished:
+            return;
+    }
+}
+
+void LevelBot::Play(float dt) {
+    tryTime += dt;
+    current.seconds += dt;
+    sinceTap += dt;
+    GameStateMgr& states = GameStateMgr::Instance();
+    RoomInfo* info = RoomMgr::Instance().GetCurRoom();
+    if (states.curState == GameState::GameOver && info && info->LevelGameState == LevelGameState::Pass) {
+        EndTry(true, nullptr);
+        return;
+    }
+    if (info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen()) {
+        EndTry(false, "no way on");
+        return;
+    }
+    if (idle > STUCK_TIME) {
+        EndTry(false, "stuck");
+        return;
+    }
+    if (tryTime > TRY_LIMIT) {
+        EndTry(false, "too long");
+        return;
+    }
+    RoomView* room = RoomViewMgr::Instance().currentRoomView;
+    if (!room || !info || info->LevelGameState != LevelGameState::Playing) return;
+
+    // Progress is anything a player would see change: a passenger boarding, a bus setting off
+    // or leaving, a new sub-level. A try where nothing changes for STUCK_TIME is stuck.
+    int statusSum = 0;
+    for (const auto& [id, bus] : info->BusDic) statusSum += static_cast<int>(bus->Status) + 1;
+    Progress now{info->SubLv, static_cast<int>(info->PeopleList.size()), statusSum};
+    if (now != lastProgress) {
+        lastProgress = now;
+        idle = 0.f;
+    } else {
+        idle += dt;
+    }
+
+    // A tapped bus that is still waiting after a moment bounced off something.
+    if (pendingBus >= 0) {
+        pendingTime += dt;
+        const BusInfo* bus = info->GetBus(pendingBus);
+        if (!bus || bus->Status != BusStatus::Wait) pendingBus = -1;
+        else if (pendingTime > BOUNCE_TIME) {
+            bounced[pendingBus] = tryTime;
+            pendingBus = -1;
+        }
+    }
+    if (sinceTap < TAP_INTERVAL || pendingBus >= 0) return;
+
+    std::unordered_map<int, glm::vec2> points;
+    BotBoard board = ReadBoard(*room, &points);
+    for (BotBus& bus : board.lot)
+        if (auto it = bounced.find(bus.id); it != bounced.end() && tryTime - it->second < 5.f) bus.blockers.push_back(0);
+    std::optional<int> choice = BotPlanner::Choose(board);
+    if (std::getenv("KERBSIDE_BOT_TRACE")) {
+        std::string line = fmt::format("bot: t={:.1f} spots {} queue {} parked {} |", tryTime, board.freeSpots,
+                                       board.queue.size(), board.parked.size());
+        for (const BotBus& b : board.lot) {
+            line += fmt::format(" {}:c{}{}", b.id, static_cast<int>(b.color), points.count(b.id) ? "" : "(no point)");
+            for (int x : b.blockers) line += fmt::format(",{}", x);
+        }
+        Print(line);
+    }
+    if (!choice) {
+        // Only buses behind barriers left: bumping a barrier wears it down.
+        for (const BotBus& bus : board.lot) {
+            bool barrierOnly = !bus.blockers.empty() &&
+                               std::all_of(bus.blockers.begin(), bus.blockers.end(), [](int id) { return id == BARRIER_ID; });
+            if (barrierOnly && points.count(bus.id) && board.freeSpots > 0) {
+                choice = bus.id;
+                break;
+            }
+        }
+    }
+    if (idle > STUCK_TIME) {
+        EndTry(false, "stuck");
+        return;
+    }
+    if (!choice || !points.count(*choice)) return;
+    engine::Input::Get().Tap(points[*choice]);
+    current.taps++;
+    sinceTap = 0.f;
+    pendingBus = *choice;
+    pendingTime = 0.f;
+}
+
+}  // namespace kerbside

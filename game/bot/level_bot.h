@@ -1,0 +1,99 @@
+#pragma once
+// The bot: plays a range of levels in the running game the way a player does, by tapping screen
+// points over buses. Every tap goes the real way: camera ray, collider, the bus's tap handler,
+// ClickBus. Like a player it sees only what the screen shows (a hidden bus's colour stays unknown),
+// retries a lost level with a new queue, and never uses a prop or a revive.
+//
+// Each frame (after the game's own update) it reads the board from the model and the scene,
+// asks the planner for a bus and taps it, at most one tap per TAP_INTERVAL of game time. It prints
+// one line per level and a summary; ExitCode is non-zero when some level was never won.
+// KERBSIDE_BOT_TRACE=1 prints the board before each choice (buses, their colour and blockers).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/bot/bot_planner.h"
+
+namespace kerbside {
+
+class RoomView;
+class BusView;
+
+struct LevelBotSettings {
+    int firstLevel = 1;
+    int lastLevel = 1;
+    int tries = 5;
+    // Where the lines go (stdout by default).
+    std::function<void(const std::string&)> print;
+};
+
+struct LevelBotResult {
+    int level = 0;
+    bool won = false;
+    int tries = 0;
+    int taps = 0;
+    double seconds = 0.0;  // game time of every try
+};
+
+class LevelBot {
+public:
+    static constexpr float TAP_INTERVAL = 0.35f;
+    // A try in which nothing changes for this long is stuck: it counts as lost.
+    static constexpr float STUCK_TIME = 30.f;
+    // A try that takes longer than this is given up.
+    static constexpr float TRY_LIMIT = 600.f;
+    // A tapped bus still waiting after this long bounced: it is left alone for a while.
+    static constexpr float BOUNCE_TIME = 1.0f;
+
+    explicit LevelBot(LevelBotSettings settings);
+
+    // One frame of game time `dt`; call once the game has reached its main state.
+    void Update(float dt);
+    bool Done() const { return done; }
+    int ExitCode() const;
+    const std::vector<LevelBotResult>& Results() const { return results; }
+
+    // What the bot sees of the board now (tests): the lot's waiting buses with their blockers,
+    // the queue, the spots. Screen points of the buses go to `tapPoints` when given.
+    static BotBoard ReadBoard(const RoomView& room, std::unordered_map<int, glm::vec2>* tapPoints);
+    // A screen point whose camera ray picks this bus first, or nothing.
+    static std::optional<glm::vec2> TapPoint(const BusView& bus);
+
+private:
+    enum class Phase { Start, Playing, Finished };
+    void StartTry();
+    void Play(float dt);
+    void EndTry(bool won, const char* why);
+    void Print(const std::string& line) const;
+
+    LevelBotSettings settings;
+    int level = 0;
+    int tryIndex = 0;
+    Phase phase = Phase::Start;
+    bool done = false;
+    LevelBotResult current;
+    std::vector<LevelBotResult> results;
+    float sinceTap = 0.f;
+    float idle = 0.f;
+    float tryTime = 0.f;
+    // Buses that bounced: left alone until the board changes.
+    std::unordered_map<int, float> bounced;
+    int pendingBus = -1;
+    float pendingTime = 0.f;
+    struct Progress {
+        int subLevel = 0;
+        int queue = -1;
+        int statuses = 0;
+        bool operator!=(const Progress& o) const {
+            return subLevel != o.subLevel || queue != o.queue || statuses != o.statuses;
+        }
+    };
+    Progress lastProgress;
+};
+
+}  // namespace kerbside

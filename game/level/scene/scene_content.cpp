@@ -98,7 +98,7 @@ Mesh GroundMesh() {
     Strip(m, -7.4f, 6.0f, 7.4f, 9.8f, 0.008f, Hex("#4A4F58"));
     Strip(m, -6.6f, 10.4f, 6.0f, 12.4f, 0.008f, paving);
     Strip(m, 3.8f, 12.4f, 6.0f, 22.f, 0.008f, paving);
-    Strip(m, 8.8f, 6.2f, 13.f, 9.f, 0.008f, paving);
+    Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
     // Kerbs round the lot and along the outer edge of the roads.
     Kerb(m, -6.7f, -7.8f, 6.7f, -7.8f);
     Kerb(m, -6.7f, 4.3f, 6.7f, 4.3f);
@@ -253,9 +253,9 @@ void RegisterRoomMeshes() {
         return m;
     }());
     RegisterMesh("Room_PatientPad", [] {
-        Mesh m = MeshBuilder::Plane(3.6f, 1.6f, 1, Hex("#F4F1E6"));
-        m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.02f, 0.22f), Hex("#E8383D")), At(-1.4f, 0.01f, 0));
-        m.Append(MeshBuilder::Box(glm::vec3(0.22f, 0.02f, 0.7f), Hex("#E8383D")), At(-1.4f, 0.01f, 0));
+        Mesh m = MeshBuilder::Plane(2.2f, 2.6f, 1, Hex("#F4F1E6"));
+        m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.02f, 0.16f), Hex("#E8383D")), At(0.f, 0.01f, 0));
+        m.Append(MeshBuilder::Box(glm::vec3(0.16f, 0.02f, 0.5f), Hex("#E8383D")), At(0.f, 0.01f, 0));
         return m;
     }());
     RegisterMesh("Room_Garage", GarageMesh());

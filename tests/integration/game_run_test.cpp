@@ -27,9 +27,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kReachedMain = "[info] GameStateMgr: Loading -> Main";
-// Errors a clean start may still show. The start-up scene gets its main camera from the app; until
-// it does, the camera fitting reports the missing camera.
-const std::vector<std::string> kToleratedErrors = {"[error] m_camera is not find"};
+// Errors a clean start may still show: the lines of a home-screen window whose template is not
+// in the resources yet. Once the template ships, its lines count as errors again.
+std::vector<std::string> ToleratedErrors() {
+    std::vector<std::string> lines;
+    for (const std::string window : {"MenuWindow", "TopDataWindow"}) {
+        if (fs::exists(fs::path(KERBSIDE_SOURCE_RESOURCES) / "ui" / ("Win_" + window + ".json"))) continue;
+        lines.push_back("[error] Failed UIPrb_Local from ui/Win_" + window);
+        lines.push_back("[error] 无法获得窗口" + window + "资源！");
+        lines.push_back("[error] open window fail window is null " + window);
+    }
+    return lines;
+}
 
 struct GameRun {
     int exitCode = -1;  // -1 when the process did not exit by itself
@@ -39,10 +48,10 @@ struct GameRun {
     // Error lines nobody expects.
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
+        const std::vector<std::string> tolerated = ToleratedErrors();
         std::istringstream in(log);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("[error]", 0) == 0 &&
-                std::find(kToleratedErrors.begin(), kToleratedErrors.end(), line) == kToleratedErrors.end())
+            if (line.rfind("[error]", 0) == 0 && std::find(tolerated.begin(), tolerated.end(), line) == tolerated.end())
                 out.push_back(line);
         return out;
     }

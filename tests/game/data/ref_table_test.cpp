@@ -91,7 +91,7 @@ TEST(D2TableTest, ARepeatedFirstCellIsLoggedAndSkipped) {
     ASSERT_EQ(rows.Count(), 1u);
     EXPECT_EQ(*rows.rows[0].second.Find("V"), "a");
     EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
-    EXPECT_TRUE(log.ContainsPart("键:7 行:4"));
+    EXPECT_TRUE(log.Contains("An item with the same key has already been added. 表:t 键:7 行:4"));
 }
 
 // Rows are told apart by their first cell as written, but the typed key is read from the trimmed

@@ -18,6 +18,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_factories.h"
 #include "engine/ui/text.h"
+#include "game/level/scene/bus_meshes.h"
+#include "game/level/scene/bus_mono.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 
@@ -277,6 +279,7 @@ void RegisterSceneContent() {
     engine::RegisterUiComponentFactories();
     RegisterColorMaterials();
     RegisterRoomMeshes();
+    RegisterRoomThemeMeshes();
     LevelMono::RegisterFactory();
 }
 

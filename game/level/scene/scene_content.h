@@ -14,6 +14,8 @@ class Transform;
 namespace kerbside {
 
 void RegisterSceneContent();
+// The meshes of the rooms of buildings 2 and up (their grounds, edges and decorations).
+void RegisterRoomThemeMeshes();
 
 // Body colour of a ColorEnum value (0..11); grey for anything else.
 glm::vec4 SceneColor(int color);

@@ -139,6 +139,7 @@ void BusView::SetData(kerbside::BusInfo* busInfo, RoomView* room) {
     glowPending = false;
     originPoint = Trans->Position();
     SetActive(hideTagTR, IsHide);
+    UprightSign();
     Trans->SetLocalScale(waitScale);
     ShowSmoke(true);
     ShowShadow(true);
@@ -190,9 +191,18 @@ void BusView::ClearData() {
     ItemGO->SetActive(false);
 }
 
-void BusView::ResetOriginPoint() { originPoint = Trans->Position(); }
+void BusView::ResetOriginPoint() {
+    originPoint = Trans->Position();
+    UprightSign();
+}
+
+void BusView::UprightSign() {
+    // The "?" lies on the roof; whatever the bus's heading it reads upright from the camera.
+    if (hideTagTR) hideTagTR->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+}
 
 void BusView::LoadMesh() {
+    SetActive(arrowTR, topStatus == BusTopStatus::Close && !IsHide);
     if (IsAmbulance() || !busMR) return;
     std::string id = fmt::format("Bus1_{}", static_cast<int>(busMono->BusType));
     if (topStatus == BusTopStatus::Open) id += "_open";

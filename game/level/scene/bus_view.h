@@ -238,6 +238,7 @@ private:
     // A ray of the exit check, `side` = +1 / -1 across the width or 0 through the middle.
     glm::vec3 RayOrigin(float side) const;
     glm::vec3 Back() const;
+    void UprightSign();
     // The trip cannot go on along the roads: log it and head straight for the spot.
     void FinishTripWithoutRoad(BusMoveStage stuckAt);
     void OnLegArrived(float heading);

@@ -7,9 +7,6 @@
 #include "engine/resources/resources.h"
 #include "game/core/object_pool.h"
 #include "game/level/model/room_mgr.h"
-#include "game/level/scene/bus_meshes.h"
-#include "game/level/scene/bus_mono.h"
-#include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/scene_content.h"
 #include "game/meta/building_mgr.h"
@@ -68,9 +65,6 @@ constexpr int ENTER_ROOM_TAG = 0;
 
 void RoomViewMgr::Init() {
     RegisterSceneContent();
-    RegisterBusMeshes();
-    BusMono::RegisterFactory();
-    RegisterFigureMeshes();
     InitMsg();
     LoadedMaterial();
     RoomMgr::Instance().SetCanMoveColorSource([this] { return GetCanMoveColor(); });

@@ -280,6 +280,9 @@ void RegisterSceneContent() {
     RegisterColorMaterials();
     RegisterRoomMeshes();
     RegisterRoomThemeMeshes();
+    RegisterBusMeshes();
+    BusMono::RegisterFactory();
+    RegisterFigureMeshes();
     LevelMono::RegisterFactory();
 }
 

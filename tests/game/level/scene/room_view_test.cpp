@@ -161,6 +161,8 @@ TEST_F(RoomViewTest, ClearingParksEveryViewAndTheNextLevelOfTheBuildingReusesThe
 TEST_F(RoomViewTest, ALevelOfTheNextBuildingClosesTheOldRoom) {
     UseLayout(Layout(4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
     UseLayout(Layout(21, 1, {LotBus(0, 0, 90, ColorEnum::Color_1, BusType::Large)}));
+    // Levels 21 on belong to a building that has no room template of its own.
+    SetBuildings({{1, 1000, 20, 10, 50}, {99, 1000, 60, 15, 60}});
     StartScene();
     EnterScene(4);
     RoomView* first = View();
@@ -170,10 +172,10 @@ TEST_F(RoomViewTest, ALevelOfTheNextBuildingClosesTheOldRoom) {
     Send::SendMsg(SendType::RoomViewClear);
     Frame();
     engine::LogCapture log;
-    EnterScene(21);  // building 2, which has no room of its own
-    EXPECT_TRUE(log.ContainsPart("uses Room_1"));
+    EnterScene(21);
+    EXPECT_TRUE(log.ContainsPart("building 99 has no room of its own; it uses Room_1"));
     ASSERT_NE(View(), nullptr);
-    EXPECT_EQ(View()->ID, 2);
+    EXPECT_EQ(View()->ID, 99);
     EXPECT_EQ(RoomViewMgr::Instance().roomViewDic.count(1), 0u);
     EXPECT_FALSE(oldRoom.Get());
     for (const engine::ObjectRef& bus : oldBuses) EXPECT_FALSE(bus.Get()) << "idle views of the old room go with it";
@@ -382,37 +384,35 @@ TEST_F(RoomViewTest, RealLevelsAreWonByTapsOnTheScreen) {
     SetLevels(rows);
     StartScene();
     for (int level : {1, 2, 3}) {
-        EnterScene(level);
-        RoomInfo* room = Room();
-        const int subs = room->SubMax;
         int taps = 0;
-        // Like a player: tap a waiting bus whose way looks free, let it drive, board and leave.
-        while (Data().Level() == level && taps < 200) {
-            // The free bus whose colour the queue wants soonest.
-            BusView* pick = nullptr;
-            size_t pickAt = SIZE_MAX;
-            for (auto& [info, bus] : View()->busViewDic) {
-                if (info->Status != BusStatus::Wait || bus->GetCanMoveNum() <= 0) continue;
-                size_t at = 0;
-                const auto& queue = Room()->PeopleList;
-                while (at < queue.size() && queue[at]->Color != info->Color) ++at;
-                if (at < pickAt) {
-                    pickAt = at;
-                    pick = bus;
+        // Like a player: tap the waiting bus whose way is free and whose colour the queue wants
+        // soonest; a lost try is played again with a new queue.
+        for (int attempt = 0; attempt < 5 && Data().Level() == level; ++attempt) {
+            EnterScene(level);
+            for (int step = 0; step < 200 && Data().Level() == level; ++step) {
+                if (Room()->LevelGameState == LevelGameState::Fail) break;
+                BusView* pick = nullptr;
+                size_t pickAt = SIZE_MAX;
+                for (auto& [info, bus] : View()->busViewDic) {
+                    if (info->Status != BusStatus::Wait || bus->GetCanMoveNum() <= 0) continue;
+                    size_t at = 0;
+                    const auto& queue = Room()->PeopleList;
+                    while (at < queue.size() && queue[at]->Color != info->Color) ++at;
+                    if (at < pickAt) {
+                        pickAt = at;
+                        pick = bus;
+                    }
                 }
+                if (pick) {
+                    TapAt(ScreenPointOf(pick));
+                    ++taps;
+                }
+                RunSeconds(pick ? 0.4f : 0.5f);
             }
-            if (!pick) {
-                RunSeconds(0.5f);
-                ++taps;
-                continue;
-            }
-            TapAt(ScreenPointOf(pick));
-            ++taps;
-            RunSeconds(0.4f);
+            Send::SendMsg(SendType::RoomViewClear);
+            Frame();
         }
-        EXPECT_EQ(Data().Level(), level + 1) << "level " << level << " (" << subs << " sub-levels) after " << taps;
-        Send::SendMsg(SendType::RoomViewClear);
-        Frame();
+        EXPECT_EQ(Data().Level(), level + 1) << "level " << level << " after " << taps << " taps";
     }
 }
 

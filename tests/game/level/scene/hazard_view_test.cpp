@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
@@ -22,6 +23,8 @@
 #include "game/level/scene/bomb_view.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/copter_view.h"
+#include "game/level/scene/emoji_view.h"
+#include "game/level/scene/people_view.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/fx_cost_proxy.h"
 #include "game/level/scene/patient_view.h"
@@ -320,6 +323,63 @@ TEST_F(HazardViewTest, PatientsCollapseAndStandUpButOnlyWhileWaiting) {
         EXPECT_EQ(p->anim->GetInteger("State"), p == walking ? 0 : 2);
     Send::SendMsg(SendType::PatientAliveView, Args(false));
     for (auto& [info, p] : view->patientViewDic) EXPECT_EQ(p->anim->GetInteger("State"), 0);
+}
+
+TEST_F(HazardViewTest, FiguresWithoutTheirPartsLogAndPlayOn) {
+    // A broken template: the views find none of their nodes. Each says so once and every
+    // operation of play is answered safely.
+    StartScene();
+    EnterScene(2);
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    auto bare = [] { return engine::GameObject::Create("bare"); };
+    BusView* bus = View()->busViewDic.begin()->second;
+
+    BombView bomb(bare());
+    bomb.SetData(nullptr, bus);
+    bomb.Ignition();
+    bomb.CountdownView(3);
+    bomb.Explode();
+    bomb.ClearData();
+
+    BarrierView barrier(bare());
+    BarrierAttr attr;
+    barrier.SetData(attr, View()->Trans);
+    for (int i = 0; i < 12; ++i) barrier.CostHp();
+    EXPECT_EQ(barrier.Stage, BarrierStage::Destroy);
+    barrier.ClearData();
+
+    PeopleView people(bare());
+    people.SetData(Room()->PeopleList.front(), glm::vec3(0.f), View());
+    people.DOPath({glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f)}, 0.f, nullptr);
+    people.UseSortView(false);
+
+    PatientView patient(bare());
+    patient.SetData(nullptr, nullptr, View());
+    patient.ChangeAliveStatus(true);
+    patient.GetOnBus(bus, nullptr);
+
+    RichManView man(bare());
+    man.SetData(View());
+    man.CheckCanStart();
+    man.CheckCanLeave();
+    man.Update();
+
+    EmojiView emoji(nullptr, EmojiType::Angry);
+    emoji.UseShow(glm::vec3(0.f));
+    emoji.ClearData();
+
+    RunSeconds(2.f);
+    engine::Log::RemoveSink(sink);
+    for (const char* who : {"BombView", "BarrierView", "PeopleView", "PatientView", "RichManView"}) {
+        const bool said = std::any_of(errors.begin(), errors.end(),
+                                      [who](const std::string& e) { return e.find(who) != std::string::npos; });
+        EXPECT_TRUE(said) << who;
+    }
+    people.ClearData();
+    patient.ClearData();
 }
 
 class RichManTest : public HazardViewTest {

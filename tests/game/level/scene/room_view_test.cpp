@@ -68,6 +68,12 @@ TEST_F(RoomViewTest, RealLevelsBuildEveryBusAtItsLayoutPlaceAndEverySpot) {
             EXPECT_EQ(room->GetBus(static_cast<int>(i) + 1)->Color, attr.Color);
             EXPECT_EQ(view->GetBusView(bus->Trans), bus);
             EXPECT_EQ(bus->ItemGO->Layer(), SceneLayers::BUS);
+            // Tutorial markers point at their buses.
+            if (attr.Guide >= 0) {
+                ASSERT_NE(view->LevelMono, nullptr);
+                ASSERT_LT(attr.Guide, static_cast<int>(view->LevelMono->GuideList.size()));
+                EXPECT_EQ(view->LevelMono->GuideList[static_cast<size_t>(attr.Guide)], bus->Trans);
+            }
         }
         // One spot view per model spot, in the model's order; four open, the VIP one hidden.
         ASSERT_EQ(view->parkViewDic.size(), room->ParkList.size());
@@ -94,22 +100,52 @@ TEST_F(RoomViewTest, RealLevelsBuildEveryBusAtItsLayoutPlaceAndEverySpot) {
     }
 }
 
-TEST_F(RoomViewTest, EveryRayOfALotBusMeetsARoad) {
+TEST_F(RoomViewTest, EveryRoomHasTheNodesOfTheSceneAndRoadsThatMeetEveryRayOfTheLot) {
     StartScene();
-    EnterScene(3);
-    RoomView* view = View();
-    ASSERT_NE(view, nullptr);
-    // From anywhere on the lot, in every heading, the centre ray ends on one of the four roads.
-    for (float x = -6.f; x <= 6.f; x += 1.5f)
-        for (float z = -7.f; z <= 4.f; z += 1.5f)
-            for (float heading = -180.f; heading < 180.f; heading += 15.f) {
-                glm::vec3 origin(x, 0.45f, z);
-                glm::vec3 dir = HeadingDirection(heading);
-                std::vector<engine::RaycastHit> hits =
-                    engine::Physics::RaycastAll(origin, dir, BusView::RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD));
-                ASSERT_FALSE(hits.empty()) << x << "," << z << " heading " << heading;
-                EXPECT_TRUE(view->CheckRoadHit(hits.front().transform));
+    int rooms = 0;
+    for (int id = 1; id <= 40; ++id) {
+        const std::string path = "Prefab/Room/Room_" + std::to_string(id);
+        if (engine::Resources::Resolve(path, {".json"}).empty()) continue;
+        ++rooms;
+        auto tmpl = engine::Resources::LoadTemplate(path);
+        ASSERT_NE(tmpl, nullptr) << path;
+        engine::GameObject* object = tmpl->Instantiate(nullptr);
+        engine::LogCapture log;
+        {
+            RoomView view(object, id);
+            EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0) << path << " lacks a node the scene needs";
+            view.InitRoad();
+            ASSERT_GE(view.roadList.size(), 4u) << path;
+            for (engine::Transform* road : view.roadList) {
+                EXPECT_EQ(road->gameObject().Layer(), SceneLayers::ROAD) << path;
+                EXPECT_NE(road->gameObject().GetComponent<engine::BoxCollider>(), nullptr) << path;
             }
+            for (int spot = 0; spot < RoomInfo::PARK_MAX_NUM; ++spot) {
+                engine::Transform* node = object->transform().Find("Mgr/CreatePointController/BusPoint/" + std::to_string(spot));
+                ASSERT_NE(node, nullptr) << path << " spot " << spot;
+                ParkView park(spot, &node->gameObject());
+                EXPECT_TRUE(park.PointStart && park.PointEnd && park.adsTR && park.txtAds && park.collider) << path;
+                // A bus drives along the top road to below its spot's "End".
+                engine::RaycastHit hit;
+                EXPECT_TRUE(engine::Physics::Raycast(park.PointEnd->Position() + glm::vec3(0, 0.45f, -3.f),
+                                                     glm::vec3(0, 0, 1), hit, 3.f, SceneLayers::Bit(SceneLayers::ROAD)) &&
+                            view.RoadIndex(hit.transform) >= 3)
+                    << path << ": spot " << spot << "'s End is not on the top road";
+            }
+            // From anywhere on the lot, in every heading, the middle ray ends on one of the roads.
+            for (float x = -6.f; x <= 6.f; x += 1.5f)
+                for (float z = -7.f; z <= 4.f; z += 1.5f)
+                    for (float heading = -180.f; heading < 180.f; heading += 15.f) {
+                        engine::RaycastHit hit;
+                        ASSERT_TRUE(engine::Physics::Raycast(glm::vec3(x, 0.45f, z), HeadingDirection(heading), hit,
+                                                             BusView::RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD)))
+                            << path << " at " << x << "," << z << " heading " << heading;
+                        EXPECT_TRUE(view.CheckRoadHit(hit.transform));
+                    }
+        }
+        engine::GameObject::DestroyImmediate(object);
+    }
+    EXPECT_GE(rooms, 1);
 }
 
 LevelMap Layout(int level, int sub, std::vector<BusAttr> lot) {

@@ -127,10 +127,11 @@ Lot& BuildLot() {
             std::string id = "Bus1_" + std::to_string(t) + suffix;
             mgr.MeshDic[id] = engine::Meshes::Get(id);
         }
+    // The game's own colour materials, as the scene manager caches them.
+    RegisterSceneContent();
     for (int c = 0; c < 12; ++c) {
-        auto m = std::make_shared<engine::Material>();
-        m->name = (c < 10 ? "0" : "") + std::to_string(c);
-        mgr.MaterialDic[m->name] = m;
+        const std::string id = (c < 10 ? "0" : "") + std::to_string(c);
+        mgr.MaterialDic[id] = engine::Materials::Load("Material/Bus+Man/" + id);
     }
     engine::GameObject* roomGO = engine::GameObject::Create("Room_B");
     engine::GameObject* mgrGO = engine::GameObject::Create("Mgr", &roomGO->transform());

@@ -37,6 +37,7 @@
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/patient_view.h"
+#include "game/level/scene/scene_content.h"
 #include "game/level/scene/scene_layers.h"
 #include "tests/game/level/scene/scene_test_env.h"
 
@@ -76,11 +77,11 @@ protected:
                 std::string id = "Bus1_" + std::to_string(t) + suffix;
                 mgr.MeshDic[id] = engine::Meshes::Get(id);
             }
+        // The game's own colour materials, as the scene manager caches them.
+        RegisterSceneContent();
         for (int c = 0; c < 12; ++c) {
-            auto m = std::make_shared<engine::Material>();
-            m->name = (c < 10 ? "0" : "") + std::to_string(c);
-            mgr.MaterialDic[m->name] = m;
-            engine::Materials::Register("Material/Bus+Man/" + m->name, m);
+            const std::string id = (c < 10 ? "0" : "") + std::to_string(c);
+            mgr.MaterialDic[id] = engine::Materials::Load("Material/Bus+Man/" + id);
         }
         logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error) errors.emplace_back(text);

@@ -2,6 +2,8 @@
 // climb past the authored range, the rich man's cue, and the order of the success events.
 #include <algorithm>
 
+#include "engine/core/log.h"
+
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "tests/game/level/level_test_env.h"
@@ -18,6 +20,23 @@ TEST_F(ProgressTest, AFreshInstallStartsAtLevelOneWithNothingInStock) {
         EXPECT_EQ(Data().GetPropNum(p), 0) << EnumName(p);
     EXPECT_TRUE(Data().RandomLv().empty());
     EXPECT_TRUE(Data().RandomUseLv().empty());
+}
+
+TEST_F(ProgressTest, StoredProgressThatMakesNoSenseIsLoggedAndReadAsTheDefault) {
+    LocalSave::SetInt("LEVEL_KEY", 0);
+    LocalSave::SetInt("PROP_VIP", -3);
+    LocalSave::SetList<LevelItem>("RANDOM_LV", {{46, 2}, {0, 0}, {47, -1}});
+    LocalSave::SetString("RANDOM_USE_LV", "not a list");
+    engine::LogCapture log;
+    StartGame();
+    EXPECT_EQ(Data().Level(), 1);
+    EXPECT_EQ(Data().PropVip(), 0);
+    EXPECT_EQ(Data().RandomLv(), (std::vector<LevelItem>{{46, 2}}));
+    EXPECT_TRUE(Data().RandomUseLv().empty());
+    EXPECT_TRUE(log.ContainsPart("LEVEL_KEY"));
+    EXPECT_TRUE(log.ContainsPart("PROP_VIP"));
+    EXPECT_TRUE(log.ContainsPart("RANDOM_LV"));
+    EXPECT_GE(log.CountOf(engine::LogLevel::Error), 4);
 }
 
 struct RewardCase {

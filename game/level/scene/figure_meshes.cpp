@@ -229,6 +229,9 @@ Mesh Rotor(float length, float width) {
 // ---- bubbles: a white rounded bubble (x-y plane, facing -z) with a face.
 Mesh Bubble(int kind) {
     Mesh out;
+    // A dark rim behind the white bubble keeps it apart from pale ground.
+    Add(out, MeshBuilder::Cylinder(0.47f, 0.04f, 24, true, glm::vec4(0.25f, 0.27f, 0.33f, 1.f)),
+        At({0.f, 0.f, 0.04f}, {90.f, 0.f, 0.f}));
     Add(out, MeshBuilder::Cylinder(0.42f, 0.06f, 24, true, WHITE), At(glm::vec3(0.f), {90.f, 0.f, 0.f}));
     Add(out, MeshBuilder::Box({0.14f, 0.14f, 0.05f}, WHITE), At({-0.2f, -0.38f, 0.f}, {0.f, 0.f, 45.f}));
     const glm::vec4 face{1.f, 0.8f, 0.2f, 1.f};

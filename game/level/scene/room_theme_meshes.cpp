@@ -382,8 +382,8 @@ Mesh EdgePark() {
 Mesh EdgeSea() {
     Mesh m;
     // The sea along the bottom, with a boardwalk rail along the top of the beach.
-    m.Append(Water(60.f, 20.f), At(2.f, 0.f, -24.f));
-    m.Append(MeshBuilder::Plane(60.f, 1.2f, 1, Hex("#F7E8BE")), At(2.f, 0.004f, -13.6f));
+    m.Append(Water(60.f, 20.f), At(2.f, 0.f, -22.4f));
+    m.Append(MeshBuilder::Plane(60.f, 0.8f, 1, Hex("#FFF4D6")), At(2.f, 0.008f, -12.3f));
     for (float x = -9.f; x <= 9.f; x += 1.5f)
         m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.8f, 0.12f), Hex("#C9A06A")), At(x, 0.4f, 13.4f));
     m.Append(MeshBuilder::Box(glm::vec3(18.2f, 0.1f, 0.12f), Hex("#C9A06A")), At(0, 0.8f, 13.4f));

@@ -1,21 +1,104 @@
 #pragma once
-// The failure screen of a level (revive, retry or leave) and, in the GameOver state, the result screen.
-// Only what the level rules call is here: opening, closing and whether it is open.
-#include "game/core/singleton.h"
+// The screen that ends a level or a sub-level stage. Won: the coins of the level to claim, or to
+// double with an advert, then on home or into the next level. Lost: three panels in turn — the
+// revive offer (an advert, or 80 coins; with a free sort or an extra spot), "are you sure" with the
+// hammers at stake, and "level failed" with "try again". Holding the eye button hides the screen
+// so the player can look at the lot.
+// The window decides nothing about the level: it reads the finished level and sends the choice.
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/game_enums.h"
+#include "game/ui/level_window.h"
 
 namespace kerbside {
 
-class GameOverWindow : public Singleton<GameOverWindow> {
+class RoomInfo;
+
+class NewWinView {
 public:
-    void Open();
-    void Close();
-    bool IsOpen() const { return isOpen; }
-    // How many times it was opened (tests read it).
-    int OpenCount() const { return openCount; }
+    void Bind(engine::GameObject* go);
+    void SetData(RoomInfo* room);
+    void InitBtn();
+    void ClearBtn();
+    // Takes the reward once: ×2 after a watched advert.
+    void Reward(bool isDouble, engine::GameObject* pressed);
+
+    engine::GameObject* ItemGO = nullptr;
+    RoomInfo* roomInfo = nullptr;
+    bool claimed = false;
+    engine::Text* txtCoin = nullptr;
+    engine::Text* txtDouble = nullptr;
+    engine::Button* btnClaim = nullptr;
+    engine::Button* btnDouble = nullptr;
 
 private:
-    bool isOpen = false;
-    int openCount = 0;
+    std::vector<int> listeners;
+};
+
+class FailView {
+public:
+    static constexpr int REVIVE_COIN = 80;
+
+    void Bind(engine::GameObject* go);
+    void SetData(RoomInfo* room, int startOver, PropTypeEnum offer, bool hasOffer);
+    void Refresh();
+    void InitBtn();
+    void ClearBtn();
+    void OnCloseTap();
+    void OnTryAgain();
+    void OnAdsRevive();
+    void OnCoinRevive();
+    void Revive();
+
+    engine::GameObject* ItemGO = nullptr;
+    RoomInfo* roomInfo = nullptr;
+    int overNumber = 1;
+    PropTypeEnum prop = PropTypeEnum::Sort;
+    int tryAgainNum = 0;
+    engine::GameObject* over[3] = {nullptr, nullptr, nullptr};
+    engine::Button* btnClose = nullptr;
+    engine::Button* btnTryAgain = nullptr;
+    engine::Button* btnAds[2] = {nullptr, nullptr};
+    engine::Button* btnBuy[2] = {nullptr, nullptr};
+    engine::Text* txtCoin[2] = {nullptr, nullptr};
+    engine::Text* txtLose = nullptr;
+    engine::Text* txtLevel = nullptr;
+    engine::Text* txtTitlt1 = nullptr;
+    engine::Text* txtDesc1 = nullptr;
+    engine::GameObject* sortTR = nullptr;
+    engine::GameObject* parkTR = nullptr;
+    engine::GameObject* ambulanceTR = nullptr;
+    engine::GameObject* carAccidentTR = nullptr;
+
+private:
+    std::vector<std::pair<engine::Button*, int>> listeners;
+};
+
+class GameOverWindow : public LevelWindow<GameOverWindow> {
+public:
+    void InitCtrl() override;
+    void OnPreOpen() override;
+    void OnPreClose() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+
+    NewWinView& WinView() { return winView; }
+    FailView& Fail() { return failView; }
+
+private:
+    void ShowBoard(bool hidden);
+    void ChoosePanel();
+
+    RoomInfo* roomInfo = nullptr;
+    engine::GameObject* maskGO = nullptr;
+    engine::GameObject* bgTR = nullptr;
+    engine::GameObject* winRoot = nullptr;
+    engine::GameObject* failRoot = nullptr;
+    engine::Button* btnHold = nullptr;
+    NewWinView winView;
+    FailView failView;
 };
 
 }  // namespace kerbside

@@ -1,21 +1,57 @@
 #pragma once
-// The intro window of a level (and its variant for long levels).
-// Only what the level rules call is here: opening, closing and whether it is open.
-#include "game/core/singleton.h"
+// The level intro: "LEVEL n" and the passenger count pop up, hold, and fly into the HUD's
+// progress bar; then the level becomes playable (the tutorial step and newly available props
+// follow). A stage of 300 passengers or more shows the "very tough" banner once per level.
+// Taps on the lot are ignored while the intro plays.
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ui/level_window.h"
 
 namespace kerbside {
 
-class HintWindow : public Singleton<HintWindow> {
+class RoomInfo;
+
+class HintWindow : public LevelWindow<HintWindow> {
 public:
-    void Open();
-    void Close();
-    bool IsOpen() const { return isOpen; }
-    // How many times it was opened (tests read it).
-    int OpenCount() const { return openCount; }
+    // A stage from this many passengers on is announced as very tough.
+    static constexpr int HARD_PEOPLE_NUM = 300;
+    static constexpr float BANNER_SECONDS = 2.f;
+
+    // After a passed stage: opens the intro (banner only) when the new stage is very tough and
+    // its banner was not shown yet.
+    void OpenByPlayHard();
+
+    void InitCtrl() override;
+    void OnPreOpen() override;
+    void OnPreClose() override;
+
+    bool IsBannerShown() const { return veryToughTR && veryToughTR->ActiveSelf(); }
 
 private:
-    bool isOpen = false;
-    int openCount = 0;
+    void Refresh();
+    void PlayIntro();
+    void IntroEnd();
+    void ShowBanner();
+    void StartPlay();
+    void StopAnimations();
+
+    RoomInfo* roomInfo = nullptr;
+    engine::GameObject* levelTip = nullptr;
+    engine::GameObject* levelBG = nullptr;
+    engine::CanvasGroup* levelTipCG = nullptr;
+    engine::CanvasGroup* levelBGCG = nullptr;
+    engine::GameObject* imgSkull = nullptr;
+    engine::Text* txtLv = nullptr;
+    engine::Text* txtNum = nullptr;
+    engine::GameObject* veryToughTR = nullptr;
+    engine::Text* txtVeryTough = nullptr;
+    glm::vec2 startPosition{0.f};
+    glm::vec2 tipStartPosition{0.f};
+    engine::TweenPtr sequence;
+    engine::TweenPtr bannerPulse;
+    bool holdsOperate = false;
 };
 
 }  // namespace kerbside

@@ -107,6 +107,11 @@ UIRootTwoD* UIRootTwoD::Instance() {
     return slot;
 }
 
+bool UIRootTwoD::IsUp() {
+    UIRootTwoD* slot = Slot();
+    return slot && engine::Scene::Get().FindById(slot->gameObject().Id());
+}
+
 UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
     RegisterWindowComponents();
     // Every button of the game clicks the same way.

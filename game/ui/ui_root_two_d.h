@@ -27,6 +27,9 @@ public:
     static UIRootTwoD* Init(int screenWidth, int screenHeight);
     // The live root; one is created when none exists yet.
     static UIRootTwoD* Instance();
+    // A live root exists (Init ran and its scene still stands). The level rules use stand-in
+    // windows when it does not (headless rules tests).
+    static bool IsUp();
     static void Resize(int screenWidth, int screenHeight);
     // Lays out the interface and advances scroll views by real time.
     static void Update(float unscaledDt);

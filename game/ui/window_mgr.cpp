@@ -10,7 +10,14 @@
 #include "game/core/local_asset_mgr.h"
 #include "game/ui/base_window.h"
 #include "game/ui/lang_proxy.h"
+#include "game/ui/game_over_window.h"
+#include "game/ui/hint_window.h"
 #include "game/ui/loading_window.h"
+#include "game/ui/main_window.h"
+#include "game/ui/menu_window.h"
+#include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/shop_unlock_window.h"
+#include "game/ui/top_data_window.h"
 #include "game/ui/mask_item_view.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/ui_root_two_d.h"
@@ -131,6 +138,13 @@ void RegisterWindowComponents() {
         object.GetOrAddComponent<WindowInfo>()->Read(block);
     });
     RegisterWindowComponent<LoadingWindow>();
+    RegisterWindowComponent<MainWindow>();
+    RegisterWindowComponent<GameOverWindow>();
+    RegisterWindowComponent<HintWindow>();
+    RegisterWindowComponent<MsgTipMiniWindow>();
+    RegisterWindowComponent<ShopUnlockWindow>();
+    RegisterWindowComponent<MenuWindow>();
+    RegisterWindowComponent<TopDataWindow>();
 }
 
 }  // namespace kerbside

@@ -43,10 +43,15 @@ void UpdateAnimation(const FrameClock& clock) {
 
 void UpdateAnimation(float scaled, float unscaled) {
     Scene& scene = Scene::Get();
-    for (Animator* a : scene.FindComponents<Animator>())
+    // Kept between frames so a frame allocates nothing once they have their size.
+    static std::vector<Animator*> animators;
+    static std::vector<ParticleSystem*> effects;
+    scene.FindComponents(animators);
+    for (Animator* a : animators)
         if (a->IsActiveAndEnabled()) a->Advance(a->unscaledTime ? unscaled : scaled);
     std::vector<std::function<void()>> stopped;
-    for (ParticleSystem* p : scene.FindComponents<ParticleSystem>())
+    scene.FindComponents(effects);
+    for (ParticleSystem* p : effects)
         if (p->Enabled() && !p->gameObject().PendingDestroy())
             p->Simulate(p->settings.unscaledTime ? unscaled : scaled, &stopped);
     for (auto& call : stopped) call();

@@ -32,10 +32,16 @@ public:
     template <typename T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> out;
+        FindComponents(out);
+        return out;
+    }
+    // The same into a caller's buffer (cleared first), so a per-frame caller allocates nothing.
+    template <typename T>
+    void FindComponents(std::vector<T*>& out) const {
+        out.clear();
         auto it = byType.find(typeid(T));
         if (it != byType.end())
             for (Component* c : it->second) out.push_back(static_cast<T*>(c));
-        return out;
     }
 
     // Per-frame call of every enabled, active component that asked for one.

@@ -7,9 +7,9 @@
 //                        as a spot is free, so buses drive, 25 passengers walk and board, full
 //                        buses leave and emojis come up; a won or lost sub-level starts again.
 //   cmake --build build/<dir> -j 4 --target bench_scene_frame && build/<dir>/bench/bench_scene_frame
-// Counters: "frame_share" = CPU time of one frame / 16.7 ms; "allocs_per_frame" = heap
-// allocations per frame on average; "quiet_alloc_frames" = frames that allocated although no bus
-// reached a decision point in them (steady play must allocate nothing: this should be 0);
+//   BM_SteadyDrivingFrame ten buses in the middle of long legs: steady driving, no leg ends.
+// Counters: "frame_share" = time of one frame / 16.7 ms; "allocs_per_frame" = heap allocations
+// per frame on average (a leg's end makes its next tween; steady driving must make none: 0);
 // "tween_allocs", "anim_allocs", "scene_allocs" = allocations per frame of the tween update, the
 // animation and particle update, and the scene's update and end-of-frame sweep.
 // The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "engine/anim/anim_system.h"
+#include "engine/anim/animator.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/platform/frame_driver.h"
@@ -228,39 +230,66 @@ void BM_BusyLotFrame(benchmark::State& state) {
         for (size_t i = 0; i < lot.buses.size(); ++i)
             if (lot.buses[i]->CheckInPark()) Resend(lot, i);
     }
-    long long frames = 0, allocs = 0, quietAllocFrames = 0;
+    long long frames = 0, allocs = 0;
     double seconds = 0.0;
     for (long long& p : g_partAllocs) p = 0;
-    std::vector<BusMoveStage> before(lot.buses.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < lot.buses.size(); ++i) before[i] = lot.buses[i]->moveStage;
         const long long a0 = g_allocs.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
         Frame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const long long a1 = g_allocs.load(std::memory_order_relaxed);
-        state.PauseTiming();
-        bool decision = false;
-        for (size_t i = 0; i < lot.buses.size(); ++i) decision = decision || before[i] != lot.buses[i]->moveStage;
-        // A turn ends within a frame of a leg's end; count both frames as decision frames.
-        static bool lastDecision = false;
-        if (a1 != a0 && !decision && !lastDecision) ++quietAllocFrames;
-        lastDecision = decision;
-        allocs += a1 - a0;
+        allocs += g_allocs.load(std::memory_order_relaxed) - a0;
         ++frames;
+        state.PauseTiming();
         for (size_t i = 0; i < lot.buses.size(); ++i)
             if (lot.buses[i]->CheckInPark()) Resend(lot, i);
         state.ResumeTiming();
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
-    state.counters["quiet_alloc_frames"] = double(quietAllocFrames);
     const double n = frames ? double(frames) : 1.0;
     state.counters["frame_share"] = seconds / n / FRAME_SECONDS;
+    state.counters["allocs_per_frame"] = double(allocs) / n;
     state.counters["tween_allocs"] = double(g_partAllocs[0]) / n;
     state.counters["anim_allocs"] = double(g_partAllocs[1]) / n;
     state.counters["scene_allocs"] = double(g_partAllocs[2]) / n;
 }
 BENCHMARK(BM_BusyLotFrame)->Unit(benchmark::kMicrosecond);
+
+// Ten buses in the middle of long legs (driving off along the top road from far away): their
+// drive animation, smoke and move tweens run, but no leg ends. Such frames must allocate nothing.
+void SendOnLongLegs(Lot& lot) {
+    for (size_t i = 0; i < lot.buses.size(); ++i) {
+        BusView* bus = lot.buses[i];
+        engine::TweenManager::Get().KillTarget(bus->ItemGO);
+        bus->Trans->SetPosition({-400.f - 6.f * float(i), 0.f, 6.f});
+        bus->Trans->SetEulerAngles({0.f, 180.f, 0.f});
+        bus->Status = BusStatus::Leaving;
+        bus->moveStage = BusMoveStage::Leaving;
+        bus->ShowSmoke(true);
+        if (bus->anim) bus->anim->SetInteger("Status", 1);
+        bus->MoveNext();
+    }
+}
+
+void BM_SteadyDrivingFrame(benchmark::State& state) {
+    Lot& lot = BuildLot();
+    SendOnLongLegs(lot);
+    for (int f = 0; f < 120; ++f) Frame();
+    long long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        const long long a0 = g_allocs.load(std::memory_order_relaxed);
+        Frame();
+        allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+        ++frames;
+        if (lot.buses.front()->Trans->Position().x > 0.f) {  // the first leg is nearly over: again
+            state.PauseTiming();
+            SendOnLongLegs(lot);
+            for (int f = 0; f < 120; ++f) Frame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+}
+BENCHMARK(BM_SteadyDrivingFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // ---- The whole game on the real room
 

@@ -11,9 +11,11 @@ namespace engine {
 struct DirectionalLight {
     glm::vec3 direction{0.3f, -1.0f, 0.55f};   // the way the light travels (normalised on use)
     glm::vec3 color{1.0f, 0.96f, 0.9f};
-    float intensity = 0.8f;
-    glm::vec3 ambientSky{0.58f, 0.62f, 0.7f};   // ambient from above
-    glm::vec3 ambientGround{0.45f, 0.4f, 0.36f};  // warm bounce from below
+    // Sun and sky together give a surface facing up about 1.1 times its own colour, so painted
+    // colours (grass, sand, snow, bus bodies) keep their hue instead of washing out to white.
+    float intensity = 0.66f;
+    glm::vec3 ambientSky{0.53f, 0.56f, 0.63f};   // ambient from above
+    glm::vec3 ambientGround{0.42f, 0.37f, 0.33f};  // warm bounce from below
     float shininess = 24.f;
 };
 

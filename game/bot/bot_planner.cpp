@@ -11,8 +11,8 @@ namespace {
 // fills up leaves and frees its spot.
 void Board(BotBoard& board, BotPlanner::Outcome& out, size_t sight) {
     size_t seated = 0;
-    while (!board.queue.empty() && seated < sight) {
-        ColorEnum head = board.queue.front();
+    while (seated < board.queue.size() && seated < sight) {
+        ColorEnum head = board.queue[seated];
         BotParked* winner = nullptr;
         for (BotParked& p : board.parked) {
             if (p.color != head || p.freeSeats <= 0) continue;
@@ -22,8 +22,7 @@ void Board(BotBoard& board, BotPlanner::Outcome& out, size_t sight) {
             }
             if (!winner) winner = &p;
         }
-        if (!winner) return;
-        board.queue.erase(board.queue.begin());
+        if (!winner) break;
         winner->freeSeats--;
         winner->started = true;
         out.boarded++;
@@ -34,6 +33,7 @@ void Board(BotBoard& board, BotPlanner::Outcome& out, size_t sight) {
             board.parked.erase(board.parked.begin() + (winner - board.parked.data()));
         }
     }
+    board.queue.erase(board.queue.begin(), board.queue.begin() + static_cast<std::ptrdiff_t>(seated));
 }
 
 bool IsFree(const BotBus& bus) { return bus.blockers.empty(); }
@@ -87,7 +87,7 @@ double BotPlanner::Score(const Outcome& o) {
     return score;
 }
 
-std::optional<int> BotPlanner::Choose(const BotBoard& board) {
+std::optional<int> BotPlanner::Greedy(const BotBoard& board) {
     std::vector<const BotBus*> first = Candidates(board);
     if (first.empty()) return std::nullopt;
     int best = first.front()->id;
@@ -107,6 +107,53 @@ std::optional<int> BotPlanner::Choose(const BotBoard& board) {
             line = std::max(line, Score(two));
         }
         double value = line + 0.1 * Score(one) - (bus->colorKnown ? 0.0 : 1.0);
+        if (value > bestValue) {
+            bestValue = value;
+            best = bus->id;
+        }
+    }
+    return best;
+}
+
+double BotPlanner::Rollout(BotBoard board) {
+    // Plays on with the quick one-tap rule until the queue is empty or nothing can go.
+    int boarded = 0;
+    for (int step = 0; step < MAX_ROLLOUT; ++step) {
+        if (board.queue.empty()) return WIN_VALUE + board.freeSpots;
+        std::vector<const BotBus*> next = Candidates(board);
+        if (next.empty()) break;
+        const BotBus* pick = next.front();
+        double pickScore = -std::numeric_limits<double>::infinity();
+        for (const BotBus* bus : next) {
+            double sc = Score(Play(board, bus->id)) - (bus->colorKnown ? 0.0 : 1.0);
+            if (sc > pickScore) {
+                pickScore = sc;
+                pick = bus;
+            }
+        }
+        Outcome o = Play(board, pick->id);
+        boarded += o.boarded;
+        board = std::move(o.board);
+    }
+    if (board.queue.empty()) return WIN_VALUE + board.freeSpots;
+    // Stuck with passengers left: how far it got, and whether the lot still breathes.
+    return boarded + 2.0 * board.freeSpots - (Candidates(board).empty() ? 100.0 : 0.0);
+}
+
+std::optional<int> BotPlanner::Choose(const BotBoard& board) {
+    std::vector<const BotBus*> first = Candidates(board);
+    if (first.empty()) return std::nullopt;
+    // A lit bomb goes first whatever the colours say.
+    for (const BotBus* bus : first)
+        if (bus->urgent) return bus->id;
+    std::optional<int> greedy = Greedy(board);
+    // Each first tap is played out to the end; the greedy pick wins ties.
+    int best = *greedy;
+    double bestValue = -std::numeric_limits<double>::infinity();
+    for (const BotBus* bus : first) {
+        Outcome one = Play(board, bus->id);
+        double value = one.boarded + Rollout(one.board) + (bus->id == *greedy ? 0.5 : 0.0) -
+                       (bus->colorKnown ? 0.0 : 1.0);
         if (value > bestValue) {
             bestValue = value;
             best = bus->id;

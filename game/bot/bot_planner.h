@@ -1,8 +1,9 @@
 #pragma once
 // The bot's choice of the next bus to tap, from what a player sees: the buses whose way out is
-// free, the waiting queue, the buses in the spots and the free spots. It plays each candidate
-// forward (the bus parks, the queue boards from its head, full buses leave and free their spot)
-// and looks one tap further, counting the buses that the first tap unblocks.
+// free, the waiting queue, the buses in the spots and the free spots. A tap is played forward
+// (the bus parks, the queue boards from its head, full buses leave and free their spot). Each
+// possible first tap is then played out to the end with a quick one-tap rule, and the tap whose
+// line empties the queue (or gets furthest) wins; the two-tap greedy pick breaks ties.
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct BotBus {
     int seats = 4;
     bool colorKnown = true;    // a hidden bus shows its colour only once its way is free
     std::vector<int> blockers;  // ids of the lot buses in its way; empty: it can leave now
+    bool urgent = false;        // it carries a lit bomb: it must go before the bomb goes off
 };
 
 struct BotParked {
@@ -36,8 +38,16 @@ public:
     // How far down the queue the bot reads (a player sees the drawn part of it).
     static constexpr int QUEUE_SIGHT = 25;
 
+    static constexpr int MAX_ROLLOUT = 400;
+    static constexpr double WIN_VALUE = 10000.0;
+
     // The id of the bus to tap, or nothing when no bus can go (no free way or no free spot).
     static std::optional<int> Choose(const BotBoard& board);
+    // The best two-tap line without playing to the end.
+    static std::optional<int> Greedy(const BotBoard& board);
+    // The value of playing on from `board` with the one-tap rule: WIN_VALUE and more when the
+    // queue empties, else the passengers seated on the way.
+    static double Rollout(BotBoard board);
 
     // One move played forward: the board after tapping `busId` (it must be free).
     struct Outcome {

@@ -17,6 +17,7 @@
 #include "engine/scene/transform.h"
 #include "game/core/game_state_mgr.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/bomb_info.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
@@ -34,35 +35,39 @@ constexpr float RAY_LENGTH = 25.f;
 constexpr int BARRIER_ID = -1;
 constexpr int GARAGE_ID = -2;
 
-// The ids of what stands in a bus's way: every bus, barrier and garage that one of its three
-// rays meets, as the bus's own exit check sees them (roads and scenery do not block).
+// The ids of what stands in a bus's way, as its own exit check sees them: each of its three rays
+// is blocked by the first thing it meets when that is a bus, a barrier or a garage, and free when
+// it is anything else (a road, scenery). Solid things behind the first are listed too, so the
+// planner knows what the next bus in line will meet once the first has gone.
 std::vector<int> Blockers(const RoomView& room, const BusView& bus) {
     std::vector<int> out;
     const engine::Transform& t = *bus.Trans;
-    glm::vec3 dir = HeadingDirection(bus.Heading());
-    glm::vec3 across = glm::normalize(glm::vec3(dir.z, 0.f, -dir.x));
-    glm::vec3 base = t.Position() + glm::vec3(0.f, RAY_UP, 0.f);
+    const glm::vec3 dir = -t.Right();
     std::vector<engine::RaycastHit> hits;
     for (float side : {RAY_SIDE, -RAY_SIDE, 0.f}) {
-        engine::Physics::RaycastAll(base + across * side, dir, hits, RAY_LENGTH);
+        glm::vec3 origin = t.Position() + side * t.Forward() + RAY_UP * t.Up();
+        engine::Physics::RaycastAll(origin, dir, hits, RAY_LENGTH);
         for (const engine::RaycastHit& hit : hits) {
-            if (!hit.collider) continue;
             const engine::Transform* node = hit.transform;
             int id = 0;
-            if (auto it = room.busTRDic.find(node); it != room.busTRDic.end()) {
-                if (it->second == &bus || !it->second->BusInfo) continue;
+            if (auto it = room.busTRDic.find(node); it != room.busTRDic.end() && it->second->BusInfo) {
                 id = it->second->BusInfo->ID;
             } else if (room.barrierViewDic.Contains(node)) {
                 id = BARRIER_ID;
             } else if (room.chekuTRDic.Contains(node)) {
                 id = GARAGE_ID;
             } else {
-                continue;
+                break;  // the way ends here
             }
             if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
         }
     }
     return out;
+}
+
+bool BarrierOnly(const BotBus& bus) {
+    return !bus.blockers.empty() &&
+           std::all_of(bus.blockers.begin(), bus.blockers.end(), [](int id) { return id == BARRIER_ID; });
 }
 
 bool Waiting(const BusView& view) {
@@ -122,6 +127,7 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
         bus.colorKnown = !view->IsHide;
         bus.color = bus.colorKnown ? busInfo->Color : ColorEnum::Color_0;
         bus.blockers = Blockers(room, *view);
+        bus.urgent = busInfo->BombInfo && busInfo->BombInfo->State == BombStage::Ignition;
         if (tapPoints) {
             if (auto p = TapPoint(*view)) (*tapPoints)[bus.id] = *p;
             else bus.blockers.push_back(0);  // nothing of it can be tapped now
@@ -214,7 +220,10 @@ void LevelBot::Play(float dt) {
         return;
     }
     if (info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen()) {
-        EndTry(false, "no way on");
+        static const char* const WHY[] = {"the lot is full", "a bomb went off", "a patient was not fetched in time",
+                                          "a crash"};
+        int why = static_cast<int>(info->FailType);
+        EndTry(false, why >= 0 && why < 4 ? WHY[why] : "lost");
         return;
     }
     if (idle > STUCK_TIME) {
@@ -246,17 +255,33 @@ void LevelBot::Play(float dt) {
         const BusInfo* bus = info->GetBus(pendingBus);
         if (!bus || bus->Status != BusStatus::Wait) pendingBus = -1;
         else if (pendingTime > BOUNCE_TIME) {
-            bounced[pendingBus] = tryTime;
+            // A bump into a barrier may go on at once; any other bounce means the bot misread
+            // the way, and the bus is left alone for a while.
+            if (!bumping) bounced[pendingBus] = tryTime;
             pendingBus = -1;
         }
     }
-    if (sinceTap < TAP_INTERVAL || pendingBus >= 0) return;
+    // While the game holds the lot still (the level's intro banner, a prop at work) a tap would
+    // do nothing; a player waits too.
+    if (sinceTap < TAP_INTERVAL || pendingBus >= 0 || RoomMgr::Instance().StopOperate) return;
+    bumping = false;
 
     std::unordered_map<int, glm::vec2> points;
     BotBoard board = ReadBoard(*room, &points);
     for (BotBus& bus : board.lot)
-        if (auto it = bounced.find(bus.id); it != bounced.end() && tryTime - it->second < 5.f) bus.blockers.push_back(0);
+        if (auto it = bounced.find(bus.id); it != bounced.end() && tryTime - it->second < 3.f) bus.blockers.push_back(0);
     std::optional<int> choice = BotPlanner::Choose(board);
+    // A bus that only a barrier holds back bumps it for free (a bounce takes no spot) and wears
+    // it down; do that whenever nothing urgent is waiting.
+    bool urgent = std::any_of(board.lot.begin(), board.lot.end(), [](const BotBus& b) { return b.urgent; });
+    if (!urgent) {
+        for (const BotBus& bus : board.lot)
+            if (BarrierOnly(bus) && points.count(bus.id) && !bounced.count(bus.id)) {
+                choice = bus.id;
+                bumping = true;
+                break;
+            }
+    }
     if (std::getenv("KERBSIDE_BOT_TRACE")) {
         std::string line = fmt::format("bot: t={:.1f} spots {} queue {} parked {} |", tryTime, board.freeSpots,
                                        board.queue.size(), board.parked.size());
@@ -266,22 +291,12 @@ void LevelBot::Play(float dt) {
         }
         Print(line);
     }
-    if (!choice) {
-        // Only buses behind barriers left: bumping a barrier wears it down.
-        for (const BotBus& bus : board.lot) {
-            bool barrierOnly = !bus.blockers.empty() &&
-                               std::all_of(bus.blockers.begin(), bus.blockers.end(), [](int id) { return id == BARRIER_ID; });
-            if (barrierOnly && points.count(bus.id) && board.freeSpots > 0) {
-                choice = bus.id;
-                break;
-            }
-        }
-    }
     if (idle > STUCK_TIME) {
         EndTry(false, "stuck");
         return;
     }
     if (!choice || !points.count(*choice)) return;
+    if (!bumping && board.freeSpots <= 0) return;
     engine::Input::Get().Tap(points[*choice]);
     current.taps++;
     sinceTap = 0.f;

@@ -85,6 +85,7 @@ private:
     std::unordered_map<int, float> bounced;
     int pendingBus = -1;
     float pendingTime = 0.f;
+    bool bumping = false;  // the pending tap bumps a barrier on purpose
     struct Progress {
         int subLevel = 0;
         int queue = -1;

@@ -228,7 +228,9 @@ glm::vec3 BusView::Back() const { return Trans->Right(); }
 // ---- The tap and the exit check
 
 void BusView::Click() {
-    if (isImpact || !roomView) return;
+    // Only a waiting bus asks for a spot: a second ClickBus for a bus already on its way (a
+    // tutorial's automatic click, say) must not win it a second spot.
+    if (isImpact || !roomView || Status != BusStatus::Wait) return;
     if (ConveyorView && !isImpactAll) {
         ConveyorView->Stop();
         originPoint = Trans->Position();

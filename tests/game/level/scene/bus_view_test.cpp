@@ -278,6 +278,8 @@ TEST_P(BusTripTest, FreeBusDrivesTheRoadsIntoItsSpotAndParks) {
     ASSERT_EQ(Heard(SendType::FindPark), 1);
     EXPECT_EQ(bus->Status, BusStatus::Move);
     EXPECT_FALSE(bus->collider->Enabled());
+    Tap(bus);  // a second click on its way asks for nothing
+    EXPECT_EQ(Heard(SendType::FindPark), 1);
     std::vector<BusMoveStage> stages = Run(bus, 5.f, [&] { return bus->CheckInPark(); });
     // The tap's answer already chose the first leg (the ray from the lot met a road).
     ASSERT_GE(stages.size(), 3u);

@@ -240,11 +240,6 @@ void RegisterBusMeshes() {
     auto plain = std::make_shared<engine::Material>();
     plain->name = "Material/Bus/Plain";
     engine::Materials::Register(plain->name, plain);
-    auto glass = std::make_shared<engine::Material>();
-    glass->name = "Material/Bus/Glass";
-    glass->color = glm::vec4(0.35f, 0.45f, 0.55f, 1.f);
-    glass->specular = 0.6f;
-    engine::Materials::Register(glass->name, glass);
     auto signMat = std::make_shared<engine::Material>();
     signMat->name = "Material/Bus/Sign";
     signMat->emission = glm::vec3(0.35f);

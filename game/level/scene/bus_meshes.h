@@ -4,8 +4,8 @@
 //   "Bus1_4_open", ...                       the same with the roof off, seats seen from above
 //   "Ambulance", "AmbulanceDoor"             the white ambulance with its red cross and roof light
 //   "BusArrow", "BusQuestion", "BusShadow"   roof arrow, the "?" sign, the soft shadow under a bus
-// and the plain materials the bus templates use ("Material/Bus/Plain", "Material/Bus/Glass",
-// "Material/Bus/Sign", "Material/Bus/Shadow").
+// and the plain materials the bus templates use ("Material/Bus/Plain", "Material/Bus/Sign",
+// "Material/Bus/Shadow").
 //
 // Every bus drives along its own -x: the front (windscreen, headlights) is at -x, the length lies
 // along x and the width along z, the wheels stand on y = 0.

@@ -119,9 +119,9 @@ struct RichManCase {
     int cues;
 };
 
-class RichManTest : public HandBuiltTest, public ::testing::WithParamInterface<RichManCase> {};
+class RichManCueTest : public HandBuiltTest, public ::testing::WithParamInterface<RichManCase> {};
 
-TEST_P(RichManTest, TheRichManComesWhileHalfTheQueueIsSeatedAndNoSpotWasOpened) {
+TEST_P(RichManCueTest, TheRichManComesWhileHalfTheQueueIsSeatedAndNoSpotWasOpened) {
     const RichManCase& c = GetParam();
     RoomInfo* room = Build(c.level, {{RED, BusType::Small}}, {RED, RED, RED, RED});
     if (c.unlocked) room->UseUnlock(nullptr);
@@ -133,7 +133,7 @@ TEST_P(RichManTest, TheRichManComesWhileHalfTheQueueIsSeatedAndNoSpotWasOpened) 
     EXPECT_EQ(cues, c.cues);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RichManTest,
+INSTANTIATE_TEST_SUITE_P(Levels, RichManCueTest,
                          ::testing::Values(RichManCase{"FromLevelTen", 10, false, 3},
                                            RichManCase{"NotBeforeLevelTen", 9, false, 0},
                                            RichManCase{"NotOnceASpotWasOpened", 10, true, 0}),

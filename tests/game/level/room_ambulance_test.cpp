@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeLimitCase{"TheSlowLayoutEndless", 51, {77, 3}, 81.f}),
     [](const ::testing::TestParamInfo<TimeLimitCase>& i) { return std::string(i.param.name); });
 
-TEST_F(AmbulanceTest, APatientWhoWaitsTooLongLosesTheSubLevelAndARevivesExtendsTheLimit) {
+TEST_F(AmbulanceTest, APatientWhoWaitsTooLongLosesTheSubLevelAndARevivalExtendsTheLimit) {
     StartGame(AnswerMode::OnFrames);
     EnterLevelWithoutBombs(21);
     RoomInfo* room = Room();

@@ -88,7 +88,7 @@ TEST_F(HazardTest, AnAdvertUnlockRescuesAFullLot) {
 // Level 15 places one bomb on its first sub-level.
 BombInfo* OnlyBomb(RoomInfo* room) { return room->BombDic.size() == 1 ? room->BombDic.begin()->second.get() : nullptr; }
 
-TEST_F(HazardTest, AFreedBombBusThatStaysExplodesAndTheRevivesRestoresIt) {
+TEST_F(HazardTest, AFreedBombBusThatStaysExplodesAndARevivalRestoresIt) {
     StartGame(AnswerMode::OnFrames);
     EnterLevel(15);
     RoomInfo* room = Room();

@@ -1,0 +1,284 @@
+// The level windows over a level built by hand: the HUD leaves the lot tappable, the prop buttons
+// follow the lock rule and the purchase pop-up sells at the right price, the result screen walks
+// its fail panels and revives, the win panel pays once, and the mini tip goes by itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/game_state_mgr.h"
+#include "game/data/ref_prop_use.h"
+#include "game/store/currency_mgr.h"
+#include "game/ui/game_over_window.h"
+#include "game/ui/hint_window.h"
+#include "game/ui/lang_proxy.h"
+#include "game/ui/main_window.h"
+#include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/top_data_window.h"
+#include "game/ui/ui_root_two_d.h"
+#include "game/ui/window_mgr.h"
+#include "tests/game/level/level_test_env.h"
+
+namespace kerbside::test {
+namespace {
+
+class LevelWindowsTest : public HandBuiltTest {
+protected:
+    void SetUp() override {
+        HandBuiltTest::SetUp();
+        std::vector<std::string> roots{std::string(KERBSIDE_TEST_FIXTURES) + "/levels"};
+        for (const std::string& r : engine::Resources::DefaultRoots()) roots.push_back(r);
+        engine::Resources::SetRoots(roots);
+        ResetUi();
+        UIRootTwoD::Init(1080, 1920);
+        RefPropUse::cacheMap.Clear();
+        const std::tuple<PropTypeEnum, int, int> rows[] = {{PropTypeEnum::Refesh, 80, 3}, {PropTypeEnum::Sort, 100, 5},
+                                                           {PropTypeEnum::VIP, 150, 7}, {PropTypeEnum::Unlock, 120, 9},
+                                                           {PropTypeEnum::Turbo, 90, 20}};
+        for (const auto& [type, cost, unlockLv] : rows) {
+            RefPropUse row;
+            row.propType = type;
+            row.costNum = cost;
+            row.unlockLv = unlockLv;
+            row.name = EnumName(type);
+            row.icon = "coin";
+            RefPropUse::cacheMap.Set(type, row);
+        }
+    }
+    void TearDown() override {
+        ResetUi();
+        RefPropUse::cacheMap.Clear();
+        HandBuiltTest::TearDown();
+    }
+    static void ResetUi() {
+        engine::Scene::Get().Clear();
+        engine::UiSystem::Get().Reset();
+        engine::TweenManager::Get().Clear();
+        WindowMgr::ResetInstanceForTests();
+    }
+    // A fresh game and interface for the next case of a table.
+    void Again() {
+        TearDown();
+        counters.clear();
+        SetUp();
+    }
+    RoomInfo* BuildLevel(int level) {
+        return Build(level, {{ColorEnum::Color_0, BusType::Small}}, {ColorEnum::Color_0, ColorEnum::Color_0});
+    }
+    static void PassRealTime(float seconds, int steps = 20) {
+        for (int i = 0; i < steps; ++i) engine::TweenManager::Get().Update(0.f, seconds / float(steps));
+    }
+    template <typename T>
+    static T* Widget(engine::GameObject& root, const std::string& path) {
+        engine::Transform* t = root.transform().Find(path);
+        return t ? t->gameObject().GetComponent<T>() : nullptr;
+    }
+    static bool Active(engine::GameObject& root, const std::string& path) {
+        engine::Transform* t = root.transform().Find(path);
+        return t && t->gameObject().ActiveInHierarchy();
+    }
+    static std::string TextAt(engine::GameObject& root, const std::string& path) {
+        auto* text = Widget<engine::Text>(root, path);
+        return text ? text->GetText() : "<missing " + path + ">";
+    }
+    static void Click(engine::GameObject& root, const std::string& path) {
+        auto* button = Widget<engine::Button>(root, path);
+        ASSERT_NE(button, nullptr) << path;
+        button->Click();
+    }
+    // Counts a message while the test runs.
+    int Watch(SendType type) {
+        counters.push_back(std::make_unique<int>(0));
+        int* c = counters.back().get();
+        Send::RegisterMsg(type, BroadcastCallBack(c, 1, [c](const MsgArgs&) { ++*c; }));
+        return int(counters.size()) - 1;
+    }
+    int Count(int watch) const { return *counters[size_t(watch)]; }
+    std::vector<std::unique_ptr<int>> counters;
+};
+
+TEST_F(LevelWindowsTest, TheHudTakesTapsOnlyAtTheEdgesSoTheLotStaysPlayable) {
+    BuildLevel(8);
+    MainWindow& hud = MainWindow::Instance();
+    ASSERT_FALSE(hud.IsStandIn());
+    hud.Open();
+    WindowMgr::Instance().OpenWindow("TopDataWindow");
+    engine::UiSystem::Get().ForceLayout();
+    auto& ui = engine::UiSystem::Get();
+    for (float x : {60.f, 300.f, 540.f, 780.f, 1020.f})
+        for (float y : {640.f, 800.f, 960.f, 1200.f, 1450.f, 1640.f})
+            EXPECT_FALSE(ui.IsPointerOverUi({x, y})) << x << "," << y << " is covered by the HUD";
+    // The prop buttons and the coin bar do take taps.
+    EXPECT_TRUE(ui.IsPointerOverUi(glm::vec2(hud.GetGuidePoint(PropTypeEnum::VIP))));
+    EXPECT_TRUE(ui.IsPointerOverUi({1000.f, 90.f}));
+}
+
+TEST_F(LevelWindowsTest, PropButtonsFollowTheLockRule) {
+    struct Case {
+        int level, stock;
+        bool locked;
+        const char* name;
+    } cases[] = {
+        {2, 0, true, "Level {0}"},  // below its level: the lock and the level that opens it
+        {3, 0, true, "Level {0}"},  // its own level, not owned yet: waits for the free one
+        {3, 1, false, "Refesh"},    // its own level, owned
+        {4, 0, false, "Refesh"},    // later levels: open, with the plus sign
+    };
+    for (const Case& c : cases) {
+        BuildLevel(c.level);
+        Data().SetPropRefesh(c.stock);
+        MainWindow& hud = MainWindow::Instance();
+        hud.Close();
+        hud.Open();
+        PropsBottonView* refesh = hud.BottomPanel().Button(PropTypeEnum::Refesh);
+        ASSERT_NE(refesh, nullptr);
+        engine::GameObject& go = *refesh->ItemGO;
+        EXPECT_EQ(refesh->imgIcon->SpriteName() == "lock", c.locked) << c.level << "/" << c.stock;
+        EXPECT_EQ(Widget<LangProxy>(go, "icon/txtName")->LangKey(), c.name) << c.level << "/" << c.stock;
+        EXPECT_EQ(Active(go, "quantity"), !c.locked && c.stock > 0) << c.level << "/" << c.stock;
+        EXPECT_EQ(Active(go, "+"), !c.locked && c.stock == 0) << c.level << "/" << c.stock;
+        Again();
+    }
+}
+
+TEST_F(LevelWindowsTest, TheFreeFirstUseUnlocksOnlyTheFirstNewProp) {
+    BuildLevel(3);
+    MainWindow& hud = MainWindow::Instance();
+    hud.Open();
+    Send::SendMsg(SendType::ShowUnlock);
+    EXPECT_EQ(Data().PropRefesh(), 1);
+    PropsBottonView* refesh = hud.BottomPanel().Button(PropTypeEnum::Refesh);
+    EXPECT_NE(refesh->imgIcon->SpriteName(), "lock");
+    EXPECT_TRUE(Active(*refesh->ItemGO, "quantity"));
+    // Asked again, nothing more is given.
+    Send::SendMsg(SendType::ShowUnlock);
+    EXPECT_EQ(Data().PropRefesh(), 1);
+}
+
+TEST_F(LevelWindowsTest, BuyingAPropPaysItsPriceOrSendsThePlayerToTheShop) {
+    struct Case {
+        bool ambulance;
+        int gold, paid;
+        bool used;
+    } cases[] = {{false, 1000, 150, true}, {true, 1000, 450, true}, {true, 449, 0, false}};
+    for (const Case& c : cases) {
+        RoomInfo* room = BuildLevel(8);
+        if (c.ambulance) room->LevelType = LevelType::Ambulance;
+        CurrencyMgr::Instance().SetGold(c.gold);
+        const int uses = Watch(SendType::UseProps);
+        MainWindow& hud = MainWindow::Instance();
+        hud.Open();
+        engine::GameObject& root = hud.gameObject();
+        Click(root, "Root/Button/VIP");
+        ASSERT_TRUE(Active(root, "Root/Hint"));
+        EXPECT_TRUE(RoomMgr::Instance().StopOperate) << "the lot waits while the pop-up is up";
+        EXPECT_EQ(TextAt(root, "Root/Hint/coin/Text"), std::to_string(c.ambulance ? 450 : 150));
+        engine::LogCapture log;
+        Click(root, "Root/Hint/coin");
+        EXPECT_FALSE(Active(root, "Root/Hint"));
+        EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.gold - c.paid);
+        EXPECT_EQ(Count(uses), c.used ? 1 : 0);
+        EXPECT_EQ(log.ContainsPart("ShopWindow"), !c.used) << "too few coins open the shop";
+        Again();
+    }
+}
+
+TEST_F(LevelWindowsTest, TheFailPanelsStepFromReviveToGivingUp) {
+    RoomInfo* room = BuildLevel(8);
+    GameStateMgr::Instance().curState = GameState::Battle;
+    room->LevelGameState = LevelGameState::Fail;
+    room->FailType = FailType::Normal;
+    GameOverWindow& screen = GameOverWindow::Instance();
+    screen.Open();
+    engine::GameObject& root = screen.gameObject();
+    // Fewer than seven spots: the offer is an extra spot.
+    EXPECT_TRUE(Active(root, "BJ/FailRoot/over_01/Park"));
+    EXPECT_FALSE(Active(root, "BJ/FailRoot/over_01/Sort"));
+    EXPECT_FALSE(Active(root, "BJ/win"));
+    Click(root, "BJ/FailRoot/X");
+    EXPECT_TRUE(Active(root, "BJ/FailRoot/over_02"));
+    EXPECT_EQ(TextAt(root, "BJ/FailRoot/over_02/Are you sure/text"), "X10");
+    Click(root, "BJ/FailRoot/X");
+    EXPECT_TRUE(Active(root, "BJ/FailRoot/over_03"));
+    EXPECT_EQ(Widget<LangProxy>(root, "BJ/FailRoot/over_03/Level failed_BJ/Level failed")->LangKey(), "Level {0}-{1} failed");
+    Click(root, "BJ/FailRoot/X");
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+}
+
+TEST_F(LevelWindowsTest, ACoinReviveCostsEightyAndHandsTheLevelBack) {
+    for (int gold : {79, 80}) {
+        RoomInfo* room = BuildLevel(8);
+        room->LevelGameState = LevelGameState::Fail;
+        CurrencyMgr::Instance().SetGold(gold);
+        const int revives = Watch(SendType::ReviveEvent);
+        GameOverWindow& screen = GameOverWindow::Instance();
+        screen.Open();
+        engine::LogCapture log;
+        Click(screen.gameObject(), "BJ/FailRoot/over_01/btnBuy");
+        EXPECT_EQ(Count(revives), gold >= 80 ? 1 : 0) << gold;
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), gold >= 80 ? 0 : gold) << gold;
+        EXPECT_EQ(screen.IsOpen(), gold < 80) << gold;
+        EXPECT_EQ(MainWindow::Instance().IsOpen(), gold >= 80) << gold;
+        Again();
+    }
+}
+
+TEST_F(LevelWindowsTest, TheWinPanelPaysOnce) {
+    RoomInfo* room = BuildLevel(8);
+    room->LevelGameState = LevelGameState::Pass;
+    room->PassAddCoin = 20;
+    CurrencyMgr::Instance().SetGold(100);
+    GameOverWindow& screen = GameOverWindow::Instance();
+    screen.Open();
+    engine::GameObject& root = screen.gameObject();
+    EXPECT_EQ(TextAt(root, "BJ/win/Root/btnClaim/icon/txtNum"), "20");
+    EXPECT_EQ(TextAt(root, "BJ/win/Root/btnDouble/icon/txtNum"), "40");
+    Click(root, "BJ/win/Root/btnClaim");
+    Click(root, "BJ/win/Root/btnClaim");
+    Click(root, "BJ/win/Root/btnDouble");
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
+}
+
+TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndANewTipGetsItsFullTime) {
+    BuildLevel(8);
+    MsgTipMiniWindow& tip = MsgTipMiniWindow::Instance();
+    tip.ShowTip("Parking full.");
+    PassRealTime(0.3f);  // the open animation
+    tip.Tick(1.0f);
+    tip.ShowTip("Insufficient Props");
+    tip.Tick(1.0f);
+    EXPECT_FALSE(tip.IsClosing()) << "the second tip restarted the time";
+    tip.Tick(0.6f);
+    EXPECT_TRUE(tip.IsClosing());
+    EXPECT_TRUE(tip.IsOpen());
+    PassRealTime(MsgTipMiniWindow::CLOSE_FADE + 0.1f);
+    PassRealTime(0.3f);
+    EXPECT_FALSE(tip.IsOpen());
+    EXPECT_EQ(tip.CountOf("Parking full."), 1);
+    EXPECT_EQ(tip.CountOf("Insufficient Props"), 1);
+}
+
+TEST_F(LevelWindowsTest, TheIntroHoldsTheLotUntilItHasFlownIntoTheBar) {
+    BuildLevel(8);
+    const int guides = Watch(SendType::ShowGuide);
+    MainWindow::Instance().Open();
+    HintWindow& intro = HintWindow::Instance();
+    intro.Open();
+    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    PassRealTime(2.4f);
+    EXPECT_TRUE(intro.IsOpen());
+    EXPECT_EQ(Count(guides), 0);
+    PassRealTime(0.4f);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_EQ(Count(guides), 1);
+    EXPECT_FALSE(intro.IsOpen());
+}
+
+}  // namespace
+}  // namespace kerbside::test

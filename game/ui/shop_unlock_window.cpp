@@ -28,7 +28,7 @@ void ShopUnlockWindow::Refresh() {
 }
 
 void ShopUnlockWindow::InitMsg() {
-    if (btnClose && !closeListener) closeListener = btnClose->AddListener([this] { OnClose(); });
+    if (btnClose && !closeListener) closeListener = btnClose->AddListener([this] { OnCloseTap(); });
     if (btnBuy && !buyListener) buyListener = btnBuy->AddListener([this] { OnBuy(); });
 }
 
@@ -45,7 +45,7 @@ void ShopUnlockWindow::OnBuy() {
     if (hasOpen) CloseWindow();
 }
 
-void ShopUnlockWindow::OnClose() {
+void ShopUnlockWindow::OnCloseTap() {
     CloseWindow();
 }
 

@@ -22,7 +22,7 @@ public:
 
 private:
     void OnBuy();
-    void OnClose();
+    void OnCloseTap();
 
     engine::GameObject* bgTR = nullptr;
     engine::Button* btnClose = nullptr;

@@ -19,6 +19,7 @@
 #include "game/ui/lang_proxy.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
@@ -245,6 +246,22 @@ TEST_F(LevelWindowsTest, TheWinPanelPaysOnce) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
 }
 
+TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
+    BuildLevel(8);
+    int spots = 0;
+    Send::RegisterMsg(SendType::IapUseUnlock, BroadcastCallBack(this, 7, [&spots](const MsgArgs& a) { spots += MsgArg<int>(a, 0); }));
+    ShopUnlockWindow& offer = ShopUnlockWindow::Instance();
+    for (const char* button : {"BG/rich/btnBuy", "BG/X"}) {
+        offer.Open();
+        PassRealTime(0.5f);
+        Click(offer.gameObject(), button);
+        PassRealTime(0.5f);
+        EXPECT_FALSE(offer.IsOpen()) << button;
+        EXPECT_FALSE(offer.gameObject().ActiveSelf()) << button << " leaves the offer on screen";
+    }
+    EXPECT_EQ(spots, 3);
+}
+
 TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndANewTipGetsItsFullTime) {
     BuildLevel(8);
     MsgTipMiniWindow& tip = MsgTipMiniWindow::Instance();
@@ -282,3 +299,4 @@ TEST_F(LevelWindowsTest, TheIntroHoldsTheLotUntilItHasFlownIntoTheBar) {
 
 }  // namespace
 }  // namespace kerbside::test
+

@@ -100,7 +100,6 @@ std::optional<int> BotPlanner::Greedy(const BotBoard& board) {
         std::vector<const BotBus*> next = Candidates(one.board);
         if (next.empty() && !one.board.queue.empty() && !one.board.lot.empty()) line -= 20.0;  // a dead end
         for (const BotBus* follow : next) {
-            if (!follow->colorKnown) continue;
             Outcome two = Play(one.board, follow->id);
             two.boarded += one.boarded;
             two.left += one.left;

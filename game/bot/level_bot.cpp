@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
@@ -68,6 +69,25 @@ std::vector<int> Blockers(const RoomView& room, const BusView& bus) {
 bool BarrierOnly(const BotBus& bus) {
     return !bus.blockers.empty() &&
            std::all_of(bus.blockers.begin(), bus.blockers.end(), [](int id) { return id == BARRIER_ID; });
+}
+
+// Seats of each colour equal its passengers, so a player who counts can tell which colours the
+// hidden buses must be: the seats the queue still needs beyond the buses in sight. Each hidden
+// bus is given the colour that lacks the most seats (a guess; it stays marked unknown).
+void GuessHiddenColours(BotBoard& board) {
+    std::map<ColorEnum, int> lacking;
+    for (ColorEnum c : board.queue) lacking[c]++;
+    for (const BotParked& p : board.parked) lacking[p.color] -= p.freeSeats;
+    for (const BotBus& b : board.lot)
+        if (b.colorKnown) lacking[b.color] -= b.seats;
+    for (BotBus& b : board.lot) {
+        if (b.colorKnown) continue;
+        auto most = std::max_element(lacking.begin(), lacking.end(),
+                                     [](const auto& x, const auto& y) { return x.second < y.second; });
+        if (most == lacking.end() || most->second <= 0) continue;
+        b.color = most->first;
+        most->second -= b.seats;
+    }
 }
 
 bool Waiting(const BusView& view) {
@@ -135,6 +155,7 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
         board.lot.push_back(std::move(bus));
     }
     for (const PeopleInfo* p : info->PeopleList) board.queue.push_back(p->Color);
+    GuessHiddenColours(board);
     for (const auto& park : info->ParkList) {
         if (park->Type != ParkType::Normal) continue;
         if (park->CheckCanUse()) {

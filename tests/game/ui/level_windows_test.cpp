@@ -246,6 +246,45 @@ TEST_F(LevelWindowsTest, TheWinPanelPaysOnce) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
 }
 
+TEST_F(LevelWindowsTest, TheBarCountsTheSeatedPassengers) {
+    RoomInfo* room = Build(8, {{ColorEnum::Color_0, BusType::Small}}, std::vector<ColorEnum>(8, ColorEnum::Color_0));
+    MainWindow& hud = MainWindow::Instance();
+    hud.Open();
+    engine::GameObject& root = hud.gameObject();
+    EXPECT_EQ(TextAt(root, "Root/Top/progress bar_BJ/progress bar/Text"), "0/8");
+    room->CurNum = 3;  // five have boarded; the level counts one more as the next sits down
+    Send::SendMsg(SendType::PeopleInBus);
+    EXPECT_EQ(TextAt(root, "Root/Top/progress bar_BJ/progress bar/Text"), "6/8");
+    EXPECT_FLOAT_EQ(Widget<engine::UiImage>(root, "Root/Top/progress bar_BJ/progress bar")->fillAmount, 0.75f);
+    // Only the pip bar of this level's three stages shows, with the first pip lit.
+    EXPECT_FALSE(Active(root, "Root/Top/level progress bar_01"));
+    EXPECT_TRUE(Active(root, "Root/Top/level progress bar_03"));
+    EXPECT_TRUE(Active(root, "Root/Top/level progress bar_03/progress bar/light_01"));
+    EXPECT_FALSE(Active(root, "Root/Top/level progress bar_03/progress bar/light_02"));
+}
+
+TEST_F(LevelWindowsTest, TheTopBarFliesCoinsAndClosesItsStackFromTheTop) {
+    BuildLevel(8);
+    auto* bar = static_cast<TopDataWindow*>(WindowMgr::Instance().OpenWindow("TopDataWindow"));
+    ASSERT_NE(bar, nullptr);
+    engine::UiSystem::Get().ForceLayout();
+    Send::SendMsg(SendType::ShowFlyCoin, Args(CurrencyType::Gold, glm::vec3(540.f, 960.f, 0.f), 8, false));
+    EXPECT_EQ(bar->FlyingCount(), 8);
+    PassRealTime(3.f);
+    EXPECT_EQ(bar->FlyingCount(), 0) << "every icon reached the counter";
+    WindowMgr::Instance().OpenWindow("MsgTipMiniWindow");
+    WindowMgr::Instance().OpenWindow("ShopUnlockWindow");
+    Send::SendMsg(SendType::ShowTopClose, Args(std::string("MsgTipMiniWindow")));
+    Send::SendMsg(SendType::ShowTopClose, Args(std::string("ShopUnlockWindow")));
+    Click(bar->gameObject(), "Root/Top/btnClose");
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("ShopUnlockWindow"));
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("MsgTipMiniWindow"));
+    EXPECT_TRUE(Active(bar->gameObject(), "Root/Top/btnClose"));
+    Click(bar->gameObject(), "Root/Top/btnClose");
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MsgTipMiniWindow"));
+    EXPECT_FALSE(Active(bar->gameObject(), "Root/Top/btnClose"));
+}
+
 TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
     BuildLevel(8);
     int spots = 0;

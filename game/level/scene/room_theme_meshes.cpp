@@ -47,8 +47,9 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
         float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
         glm::vec3 p0(std::cos(a0) * radius, 0.f, std::sin(a0) * radius);
         glm::vec3 p1(std::cos(a1) * radius, 0.f, std::sin(a1) * radius);
-        // Side (counter-clockwise seen from outside), then the base seen from below.
-        for (const glm::vec3& p : {p1, p0, glm::vec3(0.f, height, 0.f), p0, p1, glm::vec3(0.f)}) {
+        // Side, then the base, each wound clockwise seen from outside as the renderer's
+        // left-handed world wants its front faces.
+        for (const glm::vec3& p : {p0, p1, glm::vec3(0.f, height, 0.f), p1, p0, glm::vec3(0.f)}) {
             m.positions.push_back(p);
             m.colors.push_back(color);
         }

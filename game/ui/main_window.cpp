@@ -15,6 +15,7 @@
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
+#include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -187,6 +188,12 @@ void PropsBottonView::Refresh() {
 void PropsBottonView::OnClick() {
     if (Type == PropTypeEnum::Turbo && turboStart) return;
     if (IsLock()) return;
+    // Three uses a stage: a further tap says so rather than selling a prop that cannot be used.
+    const bool limited = Type == PropTypeEnum::VIP || Type == PropTypeEnum::Sort || Type == PropTypeEnum::Refesh;
+    if (limited && roomInfo && roomInfo->GetPropUse(Type) >= MAX_USE_NUM) {
+        MsgTipMiniWindow::Instance().ShowTip("Usage limit has been reached.");
+        return;
+    }
     if (Stock() > 0) {
         Send::SendMsg(SendType::UseProps, Args(Type));
         Refresh();

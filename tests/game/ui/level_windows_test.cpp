@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_state_mgr.h"
+#include "game/core/tool_mgr.h"
 #include "game/data/ref_prop_use.h"
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
@@ -188,6 +189,21 @@ TEST_F(LevelWindowsTest, BuyingAPropPaysItsPriceOrSendsThePlayerToTheShop) {
         EXPECT_EQ(log.ContainsPart("ShopWindow"), !c.used) << "too few coins open the shop";
         Again();
     }
+}
+
+TEST_F(LevelWindowsTest, APropSpentThreeTimesSaysSoInsteadOfSelling) {
+    RoomInfo* room = BuildLevel(8);
+    const int pops = Watch(SendType::HintwinOpen);
+    MainWindow& hud = MainWindow::Instance();
+    hud.Open();
+    room->PropsUseDic[PropTypeEnum::Sort] = 3;
+    Send::SendMsg(SendType::MainBottomRefresh);
+    engine::GameObject& sort = *hud.BottomPanel().Button(PropTypeEnum::Sort)->ItemGO;
+    EXPECT_EQ(TextAt(sort, "number of use"), "3/3");
+    EXPECT_EQ(Widget<engine::UiImage>(sort, "")->color, ToolMgr::HexToColor(PropsBottonView::COLOR_GREY));
+    Click(sort, "");
+    EXPECT_EQ(Count(pops), 0);
+    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Usage limit has been reached."), 1);
 }
 
 TEST_F(LevelWindowsTest, TheFailPanelsStepFromReviveToGivingUp) {

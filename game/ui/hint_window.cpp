@@ -128,7 +128,8 @@ void HintWindow::PlayIntro() {
     fadeTip->SetEase(engine::Ease::InCubic);
     seq->Append(move).Join(moveTip).Join(fade).Join(fadeTip);
     seq->OnComplete([this] { IntroEnd(); });
-    seq->SetUnscaled(true);
+    // Tied to the window, so a torn-down interface never calls back into it.
+    seq->SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject()));
     sequence = seq;
 }
 

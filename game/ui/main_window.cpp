@@ -228,7 +228,7 @@ void PropsBottonView::PlayUnlockAnim() {
     auto seq = engine::Tweens::CreateSequence();
     seq->Append(engine::Tweens::Scale(t, glm::vec3(1.6f, 0.6f, 1.f), 0.2f));
     seq->Append(engine::Tweens::Scale(t, glm::vec3(1.f), 0.1f));
-    seq->SetUnscaled(true);
+    seq->SetUnscaled(true).SetTarget(engine::ObjectRef(ItemGO));
     sequence = seq;
 }
 
@@ -451,7 +451,7 @@ void MainWindow::PlayBarAnim() {
     auto seq = engine::Tweens::CreateSequence();
     seq->Append(engine::Tweens::Scale(t, 1.2f, 0.5f));
     seq->Append(engine::Tweens::Scale(t, 1.f, 0.5f));
-    seq->SetEase(engine::Ease::OutQuad).SetUnscaled(true);
+    seq->SetEase(engine::Ease::OutQuad).SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject()));
     barAnim = seq;
 }
 

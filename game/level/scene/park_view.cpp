@@ -23,10 +23,9 @@ ParkView::ParkView(int id, engine::GameObject* object) : ItemGO(object), Trans(&
     unlockPS = Util::GetChildControl<engine::ParticleSystem>(ItemGO, "FX_Glow");
 }
 
-bool ParkView::IsVip() const { return ParkInfo && ParkInfo->Type == ParkType::VIP; }
-
 void ParkView::SetData(kerbside::ParkInfo* parkInfo) {
     ParkInfo = parkInfo;
+    vip = parkInfo && parkInfo->Type == ParkType::VIP;
     if (parkMono) parkMono->SetData(this);
     Refesh(false);
 }
@@ -45,7 +44,8 @@ void ParkView::Refesh(bool playUnlock) {
 }
 
 void ParkView::ClearData() {
-    if (IsVip()) ItemGO->SetActive(false);
+    // The record may already be gone (the model resets before the scene clears): not read here.
+    if (vip) ItemGO->SetActive(false);
     ParkInfo = nullptr;
 }
 

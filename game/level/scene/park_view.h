@@ -33,7 +33,8 @@ public:
     void ClearData();
     void HideEmoji();
     void PlayUnlock();
-    bool IsVip() const;
+    // Kept from SetData: clearing runs after the model has dropped the spot records.
+    bool IsVip() const { return vip; }
 
     engine::GameObject* ItemGO = nullptr;
     engine::Transform* Trans = nullptr;
@@ -48,6 +49,9 @@ public:
     engine::BoxCollider* collider = nullptr;
     ParkMono* parkMono = nullptr;
     engine::ParticleSystem* unlockPS = nullptr;
+
+private:
+    bool vip = false;
 };
 
 }  // namespace kerbside

@@ -210,6 +210,15 @@ void RoomView::ClearData() {
 }
 
 void RoomView::Close() {
+    // Nothing of this room may run once it is gone.
+    for (engine::RoutineHandle* routine : {&hideCheck, &coEmoji, &coEmojiPark})
+        if (routine->Valid()) {
+            CoDelegator::StopCoroutine(*routine);
+            *routine = {};
+        }
+    for (auto& tween : activeTweens)
+        if (tween) tween->Kill();
+    activeTweens.clear();
     auto destroyIdle = [](auto& list) {
         for (auto* view : list)
             if (view && view->ItemGO) engine::GameObject::Destroy(view->ItemGO);

@@ -350,6 +350,29 @@ TEST_F(PeopleViewTest, SortWithNobodyWaitingEndsAtOnce) {
     EXPECT_EQ(*sortEnd, 1);
 }
 
+TEST_F(PeopleViewTest, TheNextLevelReusesThePassengerFigures) {
+    StartScene();
+    EnterScene(2);
+    RunSeconds(1.f);
+    const size_t made = View()->peopleViewStore.size();
+    ASSERT_EQ(made, static_cast<size_t>(RoomView::LIST_MAX));
+    Send::SendMsg(SendType::RoomViewClear);
+    Frame();
+    // Cleared: every figure is idle, hidden and back where it was made.
+    EXPECT_TRUE(View()->peopleViewDic.empty());
+    EXPECT_EQ(View()->peopleWaitList.size(), made);
+    for (PeopleView* p : View()->peopleWaitList) {
+        EXPECT_FALSE(p->ItemGO->ActiveSelf());
+        EXPECT_EQ(p->Trans->Parent(), p->originParent);
+        EXPECT_EQ(p->PeopleInfo, nullptr);
+        EXPECT_FALSE(p->IsMoving);
+    }
+    EnterScene(3);
+    EXPECT_EQ(View()->peopleViewStore.size(), std::max(made, std::min<size_t>(Room()->PeopleList.size(), RoomView::LIST_MAX)));
+    RunSeconds(4.f);
+    ExpectQueueInSlots();
+}
+
 TEST_F(PeopleViewTest, BubblesAreReusedByKindAndHideAfterTheirTime) {
     StartScene();
     EnterScene(1);

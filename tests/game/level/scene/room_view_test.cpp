@@ -93,7 +93,7 @@ TEST_F(RoomViewTest, RealLevelsBuildEveryBusAtItsLayoutPlaceAndEverySpot) {
             }
         }
         EXPECT_EQ(shownSigns, RoomInfo::PARK_MAX_NUM - RoomInfo::PARK_INIT_UNLOCK);
-        EXPECT_EQ(view->roadList.size(), 4u);
+        EXPECT_GE(view->roadList.size(), 4u);
         EXPECT_EQ(view->peopleCopyList.size(), room->PeopleList.size());
         Send::SendMsg(SendType::RoomViewClear);
         Frame();

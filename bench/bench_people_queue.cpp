@@ -4,7 +4,9 @@
 //   build/<dir>/bench/bench_people_queue
 // Counters: "frame_share" = CPU time of one frame / 16.7 ms; "allocs_per_frame" = heap
 // allocations per frame on average; "quiet_alloc_frames" = frames that allocated although no walk
-// started and no bubble was shown in them (steady play must allocate nothing: this should be 0).
+// started or ended and no bubble was shown in them (steady play must allocate nothing: this
+// should be 0); "tween_allocs", "anim_allocs", "routine_allocs", "scene_allocs" = allocations per
+// frame of each part of the frame.
 // The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
 // sees the inlined free() against a new-expression and warns of a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -158,15 +160,20 @@ void BM_QueueFrame(benchmark::State& state) {
     double seconds = 0.0;
     bool lastDecision = false;
     for (long long& p : g_partAllocs) p = 0;
+    std::vector<char> moving(q.walkers.size());
     for (auto _ : state) {
+        for (size_t i = 0; i < q.walkers.size(); ++i) moving[i] = q.walkers[i]->IsMoving;
         const long long a0 = g_allocs.load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
         Frame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const long long a1 = g_allocs.load(std::memory_order_relaxed);
         state.PauseTiming();
-        // A frame right after walks or bubbles started may still settle their first step.
-        if (a1 != a0 && !lastDecision) ++quietAllocFrames;
+        // A frame right after walks or bubbles started may still settle their first step, and a
+        // frame in which a walk ended switches that figure's animation back to standing.
+        bool ended = false;
+        for (size_t i = 0; i < q.walkers.size(); ++i) ended = ended || moving[i] != q.walkers[i]->IsMoving;
+        if (a1 != a0 && !lastDecision && !ended) ++quietAllocFrames;
         allocs += a1 - a0;
         ++frames;
         const bool walks = SendIdleWalkers(q);

@@ -39,7 +39,7 @@ glm::mat4 At(float x, float y, float z, float yawDegrees = 0.f) {
     return yawDegrees == 0.f ? m : glm::rotate(m, glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
-// A low-poly cone standing on y = 0 with flat faces (normals left to the mesh).
+// A low-poly cone standing on y = 0 with flat faces.
 Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
     Mesh m;
     const float step = glm::two_pi<float>() / static_cast<float>(segments);
@@ -47,11 +47,17 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
         float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
         glm::vec3 p0(std::cos(a0) * radius, 0.f, std::sin(a0) * radius);
         glm::vec3 p1(std::cos(a1) * radius, 0.f, std::sin(a1) * radius);
-        // Side, then the base, each wound clockwise seen from outside as the renderer's
-        // left-handed world wants its front faces.
-        for (const glm::vec3& p : {p0, p1, glm::vec3(0.f, height, 0.f), p1, p0, glm::vec3(0.f)}) {
-            m.positions.push_back(p);
-            m.colors.push_back(color);
+        // Side, then the base, wound as the engine's own shapes are, each with its face normal
+        // so the tiers read as facets (a mesh without normals is lit as if facing up).
+        const glm::vec3 corners[6] = {p1, p0, glm::vec3(0.f, height, 0.f), p0, p1, glm::vec3(0.f)};
+        for (int t = 0; t < 2; ++t) {
+            const glm::vec3* c = corners + 3 * t;
+            const glm::vec3 normal = glm::normalize(glm::cross(c[1] - c[0], c[2] - c[0]));
+            for (int k = 0; k < 3; ++k) {
+                m.positions.push_back(c[k]);
+                m.normals.push_back(normal);
+                m.colors.push_back(color);
+            }
         }
     }
     return m;
@@ -104,7 +110,7 @@ Mesh GroundMesh(const GroundLook& look) {
     Strip(m, -7.4f, 6.0f, 7.4f, 9.8f, 0.008f, Hex(look.apron));
     Strip(m, -6.6f, 10.4f, 6.0f, 12.4f, 0.008f, paving);
     Strip(m, 3.8f, 12.4f, 6.0f, 22.f, 0.008f, paving);
-    Strip(m, 8.8f, 6.2f, 13.f, 9.f, 0.008f, paving);
+    Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
     Kerb(m, -6.7f, -7.8f, 6.7f, -7.8f, kerb);
     Kerb(m, -6.7f, 4.3f, 6.7f, 4.3f, kerb);
     Kerb(m, -6.7f, -7.8f, -6.7f, 4.3f, kerb);

@@ -16,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
@@ -192,7 +193,7 @@ constexpr Area KEEP_CLEAR[] = {
     {-7.4f, 6.0f, 7.4f, 9.8f},     // the spots
     {-6.6f, 10.4f, 6.0f, 12.4f},   // the queue
     {3.8f, 12.4f, 6.0f, 22.f},     // the queue's way in
-    {8.8f, 6.2f, 13.f, 9.6f},      // the patients' corner
+    {7.0f, 6.2f, 9.4f, 9.9f},      // the patients' corner
     {-15.5f, 12.0f, -6.8f, 13.6f}, // the rich man's walk
 };
 
@@ -211,6 +212,36 @@ TEST_F(RoomsTest, DecorationsKeepOffRoadsSpotsAndPaths) {
             }
         }
     }
+}
+
+// The volume a closed mesh encloses, positive when its faces are wound as the engine's own
+// shapes are (a shape wound the other way shows its inside to the camera).
+double SignedVolume(const engine::Mesh& m) {
+    double v = 0.0;
+    const size_t n = m.IndexCount();
+    for (size_t i = 0; i + 2 < n; i += 3) {
+        auto at = [&](size_t k) { return glm::dvec3(m.positions[m.indices.empty() ? k : m.indices[k]]); };
+        v += glm::dot(at(i), glm::cross(at(i + 1), at(i + 2))) / 6.0;
+    }
+    return v;
+}
+
+TEST_F(RoomsTest, DecorationsFaceOutwardsAsTheEnginesOwnShapesDo) {
+    const double reference = SignedVolume(engine::MeshBuilder::Box(glm::vec3(1.f)));
+    ASSERT_NE(reference, 0.0);
+    std::set<std::string> checked;
+    for (int id = 2; id <= BuildingCount(); ++id) {
+        LiveRoom room = Build(id);
+        ASSERT_NE(room.root, nullptr) << id;
+        engine::Transform* bg = room.root->transform().Find(fmt::format("Root/BJ_{:02d}_1", id));
+        ASSERT_NE(bg, nullptr) << id;
+        for (engine::Transform* c : bg->Children()) {
+            const auto* r = c->gameObject().GetComponent<engine::MeshRenderer>();
+            if (!r || !r->mesh || !checked.insert(r->mesh->name).second) continue;
+            EXPECT_GT(SignedVolume(*r->mesh) / reference, 0.01) << r->mesh->name << " is wound inside out";
+        }
+    }
+    EXPECT_GE(checked.size(), 20u);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ BotPlanner::Outcome BotPlanner::Play(const BotBoard& board, int busId) {
     for (BotBus& other : out.board.lot) {
         auto& bl = other.blockers;
         bl.erase(std::remove(bl.begin(), bl.end(), busId), bl.end());
+        if (other.bomb && bl.empty()) other.urgent = true;  // its way just cleared: the fuse is lit
         // Once free, a hidden bus shows its colour; the planner still treats it as unknown
         // until the real board says so.
     }
@@ -84,6 +85,10 @@ double BotPlanner::Score(const Outcome& o) {
     score -= 0.3 * idleSeats;
     score += 1.5 * b.freeSpots;
     if (b.freeSpots == 0 && !b.queue.empty()) score -= 50.0;  // one step from a full lot
+    // A lit bomb with no spot to drive to goes off.
+    if (b.freeSpots == 0)
+        for (const BotBus& bus : b.lot)
+            if (bus.urgent) score -= 1000.0;
     return score;
 }
 
@@ -124,6 +129,10 @@ double BotPlanner::Rollout(BotBoard board) {
         const BotBus* pick = next.front();
         double pickScore = -std::numeric_limits<double>::infinity();
         for (const BotBus* bus : next) {
+            if (bus->urgent) {
+                pick = bus;
+                break;
+            }
             double sc = Score(Play(board, bus->id)) - (bus->colorKnown ? 0.0 : 1.0);
             if (sc > pickScore) {
                 pickScore = sc;
@@ -135,6 +144,8 @@ double BotPlanner::Rollout(BotBoard board) {
         board = std::move(o.board);
     }
     if (board.queue.empty()) return WIN_VALUE + board.freeSpots;
+    for (const BotBus& bus : board.lot)
+        if (bus.urgent) return boarded - 1000.0;  // the fuse burns with nowhere to go
     // Stuck with passengers left: how far it got, and whether the lot still breathes.
     return boarded + 2.0 * board.freeSpots - (Candidates(board).empty() ? 100.0 : 0.0);
 }

@@ -18,6 +18,7 @@ struct BotBus {
     bool colorKnown = true;    // a hidden bus shows its colour only once its way is free
     std::vector<int> blockers;  // ids of the lot buses in its way; empty: it can leave now
     bool urgent = false;        // it carries a lit bomb: it must go before the bomb goes off
+    bool bomb = false;          // it carries a bomb, lit the moment its way clears
 };
 
 struct BotParked {

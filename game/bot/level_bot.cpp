@@ -148,6 +148,7 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
         bus.color = bus.colorKnown ? busInfo->Color : ColorEnum::Color_0;
         bus.blockers = Blockers(room, *view);
         bus.urgent = busInfo->BombInfo && busInfo->BombInfo->State == BombStage::Ignition;
+        bus.bomb = busInfo->BombInfo && busInfo->BombInfo->State == BombStage::Wait;
         if (tapPoints) {
             if (auto p = TapPoint(*view)) (*tapPoints)[bus.id] = *p;
             else bus.blockers.push_back(0);  // nothing of it can be tapped now

@@ -45,7 +45,9 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-std::string Relative(const fs::path& file, const fs::path& root) { return fs::relative(file, root).generic_string(); }
+std::string Relative(const fs::path& file, const fs::path& root) {
+    return fs::relative(file, root).generic_string();
+}
 
 // The names a scene or window template asks for, by kind.
 struct TemplateNames {
@@ -67,7 +69,9 @@ void WalkNode(const nlohmann::json& node, const std::string& where, TemplateName
                 if (std::string m = text("material"); !m.empty()) out.materials[m].insert(path);
             } else if (type == "Image") {
                 std::string sprite = text("sprite");
-                if (!sprite.empty()) out.sprites[sprite.find('/') == std::string::npos ? "UI/" + sprite : sprite].insert(path);
+                if (!sprite.empty())
+                    out.sprites[sprite.find('/') == std::string::npos ? "UI/" + sprite : sprite]
+                        .insert(path);
             }
         }
     }
@@ -91,7 +95,8 @@ std::vector<fs::path> Sources() {
     for (const char* folder : {"game", "app"}) {
         if (!fs::exists(kSource / folder)) continue;
         for (const auto& e : fs::recursive_directory_iterator(kSource / folder))
-            if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+            if (e.is_regular_file() &&
+                (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
                 files.push_back(e.path());
     }
     return files;
@@ -152,7 +157,8 @@ TEST_F(ResourcesTest, TheWalkReadsEveryTemplateAndFindsWhatTheyName) {
 TEST_F(ResourcesTest, EveryMeshATemplateNamesIsRegistered) {
     RegisterSceneContent();
     for (const auto& [mesh, where] : names.meshes)
-        if (!engine::Meshes::Has(mesh)) ADD_FAILURE() << "mesh " << mesh << " is not registered; named in " << Places(where);
+        if (!engine::Meshes::Has(mesh))
+            ADD_FAILURE() << "mesh " << mesh << " is not registered; named in " << Places(where);
 }
 
 TEST_F(ResourcesTest, EveryMaterialATemplateOrTheCodeNamesIsBuiltOrShipped) {
@@ -173,7 +179,8 @@ TEST_F(ResourcesTest, EveryMaterialATemplateOrTheCodeNamesIsBuiltOrShipped) {
         engine::Materials::Load(material);
         for (const auto& line : log.Lines())
             if (line.level == LogLevel::Error)
-                ADD_FAILURE() << "material " << material << " is missing (" << line.text << "); named in " << Places(where);
+                ADD_FAILURE() << "material " << material << " is missing (" << line.text
+                              << "); named in " << Places(where);
     }
 }
 
@@ -185,37 +192,46 @@ TEST_F(ResourcesTest, EverySpriteATemplateOrATableShowsIsInItsAtlas) {
         LogCapture quiet;
         RefDataMgr::Instance().InitBasic();
     }
-    for (const auto& [type, row] : RefPropUse::cacheMap) sprites["UI/" + row.icon].insert("refdata/propuse.tsv " + row.name);
+    for (const auto& [type, row] : RefPropUse::cacheMap)
+        sprites["UI/" + row.icon].insert("refdata/propuse.tsv " + row.name);
     for (const auto& [id, row] : RefPiggyBank::cacheMap)
         sprites["UI/" + row.iconImg].insert("refdata/piggybank.tsv step " + std::to_string(id));
     ASSERT_FALSE(RefPropUse::cacheMap.Empty());
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     for (const auto& [sprite, where] : sprites)
-        if (!SpriteShips(sprite)) ADD_FAILURE() << "sprite " << sprite << " is not in the built atlas; named in " << Places(where);
+        if (!SpriteShips(sprite))
+            ADD_FAILURE() << "sprite " << sprite << " is not in the built atlas; named in "
+                          << Places(where);
 }
 
 TEST_F(ResourcesTest, EveryTemplateTheCodeTakesFromThePoolShips) {
-    const Uses pooled = ScanCode(std::regex(R"x(\b(?:Get|GetGO)\("([A-Za-z]+)",\s*"([A-Za-z0-9_]+)")x"), 0);
+    const Uses pooled =
+        ScanCode(std::regex(R"x(\b(?:Get|GetGO)\("([A-Za-z]+)",\s*"([A-Za-z0-9_]+)")x"), 0);
     ASSERT_FALSE(pooled.empty());
     const std::regex parts(R"x("([A-Za-z]+)",\s*"([A-Za-z0-9_]+)")x");
     for (const auto& [call, where] : pooled) {
         std::smatch m;
         if (!std::regex_search(call, m, parts)) continue;
         const fs::path file = kResources / "Prefab" / m[1].str() / (m[2].str() + ".json");
-        if (!fs::exists(file)) ADD_FAILURE() << "template Prefab/" << m[1] << "/" << m[2] << " is missing; taken in " << Places(where);
+        if (!fs::exists(file))
+            ADD_FAILURE() << "template Prefab/" << m[1] << "/" << m[2] << " is missing; taken in "
+                          << Places(where);
     }
 }
 
 TEST_F(ResourcesTest, EverySoundTheCodePlaysShipsInTheSoundFolder) {
     // The first text argument of a play call (a node may come first for sounds tied to an object).
     const Uses sounds = ScanCode(
-        std::regex(R"x(\b(?:PlaySound|PlaySingleSound|PlayMusic|Load_Music)\s*\((?:[^"();]*,\s*)?"([^"]+)")x"), 1);
+        std::regex(
+            R"x(\b(?:PlaySound|PlaySingleSound|PlayMusic|Load_Music)\s*\((?:[^"();]*,\s*)?"([^"]+)")x"),
+        1);
     ASSERT_GE(sounds.size(), 10u) << "the scan finds the game's play calls";
     ASSERT_EQ(sounds.count("LnterfaceClick"), 1u);
     for (const auto& [sound, where] : sounds) {
         LogCapture log;
         if (LocalAssetMgr::Instance().Load_Music(sound).empty())
-            ADD_FAILURE() << "sound " << sound << " is not in resources/Sound; played at " << Places(where);
+            ADD_FAILURE() << "sound " << sound << " is not in resources/Sound; played at "
+                          << Places(where);
     }
 }
 

@@ -53,10 +53,14 @@ protected:
         LogCapture log;
         RefDataMgr::Instance().InitBasic();
         for (const auto& line : log.Lines())
-            if (line.level == LogLevel::Error || line.level == LogLevel::Warning) problems.push_back(line.text);
-        counts = {{"language", RefLanguage::cacheMap.Count()}, {"building", RefBuilding::cacheMap.Count()},
-                  {"level", RefLevel::cacheMap.Count()},       {"piggybank", RefPiggyBank::cacheMap.Count()},
-                  {"sale", RefSale::cacheMap.Count()},         {"propuse", RefPropUse::cacheMap.Count()}};
+            if (line.level == LogLevel::Error || line.level == LogLevel::Warning)
+                problems.push_back(line.text);
+        counts = {{"language", RefLanguage::cacheMap.Count()},
+                  {"building", RefBuilding::cacheMap.Count()},
+                  {"level", RefLevel::cacheMap.Count()},
+                  {"piggybank", RefPiggyBank::cacheMap.Count()},
+                  {"sale", RefSale::cacheMap.Count()},
+                  {"propuse", RefPropUse::cacheMap.Count()}};
         for (const auto& [id, row] : RefBuilding::cacheMap) buildings.push_back(row);
         for (const auto& [type, row] : RefPropUse::cacheMap) props.push_back(row);
         for (const auto& [id, row] : RefPiggyBank::cacheMap) piggy.push_back(row);
@@ -120,7 +124,8 @@ TEST_F(TablesTest, BuildingsTakeTheAuthoredLevelsInTurnEightToFifteenEach) {
         EXPECT_GT(b.coinNum, 0) << "building " << b.buildingId;
         for (int level = previousEnd + 1; level <= b.levelEnd; ++level) {
             const RefBuilding* row = BuildingMgr::GetRefBuildingByLv(level);
-            if (!row || row->buildingId != b.buildingId) ADD_FAILURE() << "level " << level << " has the wrong room";
+            if (!row || row->buildingId != b.buildingId)
+                ADD_FAILURE() << "level " << level << " has the wrong room";
         }
         previousEnd = b.levelEnd;
     }
@@ -137,7 +142,8 @@ TEST_F(TablesTest, EachBuildingIsFinishedByTheHammersOfItsOwnLevels) {
     std::vector<int> value(buildings.size(), 0);
     ASSERT_FALSE(value.empty());
     value[0] = BuildingInfo::FIRST_BUILDING_START;
-    ASSERT_LT(value[0], buildings[0].buildCost) << "a new city must not start with its first building done";
+    ASSERT_LT(value[0], buildings[0].buildCost)
+        << "a new city must not start with its first building done";
     std::vector<int> finishedAt(buildings.size(), 0);
     int wasted = 0;
     for (int level = RoomInfo::BUILD_LV; level <= lastLevel; ++level) {
@@ -154,9 +160,10 @@ TEST_F(TablesTest, EachBuildingIsFinishedByTheHammersOfItsOwnLevels) {
     int previousEnd = 0;
     for (size_t i = 0; i < buildings.size(); ++i) {
         const RefBuilding& b = buildings[i];
-        EXPECT_GT(finishedAt[i], previousEnd) << "building " << b.buildingId << " is finished before its levels";
-        EXPECT_EQ(finishedAt[i], b.levelEnd) << "building " << b.buildingId
-                                             << " is finished with the last of its levels";
+        EXPECT_GT(finishedAt[i], previousEnd)
+            << "building " << b.buildingId << " is finished before its levels";
+        EXPECT_EQ(finishedAt[i], b.levelEnd)
+            << "building " << b.buildingId << " is finished with the last of its levels";
         previousEnd = b.levelEnd;
     }
     EXPECT_EQ(wasted, 0) << "the authored levels pay no hammer the city cannot take";
@@ -167,8 +174,9 @@ TEST_F(TablesTest, FivePropsUnlockOnePerLevelInsideTheAuthoredLevelsAndOffTheTea
     // ambulance, the barrier and the bombs. Two props on one level would cost the second its free
     // first use, as the unlock window presents only one.
     const std::set<int> teaching = {1, 6, 12, 14, 15, 31};
-    const std::set<PropTypeEnum> expected = {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
-                                             PropTypeEnum::Unlock, PropTypeEnum::Turbo};
+    const std::set<PropTypeEnum> expected = {PropTypeEnum::VIP, PropTypeEnum::Sort,
+                                             PropTypeEnum::Refesh, PropTypeEnum::Unlock,
+                                             PropTypeEnum::Turbo};
     std::set<PropTypeEnum> types;
     std::set<int> levels;
     for (const RefPropUse& p : props) {
@@ -176,8 +184,10 @@ TEST_F(TablesTest, FivePropsUnlockOnePerLevelInsideTheAuthoredLevelsAndOffTheTea
         const std::string who = EnumName(p.propType);
         EXPECT_GE(p.unlockLv, 2) << who;
         EXPECT_LE(p.unlockLv, lastLevel) << who;
-        EXPECT_EQ(teaching.count(p.unlockLv), 0u) << who << " unlocks on a teaching level " << p.unlockLv;
-        EXPECT_TRUE(levels.insert(p.unlockLv).second) << who << " shares its unlock level " << p.unlockLv;
+        EXPECT_EQ(teaching.count(p.unlockLv), 0u)
+            << who << " unlocks on a teaching level " << p.unlockLv;
+        EXPECT_TRUE(levels.insert(p.unlockLv).second)
+            << who << " shares its unlock level " << p.unlockLv;
         EXPECT_FALSE(p.name.empty()) << who;
         EXPECT_FALSE(p.des.empty()) << who;
         EXPECT_FALSE(p.icon.empty()) << who;
@@ -230,20 +240,24 @@ TEST_F(TablesTest, TheWinStreakLadderFitsItsTenWinBarAndEndsWithTheHammer) {
     }
     EXPECT_EQ(hammers, 1);
     EXPECT_EQ(piggy.back().propType, "Hammer");
-    EXPECT_EQ(piggy.back().winVal, PiggyBankMgr::MAX_WIN_STREAK) << "the hammer waits at a full bar";
+    EXPECT_EQ(piggy.back().winVal, PiggyBankMgr::MAX_WIN_STREAK)
+        << "the hammer waits at a full bar";
 }
 
 TEST_F(TablesTest, SaleBadgesShowTheTrueDiscountOfTheirTwoProducts) {
     // The store's fixed catalogue: product → (reward kind, price in dollars).
     const std::map<std::string, std::pair<std::string, double>> catalogue = {
-        {"busnoads30", {"NoAds", 9.99}},          {"busnoads30plus", {"NoAdsPlus", 11.99}},
-        {"busnoads30sale", {"NoAds", 5.99}},      {"busnoads30plussale", {"NoAdsPlus", 6.99}}};
+        {"busnoads30", {"NoAds", 9.99}},
+        {"busnoads30plus", {"NoAdsPlus", 11.99}},
+        {"busnoads30sale", {"NoAds", 5.99}},
+        {"busnoads30plussale", {"NoAdsPlus", 6.99}}};
     ASSERT_FALSE(sales.empty());
     for (const RefSale& s : sales) {
         auto origin = catalogue.find(s.originID);
         auto sale = catalogue.find(s.saleID);
         if (origin == catalogue.end() || sale == catalogue.end()) {
-            ADD_FAILURE() << s.rewardType << ": " << s.originID << " / " << s.saleID << " are not products";
+            ADD_FAILURE() << s.rewardType << ": " << s.originID << " / " << s.saleID
+                          << " are not products";
             continue;
         }
         EXPECT_EQ(origin->second.first, s.rewardType);

@@ -211,26 +211,30 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::FireEvents(float from, float to) {
-    std::vector<std::string> names;
+    firing.clear();
     for (const ProceduralClip& clip : state->clips) {
         if (clip.events.empty()) continue;
         float a = from / clip.length;
         float b = to / clip.length;
         for (const ClipEvent& e : clip.events) {
             if (!clip.loop) {
-                if (a < e.time && e.time <= b) names.push_back(e.name);
+                if (a < e.time && e.time <= b) firing.push_back(&e.name);
                 continue;
             }
             // Every cycle k with a < k + time <= b.
-            for (float k = std::ceil(a - e.time); k + e.time <= b && names.size() < 1000; k += 1.f)
-                if (k + e.time > a) names.push_back(e.name);
+            for (float k = std::ceil(a - e.time); k + e.time <= b && firing.size() < 1000; k += 1.f)
+                if (k + e.time > a) firing.push_back(&e.name);
         }
     }
-    if (names.empty()) return;
+    if (firing.empty()) return;
+    // Listeners may add or remove listeners, switch state or fire events of their own: call a
+    // copy of both lists (the names live in the shared controller, which a listener may swap).
+    std::shared_ptr<const AnimatorController> keep = controller;
+    std::vector<const std::string*> names = firing;
     std::vector<Listener> snapshot = listeners;
-    for (const std::string& n : names)
+    for (const std::string* n : names)
         for (const Listener& l : snapshot)
-            if (l.call) l.call(n);
+            if (l.call) l.call(*n);
 }
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
@@ -278,12 +282,13 @@ bool Animator::TryTransition() {
 }
 
 Animator::NodePose* Animator::Pose(const std::string& path) {
-    auto it = poses.find(path);
-    if (it != poses.end()) {
-        if (it->second.node.Get()) return &it->second;
-        poses.erase(it);
-    }
-    Transform* t = path.empty() ? &transform() : transform().Find(path);
+    NodePose* pose = nullptr;
+    for (NodePose& p : poses)
+        if (p.path == path) pose = &p;
+    if (pose && pose->held && pose->node.Get()) return pose;
+    Transform* t = pose && pose->node.Get() ? &pose->node.Get()->transform()
+                   : path.empty()           ? &transform()
+                                            : transform().Find(path);
     if (!t) {
         std::string key = "node:" + path;
         if (std::find(warned.begin(), warned.end(), key) == warned.end()) {
@@ -292,12 +297,17 @@ Animator::NodePose* Animator::Pose(const std::string& path) {
         }
         return nullptr;
     }
-    NodePose pose;
-    pose.node = ObjectRef(&t->gameObject());
-    pose.position = t->LocalPosition();
-    pose.rotation = t->LocalRotation();
-    pose.scale = t->LocalScale();
-    return &poses.emplace(path, pose).first->second;
+    if (!pose) {
+        poses.push_back({});
+        pose = &poses.back();
+        pose->path = path;
+    }
+    pose->node = ObjectRef(&t->gameObject());
+    pose->held = true;
+    pose->position = t->LocalPosition();
+    pose->rotation = t->LocalRotation();
+    pose->scale = t->LocalScale();
+    return pose;
 }
 
 void Animator::ApplyPose() {
@@ -323,7 +333,9 @@ void Animator::ApplyPose() {
 }
 
 void Animator::RestoreRestPoses() {
-    for (auto& [path, pose] : poses) {
+    for (NodePose& pose : poses) {
+        if (!pose.held) continue;
+        pose.held = false;
         GameObject* o = pose.node.Get();
         if (!o) continue;
         Transform& t = o->transform();
@@ -331,7 +343,6 @@ void Animator::RestoreRestPoses() {
         t.SetLocalRotation(pose.rotation);
         t.SetLocalScale(pose.scale);
     }
-    poses.clear();
 }
 
 void Animator::OnDestroy() { poses.clear(); }

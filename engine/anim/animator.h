@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -117,8 +116,13 @@ public:
     void OnDestroy() override;
 
 private:
+    // A node a state moved, with the pose it had before. Entries outlive states: leaving a state
+    // puts the node back and marks the entry released, and the next state that moves the node
+    // reads its pose afresh, so switching states allocates nothing once every node was seen.
     struct NodePose {
+        std::string path;
         ObjectRef node;
+        bool held = false;  // the pose below was read and the node may be off it
         glm::vec3 position{0.f};
         glm::quat rotation{1.f, 0.f, 0.f, 0.f};
         glm::vec3 scale{1.f};
@@ -137,7 +141,8 @@ private:
     const AnimState* state = nullptr;
     float stateTime = 0.f;  // seconds in the current state
     bool entered = false;   // events at the state's very start are still due
-    std::unordered_map<std::string, NodePose> poses;
+    std::vector<NodePose> poses;
+    std::vector<const std::string*> firing;  // event names of one advance, reused
     std::vector<std::string> warned;
     struct Listener {
         int id;

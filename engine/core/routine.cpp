@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 
@@ -31,6 +32,11 @@ void SetWait(Routine::Handle h, RoutineWait::Kind kind, double seconds) {
 }
 
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return AllocateBlock(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    FreeBlock(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     // The game uses no exceptions for control flow; one escaping a routine is a bug.
@@ -148,11 +154,11 @@ bool RoutineHost::Step(Routine::Handle root, const FrameClock& clock) {
 void RoutineHost::Tick(const FrameClock& clock) {
     if (ticking) return;
     ticking = true;
-    // Routines started during this tick wait for a later frame: walk a snapshot of ids.
-    std::vector<uint64_t> ids;
-    ids.reserve(running.size());
-    for (const Entry& e : running) ids.push_back(e.id);
-    for (uint64_t id : ids) Run(id, false, &clock);
+    // Routines started during this tick wait for a later frame: walk a snapshot of ids. The
+    // snapshot's buffer is kept (a tick never runs inside another), so a tick allocates nothing.
+    tickIds.clear();
+    for (const Entry& e : running) tickIds.push_back(e.id);
+    for (size_t i = 0; i < tickIds.size(); ++i) Run(tickIds[i], false, &clock);
     ticking = false;
 }
 

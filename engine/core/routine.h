@@ -15,6 +15,7 @@
 // - Stopping a routine destroys its frame (and its children's) at once; it never resumes.
 //   Parameters are copied into the frame, so pass values or pointers that outlive the routine.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block pool: starting a routine at an event (a bubble's timer, a
+        // delayed call) costs no heap allocation once play has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -136,6 +141,7 @@ private:
     static bool Resume(Routine::Handle root);
 
     std::vector<Entry> running;
+    std::vector<uint64_t> tickIds;
     uint64_t nextId = 1;
     bool ticking = false;
     Routine::Handle resuming;

@@ -40,23 +40,23 @@ Tween& Tween::SetName(std::string value) {
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> cb) {
-    onStart = std::move(cb);
+    onStart.Set(std::move(cb));
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> cb) {
-    onUpdate = std::move(cb);
+    onUpdate.Set(std::move(cb));
     return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> cb) {
-    onStepComplete = std::move(cb);
+    onStepComplete.Set(std::move(cb));
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> cb) {
-    onComplete = std::move(cb);
+    onComplete.Set(std::move(cb));
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> cb) {
-    onKill = std::move(cb);
+    onKill.Set(std::move(cb));
     return *this;
 }
 
@@ -88,10 +88,23 @@ double Tween::TimelineOf(int64_t cycle, double inCycle) const {
     return inCycle;
 }
 
-void Tween::Fire(const std::function<void()>& callback) {
-    if (!callback) return;
-    std::function<void()> copy = callback;  // the callback may replace itself
-    copy();
+void Tween::Fire(Callback& callback) {
+    if (!callback.call) return;
+    // The callback may replace itself, or drop the last handle of this tween: it runs from a
+    // local (moved, not copied: a copy of a large callback would allocate) with the tween kept
+    // alive, and goes back in its place unless it set a new one. While it runs its place is
+    // empty, so it does not call itself again through this tween.
+    std::shared_ptr<Tween> self = weak_from_this().lock();
+    if (!self) {
+        std::function<void()> copy = callback.call;
+        copy();
+        return;
+    }
+    const unsigned sets = callback.sets;
+    std::function<void()> running = std::move(callback.call);
+    callback.call = nullptr;
+    running();
+    if (callback.sets == sets) callback.call = std::move(running);
 }
 
 void Tween::GoTo(double pos) {
@@ -264,20 +277,20 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    if (!startedUp) parts.push_back({cursor, nullptr, std::move(callback), false});
+    if (!startedUp) parts.push_back({cursor, nullptr, {std::move(callback), 0}, false});
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
     if (startedUp) return *this;
     double start = std::isfinite(time) && time > 0.f ? time : 0.0;
-    parts.push_back({start, nullptr, std::move(callback), false});
+    parts.push_back({start, nullptr, {std::move(callback), 0}, false});
     cursor = std::max(cursor, start);
     return *this;
 }
 
 Sequence& Sequence::JoinCallback(std::function<void()> callback) {
-    if (!startedUp) parts.push_back({lastStart, nullptr, std::move(callback), false});
+    if (!startedUp) parts.push_back({lastStart, nullptr, {std::move(callback), 0}, false});
     return *this;
 }
 
@@ -364,23 +377,50 @@ void TweenManager::Update(float scaledSeconds, float unscaledSeconds) {
     updating = false;
 }
 
+namespace {
+// The tweens a kill stops, gathered before any is killed (their callbacks may start or kill
+// others). The usual handful stays on the stack.
+class KillList {
+public:
+    void Add(const TweenPtr& t) {
+        if (count < FEW)
+            few[count] = t;
+        else
+            more.push_back(t);
+        ++count;
+    }
+    template <typename F>
+    void Each(F&& f) {
+        for (size_t i = 0; i < count && i < FEW; ++i) f(few[i]);
+        for (const TweenPtr& t : more) f(t);
+    }
+    int Count() const { return static_cast<int>(count); }
+
+private:
+    static constexpr size_t FEW = 8;
+    TweenPtr few[FEW];
+    std::vector<TweenPtr> more;
+    size_t count = 0;
+};
+}  // namespace
+
 int TweenManager::KillTarget(ObjectRef target, bool complete) {
     if (target.Id() == 0) return 0;
-    std::vector<TweenPtr> hits;
+    KillList hits;
     for (const auto* list : {&running, &pending})
         for (const TweenPtr& t : *list)
-            if (!t->killed && !t->parent && t->target == target) hits.push_back(t);
-    for (const TweenPtr& t : hits) t->Kill(complete);
-    return static_cast<int>(hits.size());
+            if (!t->killed && !t->parent && t->target == target) hits.Add(t);
+    hits.Each([&](const TweenPtr& t) { t->Kill(complete); });
+    return hits.Count();
 }
 
 int TweenManager::KillAll(bool complete) {
-    std::vector<TweenPtr> all;
+    KillList all;
     for (const auto* list : {&running, &pending})
         for (const TweenPtr& t : *list)
-            if (!t->killed && !t->parent) all.push_back(t);
-    for (const TweenPtr& t : all) t->Kill(complete);
-    return static_cast<int>(all.size());
+            if (!t->killed && !t->parent) all.Add(t);
+    all.Each([&](const TweenPtr& t) { t->Kill(complete); });
+    return all.Count();
 }
 
 bool TweenManager::IsTweening(ObjectRef target) const {

@@ -101,7 +101,17 @@ protected:
 private:
     friend class Sequence;
     friend class TweenManager;
-    void Fire(const std::function<void()>& callback);
+    // A callback with a count of how often it was set, so firing it can tell whether the call
+    // set a new one.
+    struct Callback {
+        std::function<void()> call;
+        unsigned sets = 0;
+        void Set(std::function<void()> value) {
+            call = std::move(value);
+            ++sets;
+        }
+    };
+    void Fire(Callback& callback);
     double TimelineOf(int64_t cycle, double inCycle) const;
 
     ObjectRef target;
@@ -119,7 +129,7 @@ private:
     int64_t lastCycle = 0;
     double position = 0.0;
     Sequence* parent = nullptr;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -155,7 +165,7 @@ private:
     struct Part {
         double start;
         TweenPtr tween;                  // or a callback
-        std::function<void()> callback;
+        Callback callback;
         bool fired = false;              // callbacks: fired in the current pass
     };
     bool Accepts(const TweenPtr& tween);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/block_pool.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -85,7 +86,9 @@ private:
     }
 };
 
-// A walk along straight segments at an even speed.
+// A walk along straight segments at an even speed. The walk keeps where it started apart from
+// the points it was given and measures the segments as it goes (paths have a handful of points),
+// so starting a walk copies and allocates nothing.
 class PathTween : public Tween {
 public:
     PathTween(Transform& t, std::vector<glm::vec3> points, float duration, bool local,
@@ -100,11 +103,9 @@ protected:
         GameObject* o = Target().Get();
         if (!o) return false;
         Transform& t = o->transform();
-        glm::vec3 start = local ? t.LocalPosition() : t.Position();
-        points.insert(points.begin(), start);
-        lengths.assign(points.size(), 0.f);
-        for (size_t i = 1; i < points.size(); ++i)
-            lengths[i] = lengths[i - 1] + glm::length(points[i] - points[i - 1]);
+        start = local ? t.LocalPosition() : t.Position();
+        total = 0.f;
+        for (size_t i = 1; i < Count(); ++i) total += glm::length(Point(i) - Point(i - 1));
         return true;
     }
 
@@ -135,41 +136,52 @@ protected:
     }
 
 private:
+    // The walk's points: where it started, then the given ones.
+    size_t Count() const { return points.size() + 1; }
+    glm::vec3 Point(size_t i) const { return i == 0 ? start : points[i - 1]; }
+
     glm::vec3 PointAt(float fraction) const {
-        float total = lengths.back();
-        if (points.size() < 2 || total <= 0.f) return points.back();
+        if (Count() < 2 || total <= 0.f) return Point(Count() - 1);
         float d = fraction * total;
-        size_t i = static_cast<size_t>(std::upper_bound(lengths.begin(), lengths.end(), d) -
-                                       lengths.begin());
-        if (i >= points.size()) return points.back();
-        if (i == 0) return points.front();
-        float seg = lengths[i] - lengths[i - 1];
-        float f = seg > 0.f ? (d - lengths[i - 1]) / seg : 1.f;
-        return points[i - 1] + (points[i] - points[i - 1]) * f;
+        if (d < 0.f) return start;
+        float along = 0.f;  // path length up to the segment's start
+        for (size_t i = 1; i < Count(); ++i) {
+            const glm::vec3 a = Point(i - 1), b = Point(i);
+            const float seg = glm::length(b - a);
+            if (along + seg > d) return a + (b - a) * (seg > 0.f ? (d - along) / seg : 1.f);
+            along += seg;
+        }
+        return Point(Count() - 1);
     }
     // The direction of the last segment with length at or before the walker (the walker's
     // heading at the very end of the path).
     glm::vec3 LastDirection(float fraction) const {
-        float d = fraction * lengths.back();
-        for (size_t i = points.size(); i-- > 1;) {
-            if (lengths[i - 1] > d + 1e-5f) continue;
-            glm::vec3 s = points[i] - points[i - 1];
-            if (glm::length(s) > 1e-5f) return s;
+        const float d = fraction * total;
+        glm::vec3 last(0.f);
+        float along = 0.f;
+        for (size_t i = 1; i < Count(); ++i) {
+            if (along > d + 1e-5f) break;
+            const glm::vec3 s = Point(i) - Point(i - 1);
+            const float seg = glm::length(s);
+            if (seg > 1e-5f) last = s;
+            along += seg;
         }
-        return glm::vec3(0.f);
+        return last;
     }
 
     std::vector<glm::vec3> points;
-    std::vector<float> lengths;
+    glm::vec3 start{0.f};
+    float total = 0.f;
     float duration;
     bool local;
     PathOptions options;
 };
 
-template <typename T>
+// `Setter` takes the value (a float by value, vectors by reference).
+template <typename T, typename Setter = std::function<void(const T&)>>
 class ValueTween : public Tween {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, const T& to,
+    ValueTween(std::function<T()> getter, Setter setter, const T& to,
                float duration, ObjectRef owner)
         : getter(std::move(getter)), setter(std::move(setter)), to(to), duration(duration) {
         SetTarget(owner);
@@ -193,7 +205,7 @@ protected:
 
 private:
     std::function<T()> getter;
-    std::function<void(const T&)> setter;
+    Setter setter;
     T from{};
     T to;
     float duration;
@@ -211,6 +223,13 @@ private:
     float duration;
 };
 
+// Tweens and their control blocks come from the block pool, so a move started at an event
+// costs no heap allocation once play has warmed up.
+template <typename T, typename... Args>
+std::shared_ptr<T> Make(Args&&... args) {
+    return std::allocate_shared<T>(BlockAllocator<T>(), std::forward<Args>(args)...);
+}
+
 template <typename T>
 std::shared_ptr<T> Start(std::shared_ptr<T> tween) {
     TweenManager::Get().Add(tween);
@@ -219,14 +238,14 @@ std::shared_ptr<T> Start(std::shared_ptr<T> tween) {
 
 TweenPtr MakeMove(Transform& t, TransformTween::Kind kind, const glm::vec3& to, unsigned axes,
                   float duration) {
-    auto tw = std::make_shared<TransformTween>(t, kind, SafeDuration(duration));
+    auto tw = Make<TransformTween>(t, kind, SafeDuration(duration));
     tw->to = to;
     tw->axes = axes;
     return Start(tw);
 }
 
 TweenPtr MakeTurn(Transform& t, TransformTween::Kind kind, const glm::quat& to, float duration) {
-    auto tw = std::make_shared<TransformTween>(t, kind, SafeDuration(duration));
+    auto tw = Make<TransformTween>(t, kind, SafeDuration(duration));
     tw->qTo = glm::normalize(to);
     return Start(tw);
 }
@@ -278,44 +297,41 @@ TweenPtr Tweens::LocalRotateQuaternion(Transform& t, const glm::quat& to, float 
     return MakeTurn(t, K::LocalRotation, to, d);
 }
 TweenPtr Tweens::LookAt(Transform& t, const glm::vec3& point, float d) {
-    auto tw = std::make_shared<TransformTween>(t, K::LookAt, SafeDuration(d));
+    auto tw = Make<TransformTween>(t, K::LookAt, SafeDuration(d));
     tw->lookPoint = point;
     return Start(tw);
 }
 TweenPtr Tweens::Path(Transform& t, std::vector<glm::vec3> points, float d, PathOptions o) {
-    return Start(std::make_shared<PathTween>(t, std::move(points), SafeDuration(d), false, o));
+    return Start(Make<PathTween>(t, std::move(points), SafeDuration(d), false, o));
 }
 TweenPtr Tweens::LocalPath(Transform& t, std::vector<glm::vec3> points, float d, PathOptions o) {
-    return Start(std::make_shared<PathTween>(t, std::move(points), SafeDuration(d), true, o));
+    return Start(Make<PathTween>(t, std::move(points), SafeDuration(d), true, o));
 }
 
 TweenPtr Tweens::Float(std::function<float()> getter, std::function<void(float)> setter, float to,
                        float d, ObjectRef owner) {
-    std::function<void(const float&)> set = [s = std::move(setter)](const float& v) {
-        if (s) s(v);
-    };
-    return Start(std::make_shared<ValueTween<float>>(std::move(getter), std::move(set), to,
-                                                     SafeDuration(d), owner));
+    return Start(Make<ValueTween<float, std::function<void(float)>>>(
+        std::move(getter), std::move(setter), to, SafeDuration(d), owner));
 }
 TweenPtr Tweens::Vector3(std::function<glm::vec3()> getter,
                          std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
                          float d, ObjectRef owner) {
-    return Start(std::make_shared<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), to,
+    return Start(Make<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), to,
                                                          SafeDuration(d), owner));
 }
 TweenPtr Tweens::Color(std::function<glm::vec4()> getter,
                        std::function<void(const glm::vec4&)> setter, const glm::vec4& to, float d,
                        ObjectRef owner) {
-    return Start(std::make_shared<ValueTween<glm::vec4>>(std::move(getter), std::move(setter), to,
+    return Start(Make<ValueTween<glm::vec4>>(std::move(getter), std::move(setter), to,
                                                          SafeDuration(d), owner));
 }
 
 TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> callback) {
-    auto tw = std::make_shared<DelayTween>(SafeDuration(seconds));
+    auto tw = Make<DelayTween>(SafeDuration(seconds));
     tw->OnComplete(std::move(callback));
     return Start(tw);
 }
 
-SequencePtr Tweens::CreateSequence() { return Start(std::make_shared<Sequence>()); }
+SequencePtr Tweens::CreateSequence() { return Start(Make<Sequence>()); }
 
 }  // namespace engine

@@ -197,6 +197,13 @@ TEST_F(ResourcesTest, EverySpriteATemplateOrATableShowsIsInItsAtlas) {
     for (const auto& [id, row] : RefPiggyBank::cacheMap)
         sprites["UI/" + row.iconImg].insert("refdata/piggybank.tsv step " + std::to_string(id));
     ASSERT_FALSE(RefPropUse::cacheMap.Empty());
+    // Sprites the code names: icon constants, and the literals a sprite variable is set from.
+    for (const char* pattern :
+         {R"x(\bICON_[A-Z_]+\s*=\s*"([^"]+)")x", R"x(SetSprite\("UI",\s*"([^"]+)")x",
+          R"x(\bsprite\s*=[^;]*?"([a-z0-9_]+)")x", R"x(\bsprite\s*=[^;]*:\s*"([a-z0-9_]+)")x"})
+        for (const auto& [name, where] : ScanCode(std::regex(pattern), 1))
+            sprites["UI/" + name].insert(where.begin(), where.end());
+    ASSERT_EQ(sprites.count("UI/lock"), 1u) << "the scan finds the locked prop's icon";
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     for (const auto& [sprite, where] : sprites)
         if (!SpriteShips(sprite))

@@ -296,7 +296,8 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
 
 GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw, FrameStats& stats) {
     const Image* img = image ? image.get() : raw;
-    if (!img || img->Empty() || img->pixels.size() < size_t(img->width) * size_t(img->height) * 4)
+    // Pixels() decodes a sprite (or draws a label) the first time it is drawn.
+    if (!img || img->Empty() || img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4)
         return whiteTexture;
     GpuTexture& t = textures[img];
     t.lastUsed = frame;

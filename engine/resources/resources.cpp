@@ -68,31 +68,69 @@ std::optional<std::string> ReadWholeFile(const std::string& file) {
     return bytes;
 }
 
-std::shared_ptr<const Image> DecodeImage(const std::string& file) {
+// The size a PNG file declares in its header (the IHDR chunk that must come first), without
+// decoding it. False when the file does not start as a PNG.
+bool ReadPngSize(const std::string& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[26] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(h, kSignature, 8) != 0) return false;
+    auto be32 = [&](int at) {
+        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3];
+    };
+    if (be32(8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    const uint32_t w = be32(16), hgt = be32(20);
+    const unsigned depth = h[24], colour = h[25];
+    // Far beyond any sprite of ours; a bigger claim is a broken file, not a picture to allocate.
+    constexpr uint32_t kMaxSide = 16384;
+    if (w == 0 || hgt == 0 || w > kMaxSide || hgt > kMaxSide) return false;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+    if (colour != 0 && colour != 2 && colour != 3 && colour != 4 && colour != 6) return false;
+    width = int(w);
+    height = int(hgt);
+    return true;
+}
+
+// Decodes the file into the image, whose size came from the header. A body that does not decode
+// (or disagrees with its header) leaves the pixels empty.
+void DecodeInto(Image& image, const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
         Log::ErrorF("Resources: could not decode the picture {}: {}", file, IMG_GetError());
-        return nullptr;
+        return;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         Log::ErrorF("Resources: could not convert the picture {}: {}", file, SDL_GetError());
-        return nullptr;
+        return;
     }
-    auto image = std::make_shared<Image>();
-    image->width = rgba->w;
-    image->height = rgba->h;
-    image->pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    if (rgba->w != image.width || rgba->h != image.height) {
+        Log::ErrorF("Resources: the picture {} is {}x{}, its header says {}x{}", file, rgba->w, rgba->h,
+                    image.width, image.height);
+        SDL_FreeSurface(rgba);
+        return;
+    }
+    image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; y++)
-        std::memcpy(image->pixels.data() + y * row, src + static_cast<size_t>(y) * rgba->pitch,
-                    row);
+        std::memcpy(image.pixels.data() + y * row, src + static_cast<size_t>(y) * rgba->pitch, row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+}
+
+// A picture whose size is known now and whose pixels are decoded on first need.
+std::shared_ptr<const Image> OpenImage(const std::string& file) {
+    auto image = std::make_shared<Image>();
+    if (!ReadPngSize(file, image->width, image->height)) {
+        Log::ErrorF("Resources: could not decode the picture {}: not a PNG file", file);
+        return nullptr;
+    }
     image->id = Image::NextId();
+    image->makePixels = [file](Image& self) { DecodeInto(self, file); };
     return image;
 }
 
@@ -194,7 +232,7 @@ std::shared_ptr<const Image> Resources::LoadImage(std::string_view path) {
     if (auto it = s.images.find(path); it != s.images.end()) return it->second;
     std::string file = Resolve(path, {".png"});
     if (file.empty()) return nullptr;
-    std::shared_ptr<const Image> image = DecodeImage(file);
+    std::shared_ptr<const Image> image = OpenImage(file);
     if (!image) return nullptr;
     s.images.emplace(std::string(path), image);
     return image;

@@ -40,7 +40,11 @@ void DrawTriangle(Image& target, const DrawQuad& q, int i0, int i1, int i2, bool
     int xmax = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))), int(std::ceil(clip.x1)) - 1);
     int ymin = std::max(int(std::floor(std::min({a.y, b.y, c.y}))), int(std::floor(clip.y0)));
     int ymax = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))), int(std::ceil(clip.y1)) - 1);
-    const Image* tex = q.texture && !q.texture->Empty() ? q.texture.get() : nullptr;
+    // A picture whose pixels did not decode draws as its plain colour, as on the GPU.
+    const Image* tex = q.texture && !q.texture->Empty() &&
+                               q.texture->Pixels().size() >= size_t(q.texture->width) * q.texture->height * 4
+                           ? q.texture.get()
+                           : nullptr;
     for (int y = ymin; y <= ymax; ++y) {
         for (int x = xmin; x <= xmax; ++x) {
             glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
@@ -87,8 +91,8 @@ void CompositeDrawList(const DrawList& list, Image& target, const glm::vec4& cle
 }
 
 bool SavePng(const Image& image, const std::string& path) {
-    if (image.Empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+    if (image.Empty() || image.Pixels().size() < size_t(image.width) * image.height * 4) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.Pixels().data()), image.width,
                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::ErrorF("[ui] cannot save {}: {}", path, SDL_GetError());
@@ -120,6 +124,8 @@ bool LoadPng(const std::string& path, Image& out) {
 ImageDiff CompareImages(const Image& a, const Image& b, int tolerance, Image* diffOut) {
     ImageDiff d;
     if (a.width != b.width || a.height != b.height || a.Empty()) return d;
+    const size_t bytes = size_t(a.width) * a.height * 4;
+    if (a.Pixels().size() < bytes || b.Pixels().size() < bytes) return d;
     d.sameSize = true;
     d.maxDifference = 0;
     size_t differing = 0, n = size_t(a.width) * a.height;

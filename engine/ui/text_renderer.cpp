@@ -4,9 +4,15 @@
 #include <linebreak.h>
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -147,14 +153,77 @@ const char* FontFaceName(FontFace face) {
     return "?";
 }
 
+namespace {
+
+// A font file's bytes, mapped once and shared by every size, outline and face opened from it
+// (the four CJK faces live in one collection). Pages come in as glyphs are read, so a 20 MB
+// collection costs nothing until a Han character is drawn.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                mapped = m;
+                size = size_t(st.st_size);
+            }
+        }
+        close(fd);
+        if (mapped) return;
+        // No mapping (an odd file system): the bytes are read once instead.
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        size = bytes.size();
+    }
+    ~FontFile() {
+        if (mapped) munmap(mapped, size);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    const void* Data() const { return mapped ? mapped : static_cast<const void*>(bytes.data()); }
+    size_t Size() const { return size; }
+
+private:
+    void* mapped = nullptr;
+    std::vector<char> bytes;
+    size_t size = 0;
+};
+
+}  // namespace
+
 struct TextRenderer::Impl {
     bool initialised = false;
     bool available = false;
     bool warnedMissing = false;
+    // The Thai word dictionary (0.6 MB) is read the first time a Thai text is broken into lines.
     ThBrk* thai = nullptr;
+    bool thaiTried = false;
     std::string language = "en";
     std::string paths[int(FontFace::Count)][2];  // [face][bold]
+    std::map<std::string, std::unique_ptr<FontFile>> files;  // by path; outlive every open font
     std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
+    int fileOpens = 0;
+
+    ~Impl() {
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+        fonts.clear();
+        if (thai) th_brk_delete(thai);
+    }
+
+    const FontFile* File(const std::string& path) {
+        auto it = files.find(path);
+        if (it != files.end()) return it->second.get();
+        fileOpens++;
+        auto file = std::make_unique<FontFile>(path);
+        const FontFile* raw = file.get();
+        files.emplace(path, std::move(file));
+        return raw;
+    }
 };
 
 TextRenderer& TextRenderer::Get() {
@@ -205,7 +274,9 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize, bool bold, int outlin
     if (path.empty()) return nullptr;
     // Best fit tries many sizes: keep the number of open faces bounded.
     if (s.fonts.size() >= 48) CloseFonts();
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, FaceFileOf(face).index);
+    const FontFile* file = s.File(path);
+    SDL_RWops* rw = file->Size() > 0 ? SDL_RWFromConstMem(file->Data(), int(file->Size())) : nullptr;
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, FaceFileOf(face).index) : nullptr;
     if (!font) {
         Log::ErrorF("[ui] cannot open font {}: {}", path, TTF_GetError());
         return nullptr;
@@ -226,8 +297,22 @@ void TextRenderer::CloseFonts() {
 
 size_t TextRenderer::OpenFontCount() const { return state ? state->fonts.size() : 0; }
 
-bool TextRenderer::HasGlyph(FontFace face, char32_t codepoint) {
-    TTF_Font* font = Font(face, 32, true);
+int TextRenderer::FontFileOpenCount() const { return state ? state->fileOpens : 0; }
+
+bool TextRenderer::ThaiDictionaryLoaded() const { return state && state->thai; }
+
+bool TextRenderer::HasGlyph(FontFace face, char32_t codepoint, int pixelSize) {
+    // Whether a face has a glyph does not depend on the size: any size already open will do.
+    TTF_Font* font = nullptr;
+    if (state && face != FontFace::Count) {
+        for (auto it = state->fonts.lower_bound({int(face), 0, false, 0});
+             it != state->fonts.end() && std::get<0>(it->first) == int(face); ++it)
+            if (it->second && std::get<3>(it->first) == 0) {
+                font = it->second;
+                break;
+            }
+    }
+    if (!font) font = Font(face, pixelSize > 0 ? pixelSize : 32, true);
     return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
 }
 
@@ -287,7 +372,7 @@ std::string TextRenderer::EncodeUtf8(const std::u32string& text) {
     return out;
 }
 
-std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text) {
+std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int pixelSize) {
     Impl& s = impl();
     bool kana = false, hangul = false;
     for (char32_t c : text) {
@@ -325,10 +410,10 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text) {
         char32_t c = text[i];
         CharClass k = Classify(c);
         FontFace want = (k == CharClass::Neutral || k == CharClass::Inherit) ? current : preferred(k);
-        if (!IsLineFeed(c) && c != '\t' && !HasGlyph(want, c)) {
+        if (!IsLineFeed(c) && c != '\t' && !HasGlyph(want, c, pixelSize)) {
             const FontFace order[] = {FontFace::Latin, cjk, FontFace::Thai};
             for (FontFace f : order)
-                if (f != want && HasGlyph(f, c)) {
+                if (f != want && HasGlyph(f, c, pixelSize)) {
                     want = f;
                     break;
                 }
@@ -357,26 +442,29 @@ std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, s
         }
     }
     // Thai: the line breaking rules leave runs of Thai to a dictionary.
-    if (!s.thai) s.thai = th_brk_new(nullptr);
-    if (s.thai) {
-        size_t i = 0;
-        while (i < n) {
-            if (Classify(text[i]) != CharClass::Thai) {
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < n && Classify(text[j]) == CharClass::Thai) ++j;
-            std::vector<thwchar_t> run(text.begin() + i, text.begin() + j);
-            run.push_back(0);
-            std::vector<int> pos(j - i + 1);
-            int count = th_brk_wc_find_breaks(s.thai, run.data(), pos.data(), pos.size());
-            for (int k = 0; k < count; ++k) {
-                size_t before = i + size_t(pos[k]);  // a break before this character
-                if (before > i && before < j) allowed[before - 1] = true;
-            }
-            i = j;
+    size_t i = 0;
+    while (i < n) {
+        if (Classify(text[i]) != CharClass::Thai) {
+            ++i;
+            continue;
         }
+        if (!s.thaiTried) {
+            s.thaiTried = true;
+            s.thai = th_brk_new(nullptr);
+            if (!s.thai) Log::Error("[ui] the Thai word dictionary did not load; Thai lines break only at spaces");
+        }
+        if (!s.thai) break;
+        size_t j = i;
+        while (j < n && Classify(text[j]) == CharClass::Thai) ++j;
+        std::vector<thwchar_t> run(text.begin() + i, text.begin() + j);
+        run.push_back(0);
+        std::vector<int> pos(j - i + 1);
+        int count = th_brk_wc_find_breaks(s.thai, run.data(), pos.data(), pos.size());
+        for (int k = 0; k < count; ++k) {
+            size_t before = i + size_t(pos[k]);  // a break before this character
+            if (before > i && before < j) allowed[before - 1] = true;
+        }
+        i = j;
     }
     return allowed;
 }
@@ -506,7 +594,8 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style) {
     TextLayout empty;
     if (!Available()) return empty;
     std::u32string text = DecodeUtf8(utf8);
-    std::vector<FontFace> faces = AssignFaces(text);
+    // Glyph checks use the size the text is drawn at first, so they open no face of their own.
+    std::vector<FontFace> faces = AssignFaces(text, std::max(1, style.pixelSize));
     std::vector<bool> must;
     std::vector<bool> allowed = BreakOpportunities(text, &must);
     if (style.maxWidth <= 0.f) allowed = must;  // no wrapping: only line feeds end a line
@@ -536,17 +625,33 @@ RenderedText TextRenderer::Render(std::string_view utf8, const TextStyle& style)
     out.layout = Layout(utf8, style);
     const TextLayout& layout = out.layout;
     if (layout.lines.empty() || layout.width <= 0.f) return out;
+    const glm::ivec4 pad = EffectPadding(style);
+    auto image = std::make_shared<Image>();
+    image->width = int(std::ceil(layout.width)) + pad.x + pad.z;
+    image->height = int(std::ceil(layout.height)) + pad.y + pad.w;
+    image->id = Image::NextId();
+    image->version = 1;
+    // The coverage is drawn when the picture is first drawn or read: a label laid out but never
+    // shown (a headless run, a window closed before its first frame) costs no rasterising.
+    image->makePixels = [this, layout = out.layout, style](Image& self) { DrawLayout(self, layout, style); };
+    out.image = std::move(image);
+    return out;
+}
+
+glm::ivec4 TextRenderer::EffectPadding(const TextStyle& style) {
+    int outline = style.effect == TextEffect::Outline ? std::max(0, style.effectOffset.x) : 0;
+    glm::ivec2 shadow = style.effect == TextEffect::Shadow ? style.effectOffset : glm::ivec2(0);
+    return {outline + std::max(0, -shadow.x), outline + std::max(0, -shadow.y), outline + std::max(0, shadow.x),
+            outline + std::max(0, shadow.y)};
+}
+
+void TextRenderer::DrawLayout(Image& image, const TextLayout& layout, const TextStyle& style) {
+    image.pixels.assign(size_t(image.width) * image.height * 4, 0);
     int px = layout.pixelSize;
     int outline = style.effect == TextEffect::Outline ? std::max(0, style.effectOffset.x) : 0;
     glm::ivec2 shadow = style.effect == TextEffect::Shadow ? style.effectOffset : glm::ivec2(0);
-    int padL = outline + std::max(0, -shadow.x), padR = outline + std::max(0, shadow.x);
-    int padT = outline + std::max(0, -shadow.y), padB = outline + std::max(0, shadow.y);
-    auto image = std::make_shared<Image>();
-    image->width = int(std::ceil(layout.width)) + padL + padR;
-    image->height = int(std::ceil(layout.height)) + padT + padB;
-    image->pixels.assign(size_t(image->width) * image->height * 4, 0);
-    image->id = Image::NextId();
-    image->version = 1;
+    const glm::ivec4 pad = EffectPadding(style);
+    const int padL = pad.x, padT = pad.y;
     float alignFactor = float(int(style.alignment) % 3) * 0.5f;
     const SDL_Color white{255, 255, 255, 255};
     for (int pass = 0; pass < 2; ++pass) {
@@ -568,20 +673,18 @@ RenderedText TextRenderer::Render(std::string_view utf8, const TextStyle& style)
                     if (!of) continue;
                     TTF_SetFontScriptName(of, script);
                     SDL_Surface* s = TTF_RenderUTF8_Blended(of, utf.c_str(), white);
-                    BlendCoverage(*image, s, x - outline, y - outline, style.effectColor);
+                    BlendCoverage(image, s, x - outline, y - outline, style.effectColor);
                     if (s) SDL_FreeSurface(s);
                     continue;
                 }
                 TTF_SetFontScriptName(font, script);
                 SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf.c_str(), white);
-                if (effectPass) BlendCoverage(*image, s, x + shadow.x, y + shadow.y, style.effectColor);
-                else BlendCoverage(*image, s, x, y, glm::vec4(style.color, 1.f));
+                if (effectPass) BlendCoverage(image, s, x + shadow.x, y + shadow.y, style.effectColor);
+                else BlendCoverage(image, s, x, y, glm::vec4(style.color, 1.f));
                 if (s) SDL_FreeSurface(s);
             }
         }
     }
-    out.image = std::move(image);
-    return out;
 }
 
 }  // namespace engine

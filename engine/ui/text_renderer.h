@@ -72,7 +72,9 @@ struct TextLayout {
 };
 
 struct RenderedText {
-    std::shared_ptr<Image> image;  // null for an empty or unrenderable text
+    // Null for an empty or unrenderable text. Sized at once; its pixels are drawn on first
+    // need (Image::Pixels).
+    std::shared_ptr<Image> image;
     TextLayout layout;
 };
 
@@ -88,8 +90,9 @@ public:
     void SetLanguageHint(std::string_view language);
     unsigned LanguageVersion() const { return languageVersion; }
 
-    // The face each character of the text is drawn with.
-    std::vector<FontFace> AssignFaces(const std::u32string& text);
+    // The face each character of the text is drawn with. Glyph checks open a face at pixelSize
+    // when no size of it is open yet.
+    std::vector<FontFace> AssignFaces(const std::u32string& text, int pixelSize = 32);
     // Break opportunities: result[i] is true when a line may end after character i.
     // mustBreak[i] (optional) is set where the line has to end (a line feed).
     std::vector<bool> BreakOpportunities(const std::u32string& text, std::vector<bool>* mustBreak = nullptr);
@@ -97,14 +100,19 @@ public:
     TextLayout Layout(std::string_view utf8, const TextStyle& style);
     RenderedText Render(std::string_view utf8, const TextStyle& style);
 
-    // The opened font (cached); null when the face's file is missing.
+    // The opened font (cached); null when the face's file is missing. Every size is opened from
+    // one mapping of the face's file.
     TTF_Font* Font(FontFace face, int pixelSize, bool bold, int outline = 0);
-    bool HasGlyph(FontFace face, char32_t codepoint);
+    bool HasGlyph(FontFace face, char32_t codepoint, int pixelSize = 32);
     // The width in pixels of a run drawn with a face.
     float MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold);
     // Drops every opened font (they reopen on demand).
     void CloseFonts();
     size_t OpenFontCount() const;
+    // How many font files have been read from disk (each once, whatever the sizes opened).
+    int FontFileOpenCount() const;
+    // Whether the Thai word dictionary has been read (only a Thai text needs it).
+    bool ThaiDictionaryLoaded() const;
 
     static std::u32string DecodeUtf8(std::string_view utf8);
     static std::string EncodeUtf8(const std::u32string& text);
@@ -116,6 +124,8 @@ private:
     TextLayout LayoutAtSize(const std::u32string& text, const std::vector<FontFace>& faces,
                             const std::vector<bool>& allowed, const std::vector<bool>& must,
                             const TextStyle& style, int pixelSize);
+    static glm::ivec4 EffectPadding(const TextStyle& style);  // left, top, right, bottom
+    void DrawLayout(Image& image, const TextLayout& layout, const TextStyle& style);
     std::unique_ptr<Impl> state;
     unsigned languageVersion = 1;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_template.h"
@@ -150,8 +151,12 @@ TEST_F(ResourcesTest, PicturesDecodeToRgbaWithTheirOwnIds) {
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(lock->width, 2);
     EXPECT_EQ(lock->height, 1);
+    // The size comes from the header; nothing is decoded until the pixels are asked for.
+    EXPECT_TRUE(lock->PixelsPending());
+    EXPECT_TRUE(lock->pixels.empty());
     const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 0, 255, 128};
-    EXPECT_EQ(lock->pixels, expected);
+    EXPECT_EQ(lock->Pixels(), expected);
+    EXPECT_FALSE(lock->PixelsPending());
     EXPECT_NE(lock->id, 0u);
     EXPECT_EQ(Resources::LoadImage("Atlas/UI/lock"), lock);
     auto coin = Resources::LoadImage("Atlas/UI/coin");
@@ -162,6 +167,52 @@ TEST_F(ResourcesTest, PicturesDecodeToRgbaWithTheirOwnIds) {
     LogCapture log;
     EXPECT_EQ(Resources::LoadImage("Atlas/UI/broken"), nullptr);
     EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+}
+
+// Files that pass as pictures by their first bytes but are not: the header is checked at load,
+// the body when the pixels are first needed. Either way one error and no pixels, never a crash.
+TEST_F(ResourcesTest, BrokenPicturesAreLoggedAtLoadOrAtFirstDraw) {
+    WritePng(second / "Atlas/UI/good.png");
+    std::ifstream in(second / "Atlas/UI/good.png", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 33u);
+    auto withByte = [&](size_t at, char value) {
+        std::string bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;  // the header passes; the body fails on first read
+    } cases[] = {
+        {"signature_only", good.substr(0, 8), false},
+        {"header_cut_short", good.substr(0, 20), false},
+        {"zero_width", [&] { std::string b = good; b[16] = b[17] = b[18] = b[19] = 0; return b; }(), false},
+        {"huge_height", withByte(20, '\x7f'), false},
+        {"bad_bit_depth", withByte(24, 3), false},
+        {"bad_colour_type", withByte(25, 5), false},
+        {"body_cut_off", good.substr(0, 33), true},
+        {"body_garbled", good.substr(0, 41) + std::string(good.size() - 41, '\x5a'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(second / "Atlas/Bad" / (std::string(c.name) + ".png"), c.bytes);
+        LogCapture log;
+        auto image = Resources::LoadImage(std::string("Atlas/Bad/") + c.name);
+        if (!c.loads) {
+            EXPECT_EQ(image, nullptr);
+            EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
+        EXPECT_TRUE(image->Pixels().empty());
+        EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+        // Asked again: no second decode, no second error.
+        EXPECT_TRUE(image->Pixels().empty());
+        EXPECT_EQ(log.CountOf(LogLevel::Error), 1);
+    }
 }
 
 TEST_F(ResourcesTest, AudioPrefersWavThenOgg) {

@@ -186,7 +186,7 @@ TEST_F(TextTest, ThaiMarksAreShapedOntoTheirConsonant) {
     auto topInk = [](const Image& img) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x)
-                if (img.pixels[(size_t(y) * img.width + x) * 4 + 3] > 128) return y;
+                if (img.Pixels()[(size_t(y) * img.width + x) * 4 + 3] > 128) return y;
         return img.height;
     };
     RenderedText a = r.Render("ท", TextStyle{.pixelSize = 48});

@@ -302,10 +302,12 @@ void EnsureMainCamera() {
     camera->nearClip = 0.5f;
     camera->farClip = 200.f;
     camera->clearColor = glm::vec4(0.56f, 0.78f, 0.93f, 1.f);
-    // From the player's side (-z) and above, looking down at about 60 degrees across the lot
-    // towards the spots and the queue.
-    go->transform().SetPosition(glm::vec3(0.f, 24.f, -13.f));
-    go->transform().SetEulerAngles(glm::vec3(60.f, 0.f, 0.f));
+    // From the player's side (-z) and above, looking down at 57 degrees across the lot towards the
+    // spots and the queue. Far enough back that on a 9:16 phone everything from the bottom road to
+    // the last passenger of the queue sits between the top bar (coins, level, progress) and the
+    // prop bar; taller phones and tablets get a wider field of view from CameraViewMgr and more room.
+    go->transform().SetPosition(glm::vec3(0.f, 28.f, -15.8f));
+    go->transform().SetEulerAngles(glm::vec3(57.f, 0.f, 0.f));
 }
 
 }  // namespace kerbside

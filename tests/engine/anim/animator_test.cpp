@@ -63,6 +63,30 @@ TEST_F(AnimatorTest, IntParameterSwitchesStatesAndClipsMoveTheNode) {
     EXPECT_FLOAT_EQ(body->transform().LocalPosition().y, 1.f);  // back at rest
 }
 
+// A node a state moves goes back to rest when the state ends, and the next state starts from
+// where the node then is: a pose the game set between two states is the new rest pose.
+TEST_F(AnimatorTest, EachStateMovesTheNodeAboutItsPoseWhenTheStateBegan) {
+    for (int round = 0; round < 3; ++round) {
+        const float rest = 1.f + static_cast<float>(round);
+        body->transform().SetLocalPosition({0, rest, 0});
+        animator->SetInteger("Status", 1);
+        Run(0.2f);
+        const float y = body->transform().LocalPosition().y;
+        EXPECT_GT(y, rest + 0.01f) << "round " << round;
+        EXPECT_LT(y, rest + 0.11f);
+        animator->SetInteger("Status", 0);
+        Run(0.05f);
+        EXPECT_FLOAT_EQ(body->transform().LocalPosition().y, rest) << "round " << round;
+    }
+    // A node that is gone and one made again under the same name: the new one is moved.
+    engine::GameObject::DestroyImmediate(body);
+    body = GameObject::Create("Body", &bus->transform());
+    body->transform().SetLocalPosition({0, 5, 0});
+    animator->SetInteger("Status", 1);
+    Run(0.2f);
+    EXPECT_GT(body->transform().LocalPosition().y, 5.01f);
+}
+
 TEST_F(AnimatorTest, TriggerFiresOnceFromAnyStateAndExitTimeReturns) {
     std::vector<std::string> events;
     animator->AddEventListener([&](const std::string& e) { events.push_back(e); });

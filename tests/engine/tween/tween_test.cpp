@@ -229,6 +229,45 @@ TEST_F(TweenTest, SequenceKilledFromItsOwnCallbackStops) {
     EXPECT_FALSE(seq->IsActive());
 }
 
+// Callbacks may replace or clear themselves, set other callbacks, or drop the last handle.
+TEST_F(TweenTest, CallbacksThatChangeTheirTweenWhileTheyRun) {
+    int first = 0, second = 0, updates = 0, completes = 0;
+    engine::TweenPtr t = Tweens::LocalMoveX(node->transform(), 1.f, 0.1f);
+    t->OnUpdate([&] {
+        ++first;
+        t->OnUpdate([&] { ++second; });  // from now on the new one runs
+    });
+    Run(0.05f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 4);
+
+    engine::TweenPtr once = Tweens::LocalMoveY(node->transform(), 1.f, 0.1f);
+    once->OnUpdate([&] {
+        ++updates;
+        once->OnUpdate(nullptr);
+        once->OnComplete([&] { ++completes; });
+    });
+    // A callback that drops the only handle to its tween: the tween lives until it is done.
+    engine::TweenPtr held = Tweens::LocalMoveZ(node->transform(), 1.f, 0.1f);
+    int kills = 0;
+    held->OnComplete([&] { held.reset(); }).OnKill([&] { ++kills; });
+    // A callback with a large capture keeps working after it ran once.
+    int big[12] = {};
+    int repeats = 0, smallRepeats = 0;
+    Tweens::Float([] { return 0.f; }, [](float) {}, 1.f, 0.1f)->OnUpdate([&, big] {
+        repeats += 1 + big[11];
+    });
+    Tweens::Float([] { return 0.f; }, [](float) {}, 1.f, 0.1f)->OnUpdate([&] { ++smallRepeats; });
+    Run(0.2f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(kills, 1);
+    EXPECT_GE(smallRepeats, 10);
+    EXPECT_EQ(repeats, smallRepeats);
+    EXPECT_FLOAT_EQ(node->transform().LocalPosition().z, 1.f);
+}
+
 TEST_F(TweenTest, NestedTweenCannotBeKilledAlone) {
     engine::LogCapture capture;
     auto seq = Tweens::CreateSequence();
@@ -268,6 +307,38 @@ TEST_F(TweenTest, PathWalksAtEvenSpeedAndFacesAhead) {
     EXPECT_NEAR(node->transform().Position().z, 3.f, 1e-4f);
     f = node->transform().Forward();
     EXPECT_NEAR(f.x, 1.f, 1e-3f);  // at the end it faces along the last leg
+}
+
+// Walks that start off their first point, pass a leg of length zero, or stay put.
+TEST_F(TweenTest, PathsWithRepeatedPointsAndNoLength) {
+    struct Case {
+        glm::vec3 start;
+        std::vector<glm::vec3> points;
+        float at;            // share of the walk
+        glm::vec3 expected;  // where the walker is then
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {{0, 0, 2}, {0, 0, 2}, {2, 0, 2}}, 0.75f, {1, 0, 2}},
+        {{0, 0, 0}, {{0, 0, 0}, {0, 0, 4}}, 0.25f, {0, 0, 1}},
+        {{1, 0, 1}, {{1, 0, 1}}, 0.5f, {1, 0, 1}},
+        {{0, 0, 0}, {}, 1.f, {0, 0, 0}},
+        {{0, 0, 0}, {{4, 0, 0}, {4, 0, 0}}, 1.f, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        node->transform().SetPosition(c.start);
+        node->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        Tweens::Path(node->transform(), c.points, 1.f, {0.01f, true})->SetEase(Ease::Linear);
+        Run(c.at, 0.05f);
+        const glm::vec3 p = node->transform().Position();
+        EXPECT_NEAR(glm::distance(p, c.expected), 0.f, 1e-3f) << c.points.size() << " points at " << c.at;
+        TweenManager::Get().Clear();
+    }
+    // At the very end of a walk whose last leg has no length the walker faces along the leg
+    // before it.
+    node->transform().SetPosition({0, 0, 0});
+    Tweens::Path(node->transform(), {{4, 0, 0}, {4, 0, 0}}, 1.f, {0.01f, true})->SetEase(Ease::Linear);
+    Run(1.f, 0.05f);
+    EXPECT_NEAR(node->transform().Forward().x, 1.f, 1e-3f);
 }
 
 TEST_F(TweenTest, RotateTakesTheShortWay) {

@@ -74,7 +74,7 @@ BusDimensions BusSize(BusType type) {
         case BusType::Large: return {3.3f, 1.3f, 1.2f};
         case BusType::Ambulance:
         case BusType::Small:
-        default: return {1.9f, 1.1f, 1.0f};
+        default: return {1.9f, 1.15f, 1.0f};
     }
 }
 

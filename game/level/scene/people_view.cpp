@@ -90,11 +90,18 @@ void PeopleView::DOPath(std::vector<glm::vec3> points, float delay, std::functio
     options.lookAhead = 0.01f;
     options.keepUpright = true;
     walk = engine::Tweens::Path(*Trans, std::move(points), duration, options);
+    // The start action waits in the view: a callback holding only the view fits in place, so
+    // a walk's callbacks allocate nothing.
+    walkStart = std::move(startAction);
     walk->SetEase(engine::Ease::Linear)
         .SetDelay(delay)
-        .OnStart([this, startAction = std::move(startAction)] {
+        .OnStart([this] {
             SetAnimState(1);
-            if (startAction) startAction();
+            if (walkStart) {
+                std::function<void()> action = std::move(walkStart);
+                walkStart = nullptr;
+                action();
+            }
         })
         .OnComplete([this] {
             IsMoving = false;
@@ -186,6 +193,7 @@ void PeopleView::Complete() {
     Stage = PeopleStage::Wait;
     engine::Tweens::KillTarget(ItemGO);
     walk.reset();
+    walkStart = nullptr;
     Trans->SetParent(originParent, true);
     if (shinyPS) shinyPS->gameObject().SetActive(false);
     ItemGO->SetActive(false);

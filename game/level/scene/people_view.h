@@ -75,6 +75,7 @@ private:
     void SetAnimState(int state);
     void SetMaterialOfColor(int color);
     engine::TweenPtr walk;
+    std::function<void()> walkStart;  // what the walk under way does as it begins
 };
 
 }  // namespace kerbside

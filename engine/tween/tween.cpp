@@ -295,8 +295,11 @@ Sequence& Sequence::JoinCallback(std::function<void()> callback) {
 }
 
 bool Sequence::Startup() {
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](const Part& a, const Part& b) { return a.start < b.start; });
+    // In order of start, ties in the order added. An insertion sort: sequences have a handful of
+    // parts, and unlike std::stable_sort it needs no scratch buffer from the heap.
+    for (size_t i = 1; i < parts.size(); ++i)
+        for (size_t j = i; j > 0 && parts[j].start < parts[j - 1].start; --j)
+            std::swap(parts[j], parts[j - 1]);
     return true;
 }
 

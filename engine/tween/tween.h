@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/ease.h"
 
@@ -170,7 +171,8 @@ private:
     };
     bool Accepts(const TweenPtr& tween);
     void AddPart(double start, const TweenPtr& tween);
-    std::vector<Part> parts;
+    // From the block pool: building a sequence at an event allocates nothing once warmed up.
+    std::vector<Part, BlockAllocator<Part>> parts;
     double cursor = 0.0;
     double lastStart = 0.0;
     double lastTimeline = 0.0;

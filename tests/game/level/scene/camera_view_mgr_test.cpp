@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
+#include "game/level/scene/scene_content.h"
 
 namespace {
 
@@ -100,6 +101,48 @@ TEST_F(CameraViewMgrTest, WithoutACameraItLogsAndStillFitsTheRatio) {
     mgr.ShowCamera(false);
     EXPECT_TRUE(capture.Contains("m_camera is not find"));
     EXPECT_FALSE(mgr.CanCtrl());
+}
+
+// The game's own camera on the three screen shapes we design for: every point a player must see
+// (the bottom road, the lot, the spots, the queue to its last passenger's head) lands on screen in
+// the band the interface leaves free between the top bar (coins, level, progress) and the prop bar.
+TEST_F(CameraViewMgrTest, TheGameCameraFramesThePlayingAreaBetweenTheBars) {
+    struct Shape {
+        int width, height;
+        float topBar, propBar;  // shares of the screen height, from the top, that the bars cover
+    };
+    const Shape shapes[] = {{1080, 1920, 0.17f, 0.865f}, {768, 1024, 0.17f, 0.9f}, {1080, 2340, 0.165f, 0.865f}};
+    struct Point {
+        const char* what;
+        glm::vec3 at;
+    };
+    const Point points[] = {
+        {"bottom road, outer kerb", {0.f, 0.f, -10.f}},
+        {"lot, near corner", {-6.7f, 0.f, -7.8f}},
+        {"lot, far corner", {6.7f, 0.f, 4.3f}},
+        {"spots, far end", {-6.3f, 0.f, 9.9f}},
+        {"queue head", {-5.6f, 1.7f, 11.4f}},
+        {"queue corner", {4.9f, 1.7f, 11.4f}},
+        {"last passenger of the queue", {4.9f, 1.7f, 11.4f + 9 * 0.7f}},
+    };
+    for (const Shape& shape : shapes) {
+        engine::Screen::SetSize(shape.width, shape.height);
+        kerbside::EnsureMainCamera();
+        CameraViewMgr& mgr = CameraViewMgr::Instance();
+        mgr.Init();
+        Camera* camera = mgr.MainCamera();
+        ASSERT_NE(camera, nullptr);
+        for (const Point& p : points) {
+            const glm::vec3 v = camera->WorldToViewportPoint(p.at);
+            const float fromTop = 1.f - v.y;
+            EXPECT_GT(fromTop, shape.topBar) << p.what << " under the top bar at " << shape.width << "x" << shape.height;
+            EXPECT_LT(fromTop, shape.propBar) << p.what << " under the prop bar at " << shape.width << "x" << shape.height;
+            EXPECT_GT(v.x, 0.f) << p.what << " off the left edge at " << shape.width << "x" << shape.height;
+            EXPECT_LT(v.x, 1.f) << p.what << " off the right edge at " << shape.width << "x" << shape.height;
+        }
+        CameraViewMgr::ResetInstanceForTests();
+        engine::Scene::Get().Clear();
+    }
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (playing || !particles.empty()) return true;
     if (!withChildren) return false;
-    std::vector<ParticleSystem*> below;
+    // Asked every frame while a stopped effect waits for its children's last particles: the
+    // list's buffer is kept (nothing here calls back into an effect).
+    static std::vector<ParticleSystem*> below;
+    below.clear();
     gameObject().GetComponentsInChildren<ParticleSystem>(below, true);
     for (ParticleSystem* p : below)
         if (p != this && (p->playing || !p->particles.empty())) return true;

@@ -180,7 +180,7 @@ float BusView::GetNextDirection(const glm::vec3& point) const {
             return point.x < endX ? 180.f : 0.f;
         }
         case BusMoveStage::ParkEnd:
-        case BusMoveStage::ParkStart: return 60.f;
+        case BusMoveStage::ParkStart: return PARK_HEADING;
         case BusMoveStage::Leaving: return 180.f;
         default: return 0.f;
     }

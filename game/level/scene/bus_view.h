@@ -95,6 +95,9 @@ public:
     static constexpr float RAY_LENGTH = 25.f;
     // Legs of the ambulance and the departure legs drive this much faster again.
     static constexpr float FAST_LEG = 1.5f;
+    // The heading of the last two legs into a spot, and so of every parked bus: the bays are
+    // painted at this angle and each spot's "End" lies on its bay's line.
+    static constexpr float PARK_HEADING = 60.f;
 
     BusView(int id, engine::GameObject* object);
 

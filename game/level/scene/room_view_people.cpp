@@ -61,11 +61,12 @@ engine::Routine ParkEmojiRounds(RoomView* room) {
     while (true) {
         co_await engine::WaitSeconds{RoomView::EMOJI_TIME};
         for (auto& [park, view] : room->parkViewDic) {
-            if (!park || !park->BusInfo || park->BusInfo->seatNum <= 0 || !view || !view->PointEnd) continue;
+            if (!park || !park->BusInfo || park->BusInfo->seatNum <= 0 || !view || !view->Trans) continue;
             if (tool.Range(0, 100) < 70) continue;
-            const glm::vec3 end = view->PointEnd->Position();
+            // High above the front half of the parked bus, where the camera sees it over the bus.
+            const glm::vec3 at = view->Trans->Position();
             view->TempEmoji = room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Happy2 : EmojiType::Laugh2,
-                                              {end.x + 0.3f, 4.f, end.z});
+                                              {at.x + 0.3f, 4.f, at.z - 2.4f});
         }
     }
 }

@@ -568,6 +568,26 @@ TEST_F(BusViewTest, SeatsThatCanLeaveNow) {
     EXPECT_EQ(free->GetCanMoveNum(), 0);
 }
 
+// Two buses of one size standing nose to nose at the waiting scale: the two side rays of each
+// meet the other however narrow the bus, so neither counts as free and a hidden one stays hidden.
+TEST_F(BusViewTest, ABusNoseToNoseWithOneOfItsOwnSizeBlocksTheSideRays) {
+    const BusType types[] = {BusType::Ambulance, BusType::Small, BusType::Medium, BusType::Large};
+    std::vector<std::pair<BusView*, BusView*>> pairs;
+    float z = -6.f;
+    for (BusType type : types) {
+        const float gap = BusSize(type).length * 0.8f + 0.3f;
+        BusView* hidden = AddBus(type, {1.f, 0.f, z}, 0.f, true);
+        BusView* facing = AddBus(type, {1.f - gap, 0.f, z}, 180.f);
+        pairs.emplace_back(hidden, facing);
+        z += 3.f;
+    }
+    room->RefreshBusHide();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_TRUE(pairs[i].first->IsHide) << "bus type " << static_cast<int>(types[i]);
+        EXPECT_EQ(pairs[i].second->GetCanMoveNum(), 0) << "bus type " << static_cast<int>(types[i]);
+    }
+}
+
 // ---- The shuffle prop
 
 TEST_F(BusViewTest, ShuffleAnimatesWaitingBusesAndHandsTapsBackAfterIt) {

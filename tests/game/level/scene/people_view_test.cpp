@@ -300,11 +300,12 @@ TEST_F(PeopleViewTest, SpotBubblesShowOnlyOverBusesWithPassengers) {
     EXPECT_EQ(Spot(0)->TempEmoji, nullptr);
     EmojiView* bubble = withRider->TempEmoji;
     EXPECT_TRUE(bubble->Type == EmojiType::Happy2 || bubble->Type == EmojiType::Laugh2);
-    const glm::vec3 end = withRider->PointEnd->Position();
-    EXPECT_LT(glm::distance(bubble->Trans->Position(), glm::vec3(end.x + 0.3f, 4.f, end.z)), 1e-3f);
+    // High over its own spot, whatever the angle of the bay.
+    const glm::vec3 at = withRider->Trans->Position();
+    EXPECT_LT(glm::distance(bubble->Trans->Position(), glm::vec3(at.x + 0.3f, 4.f, at.z - 2.4f)), 1e-3f);
     for (auto& e : view->emojiList) {
         if (e->Type == EmojiType::Happy2 || e->Type == EmojiType::Laugh2) {
-            EXPECT_LT(std::fabs(e->Trans->Position().x - (end.x + 0.3f)), 1e-3f);
+            EXPECT_LT(std::fabs(e->Trans->Position().x - (at.x + 0.3f)), 1e-3f);
         }
     }
     room->ParkList[1]->BusInfo = nullptr;

@@ -27,6 +27,7 @@
 #include "game/level/scene/open_level.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
+#include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/room_view.h"
@@ -98,6 +99,86 @@ TEST_F(RoomViewTest, RealLevelsBuildEveryBusAtItsLayoutPlaceAndEverySpot) {
         Send::SendMsg(SendType::RoomViewClear);
         Frame();
     }
+}
+
+// Every bus parks at one heading; each bay is painted along it, so a parked bus of every size
+// stands inside its own bay lines, clear of the buses in the bays beside it and of the lane along
+// the top road that buses back out onto. A bus that ends a leg inside the top road still finds a
+// road when it turns up towards the spots.
+TEST_F(RoomViewTest, EveryRoomParksBusesInsideTheirBaysAndKeepsTheTopRoadFindable) {
+    StartScene();
+    const BusType types[] = {BusType::Ambulance, BusType::Small, BusType::Medium, BusType::Large};
+    const glm::vec3 dir = HeadingDirection(BusView::PARK_HEADING);
+    const glm::vec3 across{dir.z, 0.f, -dir.x};
+    int rooms = 0;
+    for (int id = 1; id <= 40; ++id) {
+        const std::string path = "Prefab/Room/Room_" + std::to_string(id);
+        if (engine::Resources::Resolve(path, {".json"}).empty()) continue;
+        ++rooms;
+        auto tmpl = engine::Resources::LoadTemplate(path);
+        ASSERT_NE(tmpl, nullptr) << path;
+        engine::GameObject* object = tmpl->Instantiate(nullptr);
+        {
+            RoomView view(object, id);
+            view.InitRoad();
+            ASSERT_GE(view.roadList.size(), 4u) << path;
+            float laneTop = -1e9f;
+            for (size_t r = 3; r < view.roadList.size(); ++r) {
+                const auto* box = view.roadList[r]->gameObject().GetComponent<engine::BoxCollider>();
+                laneTop = std::max(laneTop, box->WorldCenter().z + 0.5f * box->Size().z);
+            }
+            std::vector<engine::Transform*> spots;
+            for (int spot = 0; spot < RoomInfo::PARK_MAX_NUM; ++spot)
+                spots.push_back(object->transform().Find("Mgr/CreatePointController/BusPoint/" + std::to_string(spot)));
+            spots.push_back(object->transform().Find("Mgr/CreatePointController/VipPoint/0"));
+            for (size_t k = 0; k < spots.size(); ++k) {
+                engine::Transform* spot = spots[k];
+                ASSERT_TRUE(spot && spot->Find("End") && spot->Find("Paint")) << path << " spot " << k;
+                const glm::vec3 at = spot->Position();
+                // The last leg drives from "End" to the spot nose first.
+                EXPECT_GT(glm::dot(glm::normalize(at - spot->Find("End")->Position()), dir), 0.9999f)
+                    << path << " spot " << k;
+                engine::Transform* paint = spot->Find("Paint");
+                EXPECT_GT(std::abs(glm::dot(paint->Forward(), dir)), 0.9999f) << path << " spot " << k;
+                for (BusType type : types) {
+                    const BusDimensions d = BusSize(type);
+                    for (float a : {-0.5f, 0.5f})
+                        for (float b : {-0.5f, 0.5f}) {
+                            const glm::vec3 corner = at + a * d.length * dir + b * d.width * across;
+                            const glm::vec3 local = paint->InverseTransformPoint(corner);
+                            // Inside the painted lines (0.7 to each side, 1.6 to the far end, in the paint's units).
+                            EXPECT_TRUE(std::abs(local.x) <= 0.7f && std::abs(local.z) <= 1.6f)
+                                << path << " spot " << k << ": a bus of " << static_cast<int>(type)
+                                << " crosses its bay lines at " << local.x << "," << local.z;
+                            EXPECT_GE(corner.z, laneTop + 0.5f * BusSize(BusType::Large).width)
+                                << path << " spot " << k << ": a bus backing out along the top road touches it";
+                        }
+                }
+                if (k + 1 < spots.size()) {
+                    const glm::vec3 gap = spots[k + 1]->Position() - at;
+                    const BusDimensions big = BusSize(BusType::Large);
+                    EXPECT_TRUE(std::abs(glm::dot(gap, across)) >= big.width + 0.1f ||
+                                std::abs(glm::dot(gap, dir)) >= big.length + 0.1f)
+                        << path << ": the buses in spots " << k << " and " << k + 1 << " touch";
+                }
+            }
+            // Legs end on road faces, some of them inside the top road; turned up the screen from
+            // there a bus must still meet a top road.
+            const auto* top = view.roadList[3]->gameObject().GetComponent<engine::BoxCollider>();
+            const glm::vec3 c = top->WorldCenter();
+            for (float x = -8.f; x <= 8.f; x += 0.8f)
+                for (float f : {-0.45f, -0.2f, 0.f, 0.2f, 0.45f}) {
+                    engine::RaycastHit hit;
+                    const glm::vec3 from{x, 0.45f, c.z + f * top->Size().z};
+                    EXPECT_TRUE(engine::Physics::Raycast(from, HeadingDirection(90.f), hit, BusView::RAY_LENGTH,
+                                                         SceneLayers::Bit(SceneLayers::ROAD)) &&
+                                view.RoadIndex(hit.transform) >= 3)
+                        << path << ": turning up at " << from.x << "," << from.z << " meets no top road";
+                }
+        }
+        engine::GameObject::DestroyImmediate(object);
+    }
+    EXPECT_GE(rooms, 1);
 }
 
 TEST_F(RoomViewTest, EveryRoomHasTheNodesOfTheSceneAndRoadsThatMeetEveryRayOfTheLot) {

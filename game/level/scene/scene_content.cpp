@@ -213,11 +213,52 @@ Mesh FigureMesh(const glm::vec4& body) {
     return m;
 }
 
+// A bus garage, door towards +z. The camera sees mostly the roof, so that is where it tells
+// itself from a box: a shallow arched roof with ribs over a red band, a red canopy over the door,
+// a hazard-striped door frame, windows, and a sign on the roof that backs the garage's counter
+// (its digits stand at 2.3 m, tilted to the camera).
 Mesh GarageMesh() {
     Mesh m;
-    m.Append(MeshBuilder::Box(glm::vec3(2.4f, 1.8f, 3.6f), Hex("#B7BEC8")), At(0, 0.9f, 0));
-    m.Append(MeshBuilder::Box(glm::vec3(2.6f, 0.2f, 3.8f), Hex("#6C7480")), At(0, 1.9f, 0));
-    m.Append(MeshBuilder::Box(glm::vec3(1.8f, 1.3f, 0.05f), Hex("#3A3F47")), At(0, 0.7f, 1.81f));
+    const glm::vec4 wall = Hex("#E8E3D8"), trim = Hex("#8A929C"), band = Hex("#D9482B"), edge = Hex("#F4F1E6");
+    const glm::vec4 glass = Hex("#8FC3EC"), dark = Hex("#2B2F36"), hazard = Hex("#FFC83D"), roof = Hex("#6F7A88");
+    constexpr float W = 2.4f, D = 3.6f, TOP = 1.65f, RISE = 0.3f;  // the arch rises RISE x its half width
+    // Plinth, walls and the corner posts on the back.
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.1f, D + 0.12f), trim), At(0, 0.05f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(W, TOP - 0.1f, D), wall), At(0, 0.1f + (TOP - 0.1f) * 0.5f, 0));
+    for (float x : {-W * 0.5f, W * 0.5f})
+        m.Append(MeshBuilder::Box(glm::vec3(0.16f, TOP, 0.16f), trim), At(x, TOP * 0.5f, -D * 0.5f));
+    // Windows along both sides, and a window and a service door on the back.
+    for (float x : {-W * 0.5f - 0.01f, W * 0.5f + 0.01f})
+        for (float z : {-1.1f, 0.f, 1.1f}) m.Append(MeshBuilder::Box(glm::vec3(0.04f, 0.38f, 0.6f), glass), At(x, 0.8f, z));
+    m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.38f, 0.04f), glass), At(-0.5f, 0.8f, -D * 0.5f - 0.01f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.95f, 0.04f), Hex("#5C6370")), At(0.55f, 0.575f, -D * 0.5f - 0.01f));
+    // The red band under the eaves, a white line below it, then the arched roof and its ribs.
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.16f, 0.22f, D + 0.08f), band), At(0, TOP - 0.09f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.04f, 0.05f, D + 0.04f), edge), At(0, TOP - 0.24f, 0));
+    const glm::mat4 arch = glm::scale(At(0, TOP, 0), glm::vec3(1.f, RISE, 1.f)) *
+                           glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(1, 0, 0));
+    m.Append(MeshBuilder::Cylinder(W * 0.5f, D, 24, true, roof), arch);
+    for (float z : {-1.35f, -0.45f, 0.45f, 1.35f})
+        m.Append(MeshBuilder::Cylinder(W * 0.5f + 0.03f, 0.09f, 24, false, edge), arch * At(0, z, 0));
+    // The door: a dark opening, the rolled-up shutter at its top, a frame of yellow and black
+    // stripes, and a canopy in the band's red.
+    m.Append(MeshBuilder::Box(glm::vec3(1.8f, 1.3f, 0.04f), dark), At(0, 0.75f, D * 0.5f + 0.01f));
+    for (float y : {1.22f, 1.32f}) m.Append(MeshBuilder::Box(glm::vec3(1.8f, 0.05f, 0.06f), trim), At(0, y, D * 0.5f + 0.02f));
+    for (float x : {-1.0f, 1.0f})
+        m.Append(MeshBuilder::Box(glm::vec3(0.22f, 1.5f, 0.2f), hazard), At(x, 0.75f, D * 0.5f + 0.06f));
+    m.Append(MeshBuilder::Box(glm::vec3(2.3f, 0.26f, 0.22f), hazard), At(0, 1.5f, D * 0.5f + 0.06f));
+    for (float x = -0.9f; x < 1.f; x += 0.4f)
+        m.Append(MeshBuilder::Box(glm::vec3(0.18f, 0.27f, 0.23f), dark), At(x, 1.5f, D * 0.5f + 0.06f));
+    for (float y : {0.35f, 1.0f})
+        for (float x : {-1.0f, 1.0f})
+            m.Append(MeshBuilder::Box(glm::vec3(0.23f, 0.18f, 0.21f), dark), At(x, y, D * 0.5f + 0.06f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.07f, 0.5f), band), At(0, TOP + 0.05f, D * 0.5f + 0.25f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.09f, 0.06f), edge), At(0, TOP + 0.05f, D * 0.5f + 0.5f));
+    // The roof sign: a dark board in a red frame on two legs, leaning back like the counter on it.
+    const glm::mat4 board = glm::rotate(At(0, 2.265f, 0.02f), glm::radians(60.f), glm::vec3(1, 0, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.05f, 0.74f, 0.04f), 0.06f, 2, band), board * At(0, 0, 0.02f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.92f, 0.6f, 0.04f), 0.05f, 2, dark), board);
+    for (float x : {-0.36f, 0.36f}) m.Append(MeshBuilder::Box(glm::vec3(0.06f, 0.36f, 0.06f), trim), At(x, TOP + RISE * 1.2f, 0.1f));
     return m;
 }
 

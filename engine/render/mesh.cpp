@@ -96,7 +96,13 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         indices.push_back(base + b);
         indices.push_back(base + c);
     }
-    RecalculateBounds();
+    // Meshes are built by appending many small parts: grow the box by the new corners only, so
+    // building stays linear in the vertex count.
+    if (base == 0 || bounds.Empty()) {
+        RecalculateBounds();
+    } else {
+        for (size_t i = base; i < positions.size(); ++i) bounds.Encapsulate(positions[i]);
+    }
     version++;
 }
 

@@ -295,6 +295,14 @@ void TextRenderer::CloseFonts() {
     state->fonts.clear();
 }
 
+void TextRenderer::DropCaches() {
+    CloseFonts();
+    if (!state) return;
+    if (state->thai) th_brk_delete(state->thai);
+    state->thai = nullptr;
+    state->thaiTried = false;
+}
+
 size_t TextRenderer::OpenFontCount() const { return state ? state->fonts.size() : 0; }
 
 int TextRenderer::FontFileOpenCount() const { return state ? state->fileOpens : 0; }

@@ -108,6 +108,8 @@ public:
     float MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold);
     // Drops every opened font (they reopen on demand).
     void CloseFonts();
+    // Drops the fonts and the Thai dictionary (a phone's low-memory warning); all reload on demand.
+    void DropCaches();
     size_t OpenFontCount() const;
     // How many font files have been read from disk (each once, whatever the sizes opened).
     int FontFileOpenCount() const;

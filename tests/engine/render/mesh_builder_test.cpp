@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/mesh_builder.h"
 
 namespace engine {
@@ -105,6 +107,18 @@ TEST(Mesh, SanitizeMakesADamagedMeshSafeToDraw) {
     ASSERT_EQ(m.indices.size() % 3, 0u);
     for (uint32_t i : m.indices) EXPECT_LT(i, 3u);
     EXPECT_EQ(m.GetBounds().max, glm::vec3(1.f, 0.f, 1.f));
+}
+
+TEST(Mesh, AppendedPartsGrowTheBoundsByWhereTheyLand) {
+    Mesh part;
+    part.positions = {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    Mesh whole;
+    whole.Append(part, glm::mat4(1.f), glm::vec4(1.f));
+    whole.Append(part, glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.f, 5.f)), glm::vec4(1.f));
+    whole.Append(part, glm::scale(glm::mat4(1.f), glm::vec3(3.f, -2.f, 1.f)), glm::vec4(1.f));
+    EXPECT_EQ(whole.GetBounds().min, glm::vec3(-3.f, -2.f, 0.f));
+    EXPECT_EQ(whole.GetBounds().max, glm::vec3(3.f, 1.f, 5.f));
+    EXPECT_EQ(whole.positions.size(), 9u);
 }
 
 }  // namespace

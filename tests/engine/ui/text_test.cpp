@@ -275,6 +275,61 @@ TEST_F(TextTest, LabelRendersAgainOnlyWhenSomethingThatShowsChanges) {
     EXPECT_EQ(list.Size(), 0u);
 }
 
+// A label that is laid out but never drawn (a headless run) costs no rasterising: the picture
+// is sized at once and gets its pixels when something first reads them.
+TEST_F(TextTest, LabelPixelsAreDrawnOnlyWhenFirstRead) {
+    GameObject* go = Node("label", &root->transform(), {0.5f, 0.5f}, {600, 120});
+    Text* t = go->AddComponent<Text>();
+    t->SetText("Level 7");
+    t->effect = TextEffect::Outline;
+    t->effectColor = {0.f, 0.f, 0.f, 1.f};
+    DrawList list;
+    UiSystem::Get().BuildDrawList(list);
+    ASSERT_NE(t->Rendered(), nullptr);
+    const Image& img = *t->Rendered();
+    EXPECT_TRUE(img.PixelsPending());
+    EXPECT_TRUE(img.pixels.empty());
+    ASSERT_FALSE(img.Empty());
+    const std::vector<uint8_t>& pixels = img.Pixels();
+    ASSERT_EQ(pixels.size(), size_t(img.width) * img.height * 4);
+    EXPECT_FALSE(img.PixelsPending());
+    int ink = 0, outline = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 3] < 200) continue;
+        ink += pixels[i] > 200;    // the white letters
+        outline += pixels[i] < 60;  // the dark rim round them
+    }
+    EXPECT_GT(ink, 100);
+    EXPECT_GT(outline, 100);
+}
+
+// Each font file is read once however many sizes, outlines and faces are opened from it (the
+// four CJK faces share one collection), and the Thai dictionary loads with the first Thai text.
+TEST_F(TextTest, FontFilesAndTheThaiDictionaryLoadOnFirstNeedOnly) {
+    TextRenderer& r = TextRenderer::Get();
+    r.DropCaches();
+    EXPECT_FALSE(r.ThaiDictionaryLoaded());
+    const int before = r.FontFileOpenCount();
+    for (int px : {18, 33, 48, 61}) {
+        ASSERT_NE(r.Font(FontFace::Latin, px, true), nullptr);
+        ASSERT_NE(r.Font(FontFace::Latin, px, true, 3), nullptr);
+    }
+    for (FontFace cjk : {FontFace::CjkSC, FontFace::CjkTC, FontFace::CjkJP, FontFace::CjkKR})
+        ASSERT_NE(r.Font(cjk, 40, true), nullptr);
+    EXPECT_LE(r.FontFileOpenCount() - before, 2);
+    r.DropCaches();
+    const int reopened = r.FontFileOpenCount();
+    ASSERT_NE(r.Font(FontFace::Latin, 20, true), nullptr);
+    EXPECT_EQ(r.FontFileOpenCount(), reopened);  // the mapping outlives the closed fonts
+
+    TextStyle wrapped{.pixelSize = 40, .maxWidth = 300.f};
+    r.Layout("Tap a bus to park it. 第12关完成！레벨 12 완료!", wrapped);
+    EXPECT_FALSE(r.ThaiDictionaryLoaded());
+    TextLayout thai = r.Layout("แตะรถบัสเพื่อจอดรถแตะรถบัสเพื่อจอดรถ", wrapped);
+    EXPECT_TRUE(r.ThaiDictionaryLoaded());
+    EXPECT_GT(thai.lines.size(), 1u);
+}
+
 TEST_F(TextTest, LabelIsPlacedByItsAlignment) {
     GameObject* go = Node("label", &root->transform(), {0.5f, 0.5f}, {800, 400});
     Text* t = go->AddComponent<Text>();

@@ -74,8 +74,8 @@ glm::vec3 PixelAt(const engine::Image& image, int x, int y) {
 struct Region {
     float x0, y0, x1, y1;
 };
-constexpr Region LOT{0.14f, 0.44f, 0.86f, 0.74f};     // the middle of the lot, clear of the HUD
-constexpr Region SPOTS{0.08f, 0.27f, 0.92f, 0.38f};   // the row of spots above the lot
+constexpr Region LOT{0.2f, 0.48f, 0.8f, 0.75f};       // the middle of the lot, clear of the HUD
+constexpr Region SPOTS{0.12f, 0.33f, 0.88f, 0.44f};   // the row of spots above the lot
 constexpr Region WHOLE{0.f, 0.f, 1.f, 1.f};
 
 template <typename F>

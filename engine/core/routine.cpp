@@ -104,6 +104,8 @@ void RoutineHost::Run(uint64_t id, bool firstRun, const FrameClock* clock) {
     resuming = root;
     bool alive = firstRun ? Resume(root) : Step(root, *clock);
     resuming = outer;
+    // Whatever the routine waits for now began in this tick (or before the next one).
+    if (firstRun && alive) Innermost(root).promise().wait.sinceTick = ticks;
     it = find();  // the vector may have changed while the routine ran
     if (it == running.end()) return;
     if (!alive || it->stopped) {
@@ -132,7 +134,9 @@ bool RoutineHost::Resume(Routine::Handle root) {
 bool RoutineHost::Step(Routine::Handle root, const FrameClock& clock) {
     Routine::Handle h = Innermost(root);
     RoutineWait& w = h.promise().wait;
-    if (w.sinceFrame >= clock.FrameCount()) return true;  // began this frame: a later frame resumes
+    // Began this frame: a later frame resumes it.
+    const bool fresh = &clock == &Clock() ? w.sinceFrame >= clock.FrameCount() : w.sinceTick >= ticks;
+    if (fresh) return true;
     bool ready = false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
@@ -148,12 +152,15 @@ bool RoutineHost::Step(Routine::Handle root, const FrameClock& clock) {
         case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
     }
     if (!ready) return true;
-    return Resume(root);
+    const bool alive = Resume(root);
+    if (alive) Innermost(root).promise().wait.sinceTick = ticks;
+    return alive;
 }
 
 void RoutineHost::Tick(const FrameClock& clock) {
     if (ticking) return;
     ticking = true;
+    ++ticks;
     // Routines started during this tick wait for a later frame: walk a snapshot of ids. The
     // snapshot's buffer is kept (a tick never runs inside another), so a tick allocates nothing.
     tickIds.clear();

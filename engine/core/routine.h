@@ -29,7 +29,8 @@ class FrameClock;
 struct RoutineWait {
     enum class Kind { None, Frame, Scaled, Unscaled, Until } kind = Kind::None;
     double remaining = 0.0;
-    int64_t sinceFrame = 0;
+    int64_t sinceFrame = 0;   // the game clock's frame when the wait began
+    uint64_t sinceTick = 0;   // the host's tick when the wait began (hosts on their own clock)
     std::function<bool()> until;
 };
 
@@ -125,6 +126,8 @@ public:
     size_t Count() const { return running.size(); }
 
     // Called once per frame after the clock advanced: resumes every routine whose wait is over.
+    // A host ticked by a clock of its own (not the game's frame clock) counts its ticks as the
+    // frames: a wait begun before a tick may end in it, one begun during a tick waits for the next.
     void Tick(const FrameClock& clock);
 
 private:
@@ -143,6 +146,7 @@ private:
     std::vector<Entry> running;
     std::vector<uint64_t> tickIds;
     uint64_t nextId = 1;
+    uint64_t ticks = 0;  // Tick calls so far
     bool ticking = false;
     Routine::Handle resuming;
 };

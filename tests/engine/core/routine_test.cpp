@@ -127,3 +127,39 @@ TEST_F(RoutineTest, DelayedCallFiresOnALaterFrameEvenForZeroSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine FrameSteps(int* n, RoutineHost* host) {
+    (*n)++;
+    co_await engine::WaitFrame{};
+    (*n)++;
+    host->Start(Counter(n, 0.f));  // starts inside a tick: its wait ends on the next one
+    co_await engine::WaitFrame{};
+    (*n)++;
+}
+
+// A host driven by a clock of its own, whatever frame the game's clock is at: every tick is a
+// frame, a wait begun before a tick ends in it, one begun inside a tick ends in the next.
+TEST(RoutineOwnClockTest, TicksOfItsOwnClockAreItsFrames) {
+    for (int64_t gameFrames : {0, 1, 500}) {
+        Clock().Reset();
+        for (int64_t i = 0; i < gameFrames; ++i) Clock().Advance(0.016f);
+        engine::FrameClock own;
+        RoutineHost host;
+        int steps = 0, delayed = 0;
+        host.Start(FrameSteps(&steps, &host));
+        host.Start(engine::DelayRoutine(0.25f, [&] { delayed++; }));
+        EXPECT_EQ(steps, 1);
+        const int expected[] = {3, 5, 5};  // the started counter adds one at once, one a tick later
+        for (int tick = 0; tick < 3; ++tick) {
+            own.Advance(0.1f);
+            host.Tick(own);
+            EXPECT_EQ(steps, expected[tick]) << gameFrames << " game frames, tick " << tick;
+            EXPECT_EQ(delayed, tick == 2 ? 1 : 0) << gameFrames << " game frames, tick " << tick;
+        }
+        EXPECT_EQ(host.Count(), 0u);
+    }
+}
+
+}  // namespace

@@ -53,6 +53,8 @@ void RunLabelChanges(benchmark::State& state, const char* language, const char* 
     for (auto _ : state) {
         label.text->SetText(prefix + std::to_string(++value));
         engine::UiSystem::Get().BuildDrawList(list);
+        // The label's pixels are drawn when the renderer first reads them to upload the picture.
+        benchmark::DoNotOptimize(label.text->Rendered()->Pixels().data());
         benchmark::DoNotOptimize(list.quads.data());
     }
     if (label.text->RenderCount() < int(state.iterations())) state.SkipWithError("the label did not re-render");

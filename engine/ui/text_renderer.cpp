@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -206,6 +207,8 @@ struct TextRenderer::Impl {
     std::string paths[int(FontFace::Count)][2];  // [face][bold]
     std::map<std::string, std::unique_ptr<FontFile>> files;  // by path; outlive every open font
     std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
+    // Shaped widths by (face, bold, size) and text; see MeasureRun.
+    std::unordered_map<std::u32string, float> widths;
     int fileOpens = 0;
 
     ~Impl() {
@@ -301,6 +304,7 @@ void TextRenderer::DropCaches() {
     if (state->thai) th_brk_delete(state->thai);
     state->thai = nullptr;
     state->thaiTried = false;
+    state->widths.clear();
 }
 
 size_t TextRenderer::OpenFontCount() const { return state ? state->fonts.size() : 0; }
@@ -479,11 +483,21 @@ std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, s
 
 float TextRenderer::MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold) {
     if (text.empty()) return 0.f;
+    // Wrapping measures each word with and without its trailing space and again as part of its
+    // line, and a label is laid out again whenever it changes: shaping a piece once is enough.
+    Impl& s = impl();
+    std::u32string key;
+    key.reserve(text.size() + 1);
+    key.push_back(char32_t((int(face) << 24) | (bold ? 1 << 23 : 0) | (pixelSize & 0x7FFFFF)));
+    key += text;
+    if (auto it = s.widths.find(key); it != s.widths.end()) return it->second;
     TTF_Font* font = Font(face, pixelSize, bold);
     if (!font) return 0.f;
     TTF_SetFontScriptName(font, ScriptOf(face, text));
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, EncodeUtf8(text).c_str(), &w, &h) != 0) return 0.f;
+    if (s.widths.size() >= 8192) s.widths.clear();  // bounded: languages and sizes come and go
+    s.widths.emplace(std::move(key), float(w));
     return float(w);
 }
 

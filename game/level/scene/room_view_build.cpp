@@ -78,7 +78,9 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
             engine::GameObject* belting = Child(&model->transform(), "conveyor");
             AddMesh(belting, "Room_Belt");
             belting->AddComponent<engine::Animator>();
-            engine::GameObject* quantity = Child(&model->transform(), "quantity", glm::vec3(-10.6f, 0.4f, -1.6f));
+            // Over the near edge where the buses come onto the belt, high enough to clear them and the
+            // prop bar of a phone; the belt mesh has a sign board behind it.
+            engine::GameObject* quantity = Child(&model->transform(), "quantity", glm::vec3(6.6f, 2.0f, -1.3f));
             AddCounter(&Child(&quantity->transform(), "quantity")->transform(), "txtNum", glm::vec3(0.f));
         }
         if (!levelMap->Cheku.empty()) {

@@ -269,6 +269,12 @@ Mesh BeltMesh() {
         m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.03f, 2.f), Hex("#8C939E")), At(x, 0.21f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.35f, 0.15f), Hex("#FFC83D")), At(0, 0.17f, -1.15f));
     m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.35f, 0.15f), Hex("#FFC83D")), At(0, 0.17f, 1.15f));
+    // The sign behind the belt's counter (its digits stand at (6.6, 2.0, -1.3), tilted to the
+    // camera): a dark board in a yellow frame on two posts clear of the longest bus.
+    const glm::mat4 board = glm::rotate(At(6.6f, 1.965f, -1.28f), glm::radians(60.f), glm::vec3(1, 0, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.94f, 0.7f, 0.04f), 0.06f, 2, Hex("#FFC83D")), board * At(0, 0, 0.02f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.82f, 0.58f, 0.04f), 0.05f, 2, Hex("#2B2F36")), board);
+    for (float x : {6.22f, 6.98f}) m.Append(MeshBuilder::Box(glm::vec3(0.07f, 1.95f, 0.07f), Hex("#5C6370")), At(x, 0.975f, -1.72f));
     return m;
 }
 

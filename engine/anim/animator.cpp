@@ -116,6 +116,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     state = nullptr;
     if (!controller) return;
     for (const AnimParam& p : controller->parameters) values.push_back(p.defaultValue);
+    // Room for a pose of every node the states move, so a state entered late in play (a bus's
+    // first jolt) does not grow the list then.
+    size_t channels = 0;
+    for (const AnimState& st : controller->states)
+        for (const ProceduralClip& clip : st.clips) channels += clip.channels.size();
+    poses.reserve(poses.size() + channels);
     const AnimState* start = controller->FindState(controller->defaultState);
     if (!start && !controller->states.empty()) start = &controller->states.front();
     Enter(start, 0.f);

@@ -88,7 +88,7 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
     std::vector<GroundBox> garageBuildings;
     for (size_t i = 0; i < map.Normal.size(); ++i) {
         const BusAttr& b = map.Normal[i];
-        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, FootprintOf(b.Type)}, fmt::format("bus {}", i + 1)});
+        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)}, fmt::format("bus {}", i + 1)});
     }
     for (size_t g = 0; g < map.Cheku.size(); ++g) {
         if (map.Cheku[g].BusList.empty()) {

@@ -57,7 +57,7 @@ std::vector<ChekuAttr> PlaceGarages(const GenParams& p, std::mt19937& rng, std::
 // A new bus beside or behind one already placed, squared to it: lots fill up in tight rows and
 // columns, the way a jammed car park looks.
 std::optional<GroundBox> Beside(const GroundBox& a, BusType type, bool diagonal, std::mt19937& rng) {
-    const Footprint f = FootprintOf(type);
+    const Footprint f = LotFootprint(type);
     const bool sameAxis = Pick(rng, 10) < 6;
     GroundBox box;
     box.size = f;
@@ -97,7 +97,7 @@ std::vector<Placed> PlaceLotBuses(const GenParams& p, std::mt19937& rng, std::ve
             const bool scatter = out.empty() || Uniform(rng, 0.f, 1.f) > p.packing + 0.3f;
             if (scatter) {
                 box.rotationY = 360.f / static_cast<float>(headings) * static_cast<float>(Pick(rng, headings));
-                box.size = FootprintOf(type);
+                box.size = LotFootprint(type);
                 // Lots fill from the middle outwards.
                 const float spread = out.empty() ? 0.3f : 1.f;
                 const float cx = (LOT_MIN_X + LOT_MAX_X) * 0.5f, cz = (LOT_MIN_Z + LOT_MAX_Z) * 0.5f;
@@ -142,18 +142,18 @@ void RemoveDeadEnds(LevelMap& map, std::mt19937& rng) {
         LevelMap probe = map;
         RoundsResult r = ComputeRounds(probe);
         if (!r.deadEnd) return;
-        // The stuck ones: lot or garage buses the waves never reached.
-        const int last = r.rounds - 1;
+        // The stuck ones: lot or garage buses no order of departures frees.
         std::vector<size_t> stuckLot;
-        for (size_t i = 0; i < probe.Normal.size(); ++i)
-            if (probe.Normal[i].Round == last) stuckLot.push_back(i);
+        bool stuckGarage = false;
+        for (int id : r.stuck) {
+            if (id <= static_cast<int>(probe.Normal.size()))
+                stuckLot.push_back(static_cast<size_t>(id - 1));
+            else
+                stuckGarage = true;
+        }
         if (stuckLot.empty()) {
-            // Only garage buses are stuck: their garage faces a wall of its own making; drop it.
-            for (size_t g = 0; g < probe.Cheku.size(); ++g)
-                if (!probe.Cheku[g].BusList.empty() && probe.Cheku[g].BusList.front().Round == last) {
-                    map.Cheku.erase(map.Cheku.begin() + static_cast<long>(g));
-                    break;
-                }
+            // Only garage buses are stuck: something stands for ever before the garage; drop it.
+            if (stuckGarage && !map.Cheku.empty()) map.Cheku.pop_back();
             continue;
         }
         const size_t i = stuckLot[static_cast<size_t>(Pick(rng, static_cast<int>(stuckLot.size())))];
@@ -200,7 +200,7 @@ void ShareColours(LevelMap& map, int colours, std::mt19937& rng) {
 
 void AddBarriers(LevelMap& map, const GenParams& p, std::mt19937& rng) {
     std::vector<GroundBox> taken;
-    for (const BusAttr& b : map.Normal) taken.push_back({GroundPoint(b.Pos), b.RotationY, FootprintOf(b.Type)});
+    for (const BusAttr& b : map.Normal) taken.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
     for (size_t g = 0; g < map.Cheku.size(); ++g) {
         taken.push_back(GarageBuilding(static_cast<int>(g)));
         taken.push_back(GarageExitBox(static_cast<int>(g), map.Cheku[g]));
@@ -215,7 +215,7 @@ void AddBarriers(LevelMap& map, const GenParams& p, std::mt19937& rng) {
         if (bus.Round != 0 || bus.Type == BusType::Ambulance || bus.Guide >= 0) continue;
         const glm::vec3 f = TravelDirection(bus.RotationY);
         // Across the bus's way, a little ahead of its nose.
-        const float ahead = FootprintOf(bus.Type).length * 0.5f + BARRIER_FOOTPRINT.width * 0.5f + Uniform(rng, 0.3f, 0.9f);
+        const float ahead = LotFootprint(bus.Type).length * 0.5f + BARRIER_FOOTPRINT.width * 0.5f + Uniform(rng, 0.3f, 0.9f);
         GroundBox box{GroundPoint(bus.Pos) + glm::vec2(f.x, f.z) * ahead, std::fmod(bus.RotationY + 90.f, 360.f),
                       BARRIER_FOOTPRINT};
         box.centre = {Snap(box.centre.x), Snap(box.centre.y)};
@@ -237,6 +237,8 @@ std::optional<Candidate> Generate(const GenParams& p, std::mt19937& rng) {
     std::vector<ChekuAttr> garages = PlaceGarages(p, rng, taken);
     std::vector<Placed> lot = PlaceLotBuses(p, rng, taken);
     LevelMap map = Assemble(p, lot, garages);
+    RemoveDeadEnds(map, rng);
+    KeepRaysClear(map);
     RemoveDeadEnds(map, rng);
     const int asked = p.small + p.medium + p.large + p.ambulances;
     if (static_cast<int>(map.Normal.size()) * 10 < asked * 6) return std::nullopt;  // lost too many

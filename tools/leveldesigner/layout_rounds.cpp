@@ -1,6 +1,8 @@
 #include "tools/leveldesigner/layout_rounds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <map>
 #include <vector>
 
@@ -46,24 +48,46 @@ RoundsResult ComputeRounds(LevelMap& map) {
         }
 
     LotScene scene(map);
-    std::vector<int> remaining;
+    auto frontOfGarage = [&scene](int id, const std::vector<int>& left) {
+        if (scene.PlaceOf(id) != PlaceEnum::Cheku) return true;
+        // Only the bus at the garage's exit can go; the next one shows when it has.
+        for (int other : left)
+            if (other < id && scene.PlaceOf(other) == PlaceEnum::Cheku && scene.GarageOf(other) == scene.GarageOf(id))
+                return false;
+        return true;
+    };
+    std::vector<int> start;
     for (int id = 1; id <= scene.BusCount(); ++id)
-        if (scene.PlaceOf(id) != PlaceEnum::Conveyor) remaining.push_back(id);
+        if (scene.PlaceOf(id) != PlaceEnum::Conveyor) start.push_back(id);
+
+    // Taps: does some order of departures empty the lot?
+    {
+        std::vector<int> left = start;
+        for (bool progress = true; progress && !left.empty();) {
+            progress = false;
+            for (int id : std::vector<int>(left)) {
+                if (!frontOfGarage(id, left) || !scene.Cast(id).FreeToDrive()) continue;
+                scene.SetBusPresent(id, false);
+                left.erase(std::find(left.begin(), left.end(), id));
+                progress = true;
+            }
+        }
+        if (!left.empty()) {
+            result.deadEnd = true;
+            result.stuck = left;
+            result.stuckBuses = static_cast<int>(left.size());
+        }
+        scene.ResetPresence();
+    }
+
+    // The export's waves.
+    std::vector<int> remaining = start;
     std::vector<int> freedPerRound;
     int round = 0;
     while (!remaining.empty()) {
         std::vector<int> freed;
         for (int id : remaining) {
-            if (scene.PlaceOf(id) == PlaceEnum::Cheku) {
-                // Only the bus at the garage's exit can go; the next one shows when it has.
-                bool front = true;
-                for (int other : remaining)
-                    if (other < id && scene.GarageOf(other) == scene.GarageOf(id) &&
-                        scene.PlaceOf(other) == PlaceEnum::Cheku)
-                        front = false;
-                if (!front) continue;
-            }
-            if (!scene.Cast(id).FreeOfBuses()) continue;
+            if (!frontOfGarage(id, remaining) || !scene.Cast(id).FreeForExport()) continue;
             freed.push_back(id);
             if (scene.AttrOf(id).Type == BusType::Ambulance) {
                 int before = 0;
@@ -73,15 +97,20 @@ RoundsResult ComputeRounds(LevelMap& map) {
             }
         }
         if (freed.empty()) {
-            result.deadEnd = true;
-            result.stuckBuses = static_cast<int>(remaining.size());
+            if (!result.deadEnd) {
+                result.deadEnd = true;
+                result.stuck = remaining;
+                result.stuckBuses = static_cast<int>(remaining.size());
+            }
             break;
         }
         ColorStage stage;
         for (int id : freed) {
             BusAttr& attr = *attrs[static_cast<size_t>(id - 1)];
             attr.Round = round;
-            if (round == 1) attr.IsHide = false;
+            // A bus free at the start shows its colour at once (the scene reveals it on its first
+            // frame), and the export writes a wave-1 bus shown: neither is written hidden.
+            if (round <= 1) attr.IsHide = false;
             AddSeats(stage, attr);
             scene.SetBusPresent(id, false);
             remaining.erase(std::find(remaining.begin(), remaining.end(), id));
@@ -105,6 +134,85 @@ RoundsResult ComputeRounds(LevelMap& map) {
     if (!last.ColorList.empty()) result.color.ColorStage.push_back(last);
     result.rounds = round + (anyLeft ? 1 : 0);
     return result;
+}
+
+namespace {
+
+constexpr float GRAZE = 0.015f;
+
+struct Flat {
+    glm::vec2 c, along, across;
+    float halfLength, halfWidth;
+};
+
+Flat FlatOf(const GroundBox& b) {
+    const glm::vec3 t = TravelDirection(b.rotationY), s = SideDirection(b.rotationY);
+    return {b.centre, {t.x, t.z}, {s.x, s.z}, b.size.length * 0.5f, b.size.width * 0.5f};
+}
+
+// Does any ray of the bus at `a` pass within GRAZE of a side of `b`?
+bool Grazes(const Flat& a, const Flat& b) {
+    for (float off : {RAY_SIDE, -RAY_SIDE, 0.f}) {
+        const glm::vec2 origin = a.c + a.across * off;
+        const glm::vec2 d = b.c - origin;
+        const float ahead = glm::dot(d, a.along);
+        const float reachAlong = std::abs(glm::dot(a.along, b.along)) * b.halfLength + std::abs(glm::dot(a.along, b.across)) * b.halfWidth;
+        if (ahead + reachAlong <= 0.f) continue;  // wholly behind the ray's start
+        const float perp = std::abs(glm::dot(d, a.across));
+        const float reach = std::abs(glm::dot(a.across, b.along)) * b.halfLength + std::abs(glm::dot(a.across, b.across)) * b.halfWidth;
+        if (std::abs(perp - reach) < GRAZE) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int KeepRaysClear(LevelMap& map) {
+    int changed = 0;
+    for (int guard = 0; guard < 400; ++guard) {
+        std::vector<GroundBox> others;
+        for (const BusAttr& b : map.Normal) others.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
+        const size_t lotCount = others.size();
+        for (size_t g = 0; g < map.Cheku.size(); ++g) {
+            others.push_back(GarageBuilding(static_cast<int>(g)));
+            others.push_back(GarageExitBox(static_cast<int>(g), map.Cheku[g]));
+        }
+        for (const BarrierAttr& b : map.Barrier) others.push_back({GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT});
+        // The first lot bus that grazes something or pokes out of the lot.
+        std::optional<size_t> bad;
+        for (size_t i = 0; i < lotCount && !bad; ++i) {
+            if (!InsideLot(others[i])) bad = i;
+            const Flat a = FlatOf(others[i]);
+            for (size_t j = 0; j < others.size() && !bad; ++j)
+                if (j != i && Grazes(a, FlatOf(others[j]))) bad = i;
+        }
+        if (!bad) return changed;
+        ++changed;
+        const size_t i = *bad;
+        BusAttr& bus = map.Normal[i];
+        const glm::vec3 s3 = SideDirection(bus.RotationY);
+        const glm::vec2 across(s3.x, s3.z);
+        bool moved = false;
+        for (float step : {0.03f, -0.03f, 0.06f, -0.06f, 0.09f, -0.09f}) {
+            GroundBox box = others[i];
+            box.centre += across * step;
+            bool fits = InsideLot(box);
+            for (size_t j = 0; j < others.size() && fits; ++j)
+                if (j != i && Overlaps(box, others[j], 0.02f)) fits = false;
+            if (!fits) continue;
+            const Flat a = FlatOf(box);
+            bool clear = true;
+            for (size_t j = 0; j < others.size() && clear; ++j)
+                if (j != i && (Grazes(a, FlatOf(others[j])) || (j < lotCount && Grazes(FlatOf(others[j]), a)))) clear = false;
+            if (!clear) continue;
+            bus.Pos.x = box.centre.x;
+            bus.Pos.z = box.centre.y;
+            moved = true;
+            break;
+        }
+        if (!moved) map.Normal.erase(map.Normal.begin() + static_cast<long>(i));
+    }
+    return changed;
 }
 
 std::map<ColorEnum, int> SeatsPerColor(const LevelMap& map) {

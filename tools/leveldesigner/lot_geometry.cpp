@@ -18,7 +18,12 @@ Footprint FootprintOf(BusType type) {
         case BusType::Small:
         case BusType::Ambulance: break;
     }
-    return {1.1f, 1.9f};
+    return {1.15f, 1.9f};
+}
+
+Footprint LotFootprint(BusType type) {
+    const Footprint f = FootprintOf(type);
+    return {f.width * WAIT_SCALE, f.length * WAIT_SCALE};
 }
 
 glm::vec3 TravelDirection(float rotationY) {
@@ -83,6 +88,15 @@ constexpr glm::vec2 GARAGE_NODE[GARAGE_PLACES] = {{-5.2f, -6.3f}, {5.2f, -6.3f},
 constexpr float GARAGE_BODY_OFFSET_Z = -1.4f, GARAGE_SIZE_X = 2.4f, GARAGE_SIZE_Z = 3.2f, GARAGE_EXIT_Z = 1.4f;
 }  // namespace
 
+namespace {
+// The road colliders of the room ("RoadPoint/0".."3"): centres and sizes along x and z.
+// The top road is two strips, the second a thin one past the spots' entries.
+constexpr glm::vec2 ROAD_CENTRE[ROAD_COUNT] = {{-8.f, -2.f}, {8.f, -2.f}, {0.f, -9.1f}, {4.f, 5.f}, {4.f, 5.65f}};
+constexpr glm::vec2 ROAD_SIZE[ROAD_COUNT] = {{1.6f, 15.8f}, {1.6f, 15.8f}, {17.6f, 1.6f}, {32.f, 1.f}, {32.f, 0.2f}};
+}  // namespace
+
+GroundBox RoadBox(int index) { return AxisBox(ROAD_CENTRE[index], ROAD_SIZE[index].x, ROAD_SIZE[index].y); }
+
 GroundBox GarageBuilding(int index) {
     const glm::vec2 node = GARAGE_NODE[index % GARAGE_PLACES];
     return AxisBox(node + glm::vec2(0.f, GARAGE_BODY_OFFSET_Z), GARAGE_SIZE_X, GARAGE_SIZE_Z);
@@ -105,7 +119,7 @@ LotScene::LotScene(const LevelMap& map) {
         slot.garage = nb.cheku;
         const int index = nb.id - 1;
         if (nb.place == PlaceEnum::Normal) {
-            const GroundBox box{GroundPoint(nb.attr->Pos), nb.attr->RotationY, FootprintOf(nb.attr->Type)};
+            const GroundBox box{GroundPoint(nb.attr->Pos), nb.attr->RotationY, LotFootprint(nb.attr->Type)};
             slot.object = AddBox(box, BUS_HEIGHT, {Piece::Bus, index});
             slot.castFrom = glm::vec3(box.centre.x, 0.f, box.centre.y);
             slot.castHeading = box.rotationY;
@@ -123,6 +137,8 @@ LotScene::LotScene(const LevelMap& map) {
         AddBox(GarageBuilding(gi), 1.8f, {Piece::Garage, gi});
         AddBox(GarageExitBox(gi, map.Cheku[g]), BUS_HEIGHT, {Piece::Garage, gi});
     }
+    for (int r = 0; r < ROAD_COUNT; ++r)
+        if (r != BACK_ROAD || map.Conveyor.empty()) AddBox(RoadBox(r), 1.2f, {Piece::Road, r});
     for (size_t i = 0; i < map.Barrier.size(); ++i) {
         const BarrierAttr& b = map.Barrier[i];
         barriers.push_back(AddBox({GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT}, 1.f,
@@ -153,26 +169,40 @@ WayOut LotScene::CastFrom(const glm::vec3& position, float rotationY, const engi
     WayOut out;
     const glm::vec3 dir = TravelDirection(rotationY), side = SideDirection(rotationY);
     const glm::vec3 up(0.f, RAY_SIDE, 0.f);
+    auto addOnce = [](std::vector<int>& list, int v) {
+        if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+    };
     std::vector<engine::RaycastHit> hits;
     for (float offset : {RAY_SIDE, -RAY_SIDE, 0.f}) {
+        const bool sideRay = offset != 0.f;
         engine::Physics::RaycastAll(position + side * offset + up, dir, hits, RAY_LENGTH);
+        bool first = true;
         for (const engine::RaycastHit& h : hits) {
             if (h.collider == own) continue;
             auto it = pieces.find(h.collider);
             if (it == pieces.end()) continue;
             const Piece& p = it->second;
+            if (p.kind == Piece::Road) {
+                // Nothing beyond the road that rings the lot counts.
+                if (sideRay && first) out.sideRoadAhead = true;
+                if (!sideRay) out.roadAhead = true;
+                break;
+            }
             if (p.kind == Piece::Bus) {
-                const int id = p.index + 1;
-                if (std::find(out.buses.begin(), out.buses.end(), id) == out.buses.end()) out.buses.push_back(id);
+                addOnce(out.buses, p.index + 1);
+                if (sideRay) addOnce(out.sideBuses, p.index + 1);
             } else if (p.kind == Piece::Barrier) {
-                if (std::find(out.barriers.begin(), out.barriers.end(), p.index) == out.barriers.end())
-                    out.barriers.push_back(p.index);
+                addOnce(out.barriers, p.index);
+                continue;  // the export hides barriers: they are not a side ray's first hit
             } else {
                 out.garage = true;
+                if (sideRay) out.sideGarage = true;
             }
+            first = false;
         }
     }
     std::sort(out.buses.begin(), out.buses.end());
+    std::sort(out.sideBuses.begin(), out.sideBuses.end());
     return out;
 }
 
@@ -180,7 +210,8 @@ WayOut LotScene::Cast(int busId) const {
     const BusSlot& slot = buses.at(static_cast<size_t>(busId - 1));
     if (slot.place == PlaceEnum::Conveyor) {
         WayOut out;
-        if (!BeltColumnFree()) out.garage = true;  // nothing can come up from the belt yet
+        out.roadAhead = out.sideRoadAhead = true;
+        if (!BeltColumnFree()) out.garage = out.sideGarage = true;  // nothing can come up from the belt yet
         return out;
     }
     const engine::BoxCollider* own = slot.object ? slot.object->GetComponent<engine::BoxCollider>() : nullptr;
@@ -193,7 +224,7 @@ bool LotScene::BeltColumnFree() const {
     // A belt bus drives straight up the lot from the belt below it (where the back road runs).
     for (float x = LOT_MIN_X + 0.7f; x <= LOT_MAX_X - 0.7f; x += 0.25f) {
         WayOut w = CastFrom(glm::vec3(x, 0.f, BELT_Z), GARAGE_HEADING, nullptr);
-        if (w.Free()) return true;
+        if (w.FreeToDrive() && w.barriers.empty()) return true;
     }
     return false;
 }

@@ -33,12 +33,16 @@ constexpr float RAY_LENGTH = 25.f;  // reaches past the roads from anywhere on t
 constexpr float BUS_HEIGHT = 1.2f;
 constexpr float BELT_Z = -9.1f;    // the belt of conveyor levels, below the lot
 
-// Width (across) and length (along the way it drives) of a bus of this type.
+// Width (across) and length (along the way it drives) of a bus of this type, as its collider.
 struct Footprint {
     float width = 1.1f;
     float length = 1.9f;
 };
 Footprint FootprintOf(BusType type);
+// A bus waiting on the lot is drawn, and collides, at this scale (it grows to full size on its
+// way to a spot); a garage's bus waits at full size.
+constexpr float WAIT_SCALE = 0.8f;
+Footprint LotFootprint(BusType type);
 // A barrier: a low fence 2.2 long on its node's x axis, 0.4 deep.
 constexpr Footprint BARRIER_FOOTPRINT{0.4f, 2.2f};
 
@@ -70,14 +74,32 @@ BusType LongestBus(const ChekuAttr& garage);
 GroundBox GarageExitBox(int index, const ChekuAttr& garage);
 
 // What the rays of one bus meet, nearest or not: the buses (by id), barriers (by index in the
-// layout's list) and whether a garage stands in the way.
+// layout's list), whether a garage stands in the way, and whether the way ends on a road.
+//
+// Two questions are asked of them. A tap (the game's exit check) casts all three rays: the bus
+// may go once none meets a bus, garage or barrier, and it can only drive on when its centre ray
+// ends on a road. The layout export (and the sort prop) casts only the two side rays and wants
+// one of them to end on a road. The side rays lie 0.9 apart, wider than a small waiting bus, so
+// the two questions can differ; the waves written into a layout follow the export's answer.
 struct WayOut {
-    std::vector<int> buses;
+    std::vector<int> buses;      // met by any of the three rays
+    std::vector<int> sideBuses;  // met by the two side rays
     std::vector<int> barriers;
     bool garage = false;
-    bool Free() const { return buses.empty() && barriers.empty() && !garage; }
-    bool FreeOfBuses() const { return buses.empty() && !garage; }
+    bool sideGarage = false;
+    bool roadAhead = false;      // the centre ray ends on a road
+    bool sideRoadAhead = false;  // a side ray ends on a road
+    // The tap's answer with every barrier down.
+    bool FreeToDrive() const { return buses.empty() && !garage && roadAhead; }
+    // The export's answer.
+    bool FreeForExport() const { return sideBuses.empty() && !sideGarage && sideRoadAhead; }
 };
+
+// The roads that ring the lot in the room (left, right, back, top and its outer strip); the back one is off in belt
+// levels, where the belt runs instead.
+GroundBox RoadBox(int index);
+constexpr int ROAD_COUNT = 5;
+constexpr int BACK_ROAD = 2;
 
 // A sub-level's pieces as colliders in the engine's scene. Buses keep the ids the game gives them
 // (lot, then conveyor, then each garage in order, from 1). Garage buses have no collider of their
@@ -107,7 +129,7 @@ public:
 
 private:
     struct Piece {
-        enum Kind { Bus, Barrier, Garage } kind;
+        enum Kind { Bus, Barrier, Garage, Road } kind;
         int index;
     };
     struct BusSlot {

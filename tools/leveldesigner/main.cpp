@@ -4,6 +4,8 @@
 //   leveldesigner validate  [--res DIR] [--play N]
 //   leveldesigner thumbnail L S [--res DIR] [--out FILE.png]
 //   leveldesigner play      L S [--res DIR] [--tries N] [--seed N]
+//   leveldesigner export    [L S] [--res DIR] [--out DIR]   (all shipped sub-levels when none given)
+//   leveldesigner rewave    [--res DIR]   (waves and stages of the shipped layouts worked out again)
 //   leveldesigner report    [--res DIR] [--docs DIR] [--tries N] [--thumbs L:S,L:S...]
 //
 // --res is the resources folder (default: the source tree's). See docs/levels.md for the workflow.
@@ -29,6 +31,7 @@
 #include "tools/leveldesigner/level_plan.h"
 #include "tools/leveldesigner/picture.h"
 #include "tools/leveldesigner/playtest.h"
+#include "tools/leveldesigner/scene_export.h"
 
 namespace fs = std::filesystem;
 using namespace kerbside;
@@ -295,6 +298,31 @@ int Thumbnail(const Options& o) {
     return SavePicture(DrawLayout(*f.map), out) ? 0 : 1;
 }
 
+// ---- rewave: the waves and colour stages of the shipped layouts worked out again (after a
+// change of the buses' or roads' shapes), the layouts themselves kept
+
+int Rewave(const Options& o) {
+    const std::string res = o.Get("res", KERBSIDE_SOURCE_RESOURCES);
+    engine::Resources::SetRoots({res});
+    const auto table = ReadLevelTable(res + "/refdata/level.tsv");
+    if (!table) return 2;
+    const int last = table->empty() ? 0 : table->rbegin()->first;
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    int faults = 0;
+    for (const auto& [level, subNum] : *table)
+        for (int s = 1; s <= SubLevelsToShip(level, subNum, last); ++s) {
+            SubLevelFiles f = LoadSubLevel(level, s);
+            if (!f.map) continue;
+            const int moved = KeepRaysClear(*f.map);
+            if (moved) fmt::print("{}-{}: {} buses moved clear of grazing rays\n", level, s, moved);
+            RoundsResult r = ComputeRounds(*f.map);
+            if (r.deadEnd) fmt::print("{}-{}: dead end, {} buses stuck: make it again\n", level, s, r.stuckBuses), ++faults;
+            WriteLevelFiles(res, level, s, *f.map, r.color);
+        }
+    fmt::print("waves worked out again, {} dead ends\n", faults);
+    return faults == 0 ? 0 : 1;
+}
+
 // ---- play: one sub-level, many queues
 
 int PlayOne(const Options& o) {
@@ -315,6 +343,40 @@ int PlayOne(const Options& o) {
     return 0;
 }
 
+// ---- export: the game's own layout export over a sub-level built in the real scene
+
+int ExportCommand(const Options& o) {
+    const std::string res = o.Get("res", KERBSIDE_SOURCE_RESOURCES);
+    std::vector<std::pair<int, int>> subLevels;
+    if (o.positional.size() >= 2) {
+        subLevels.emplace_back(std::atoi(o.positional[0].c_str()), std::atoi(o.positional[1].c_str()));
+    } else {
+        const auto table = ReadLevelTable(res + "/refdata/level.tsv");
+        if (!table) return 2;
+        const int last = table->empty() ? 0 : table->rbegin()->first;
+        for (const auto& [level, sub] : *table)
+            for (int s = 1; s <= SubLevelsToShip(level, sub, last); ++s) subLevels.emplace_back(level, s);
+    }
+    SceneExporter exporter(res);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    int faults = 0;
+    for (const auto& [level, sub] : subLevels) {
+        std::optional<LayoutExport> out = exporter.Export(level, sub);
+        engine::Resources::SetRoots({res});
+        SubLevelFiles files = LoadSubLevel(level, sub);
+        if (!out || !files.map || !files.color) {
+            fmt::print("{}-{}: could not be built\n", level, sub);
+            ++faults;
+            continue;
+        }
+        SceneExporter::DropAmbulanceSeats(*out);
+        for (const std::string& d : SceneExporter::Compare(*out, *files.map, *files.color)) fmt::print("{}-{}: {}\n", level, sub, d), ++faults;
+        if (o.flags.count("out")) WriteLevelLayout(*out, o.Get("out", "."));
+    }
+    fmt::print("{} sub-levels exported from the scene, {} differences from the files\n", subLevels.size(), faults);
+    return faults == 0 ? 0 : 1;
+}
+
 // ---- report
 
 int Report(const Options& o) {
@@ -332,7 +394,7 @@ int Report(const Options& o) {
     for (const LevelSummary& s : sums) {
         md << fmt::format("| {} | {} | {} | {} | {} | {} | {:.0f}% |\n", s.level, s.subs, s.buses, s.colours, s.passengers,
                           s.mechanics, s.win * 100);
-        curve.push_back({s.level, s.win, s.buses});
+        curve.push_back({s.level, s.win, s.buses / std::max(1, s.subs)});
     }
     SavePicture(DrawCurve(curve), docs + "/levels/difficulty.png");
     // A few thumbnails.
@@ -367,6 +429,8 @@ int main(int argc, char** argv) {
     else if (command == "thumbnail") rc = Thumbnail(o);
     else if (command == "report") rc = Report(o);
     else if (command == "play") rc = PlayOne(o);
+    else if (command == "export") rc = ExportCommand(o);
+    else if (command == "rewave") rc = Rewave(o);
     else fmt::print(stderr, "unknown command {}\n", command);
     // The model's managers live for the whole run; a tool has nothing to tear down.
     std::fflush(stdout);

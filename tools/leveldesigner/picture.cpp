@@ -122,8 +122,8 @@ engine::Image DrawLayout(const LevelMap& map, int ppm) {
     };
     canvas.FillRect(static_cast<int>(margin * s), static_cast<int>(margin * s), static_cast<int>((w - margin) * s),
                     static_cast<int>((h - below) * s), {62, 64, 72, 255});
-    auto drawBus = [&](const BusAttr& b, glm::vec2 at, bool faint) {
-        const Footprint f = FootprintOf(b.Type);
+    auto drawBus = [&](const BusAttr& b, glm::vec2 at, bool faint, bool full = false) {
+        const Footprint f = full ? FootprintOf(b.Type) : LotFootprint(b.Type);
         const glm::vec2 c = px(at), dir = along(b.RotationY);
         glm::u8vec4 body = b.IsHide ? BusColour(ColorEnum::Color_0) : BusColour(b.Color);
         if (faint) body.a = 110;
@@ -147,7 +147,7 @@ engine::Image DrawLayout(const LevelMap& map, int ppm) {
         const GroundBox shed = GarageBuilding(static_cast<int>(gi));
         canvas.FillBox(px(shed.centre), {shed.size.width * 0.5f * s, shed.size.length * 0.5f * s}, along(shed.rotationY),
                        {120, 72, 50, 255});
-        drawBus(first, GarageExit(static_cast<int>(gi)), false);
+        drawBus(first, GarageExit(static_cast<int>(gi)), false, true);
         canvas.Text(static_cast<int>(px(shed.centre).x) - 4, static_cast<int>(px(shed.centre).y) - 5,
                     std::to_string(g.BusList.size()), {255, 255, 255, 255}, 2);
     }
@@ -195,7 +195,7 @@ engine::Image DrawCurve(const std::vector<CurvePoint>& points) {
         prev = pt;
         if (p.level % 10 == 0) canvas.Text(x - 4, y0 + 8, std::to_string(p.level), {60, 60, 60, 255}, 2);
     }
-    canvas.Text(left, 8, "LOSS RATE PER LEVEL - BARS.  BUSES - LINE", {40, 40, 40, 255}, 2);
+    canvas.Text(left, 8, "LOSS RATE PER LEVEL - BARS.  BUSES PER SUB-LEVEL - LINE", {40, 40, 40, 255}, 2);
     return std::move(canvas.Picture());
 }
 

@@ -152,7 +152,7 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
                     const WayOut& w = ways[static_cast<size_t>(id)];
                     for (int other : w.buses)
                         if (!gone(other)) b.blockers.push_back(other);
-                    if (w.garage) b.blockers.push_back(-2);
+                    if (w.garage || !w.roadAhead) b.blockers.push_back(-2);  // never free
                     bool barrierUp = false;
                     for (int bi : w.barriers)
                         if (barrierHp[static_cast<size_t>(bi)] > 0) barrierUp = true;

@@ -1,0 +1,161 @@
+#include "tools/leveldesigner/scene_export.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/core/frame_clock.h"
+#include "engine/platform/frame_driver.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/store/pref_store.h"
+#include "game/core/co_delegator.h"
+#include "game/core/object_pool.h"
+#include "game/core/send.h"
+#include "game/data/ref_building.h"
+#include "game/data/ref_json_mgr.h"
+#include "game/data/ref_level.h"
+#include "game/level/model/room_mgr.h"
+#include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/level/scene/scene_content.h"
+#include "game/meta/building_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/store/currency_mgr.h"
+#include "tools/leveldesigner/content_files.h"
+
+namespace kerbside::designer {
+
+namespace fs = std::filesystem;
+
+struct SceneExporter::Impl {
+    std::string res;
+    std::string scratch;
+
+    void Frame() {
+        engine::Clock().Advance(1.f / 60.f);
+        RoomMgr::Instance().Update(engine::Clock().DeltaTime());
+        RoomViewMgr::Instance().Update();
+        engine::Scene::Get().Update();
+        engine::UpdateEngineSystems(engine::Clock());
+        CoDelegator::TickAll(engine::Clock());
+        engine::Scene::Get().EndFrame();
+    }
+};
+
+SceneExporter::SceneExporter(const std::string& res) : impl(std::make_unique<Impl>()) {
+    impl->res = res;
+    impl->scratch = (fs::temp_directory_path() / fmt::format("leveldesigner_export_{}", static_cast<long>(getpid()))).string();
+    fs::create_directories(impl->scratch + "/refjson");
+    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    // The sub-level to build is copied in as the first of its level, ahead of everything else.
+    engine::Resources::SetRoots({impl->scratch, res, KERBSIDE_SOURCE_RESOURCES});
+    engine::Clock().Reset();
+    RefLevel::cacheMap.Clear();
+    if (auto table = ReadLevelTable(res + "/refdata/level.tsv"))
+        for (const auto& [level, sub] : *table) {
+            RefLevel row;
+            row.level = level;
+            row.subNum = 1;
+            RefLevel::cacheMap.Set(level, row);
+        }
+    RefBuilding::cacheMap.Clear();
+    RefBuilding building;
+    building.buildingId = 1;
+    building.buildCost = 1000000;
+    building.levelEnd = 1000000;
+    building.buildNum = 10;
+    building.coinNum = 50;
+    RefBuilding::cacheMap.Set(1, building);
+    ObjectPool::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    EnsureMainCamera();
+    CameraViewMgr::Instance().Init();
+    RoomViewMgr::Instance().Init();
+    PiggyBankMgr::Instance().Init();
+    CoDelegator::Instance();
+}
+
+SceneExporter::~SceneExporter() {
+    std::error_code ec;
+    fs::remove_all(impl->scratch, ec);
+}
+
+std::optional<LayoutExport> SceneExporter::Export(int level, int sub) {
+    const std::string from = impl->res + "/refjson/", to = impl->scratch + "/refjson/";
+    std::error_code ec;
+    for (const std::string& name : {RefLevelMap::FileName(level, sub), RefLevelColor::FileName(level, sub)}) {
+        const std::string firstName = name.substr(0, name.rfind('_')) + "_1";
+        fs::copy_file(from + name + ".txt", to + firstName + ".txt", fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            engine::Log::ErrorF("leveldesigner: no file {}{}.txt", from, name);
+            return std::nullopt;
+        }
+    }
+    const std::vector<std::string> callerRoots = engine::Resources::Roots();
+    engine::Resources::SetRoots({impl->scratch, impl->res, KERBSIDE_SOURCE_RESOURCES});
+    RoomMgr::Instance().InitRomByLevel(level);
+    impl->Frame();
+    RoomView* view = RoomViewMgr::Instance().currentRoomView;
+    if (!view) return std::nullopt;
+    LayoutExport out = ExportLevelLayout(*view, level, sub);
+    Send::SendMsg(SendType::RoomViewClear);
+    impl->Frame();
+    engine::Resources::SetRoots(callerRoots);
+    return out;
+}
+
+void SceneExporter::DropAmbulanceSeats(LayoutExport& out) {
+    std::vector<ColorStage>& stages = out.color.ColorStage;
+    for (const NumberedBus& b : NumberBuses(out.map)) {
+        if (b.attr->Type != BusType::Ambulance || b.attr->Round < 0 || b.attr->Round >= static_cast<int>(stages.size())) continue;
+        ColorStage& st = stages[static_cast<size_t>(b.attr->Round)];
+        for (size_t i = 0; i < st.ColorList.size(); ++i)
+            if (st.ColorList[i] == b.attr->Color && st.WeightList[i] > 0) {
+                st.WeightList[i] -= 1;
+                break;
+            }
+    }
+    for (ColorStage& st : stages)
+        for (size_t i = st.ColorList.size(); i-- > 0;)
+            if (st.WeightList[i] <= 0) {
+                st.ColorList.erase(st.ColorList.begin() + static_cast<long>(i));
+                st.WeightList.erase(st.WeightList.begin() + static_cast<long>(i));
+            }
+    stages.erase(std::remove_if(stages.begin(), stages.end(), [](const ColorStage& st) { return st.ColorList.empty(); }),
+                 stages.end());
+}
+
+std::vector<std::string> SceneExporter::Compare(const LayoutExport& out, const LevelMap& map, const LevelColor& color) {
+    std::vector<std::string> diffs;
+    if (out.deadEnd) diffs.push_back("the game finds a dead end");
+    const std::vector<NumberedBus> want = NumberBuses(map), got = NumberBuses(out.map);
+    if (want.size() != got.size()) {
+        diffs.push_back(fmt::format("the scene built {} buses of {}", got.size(), want.size()));
+        return diffs;
+    }
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (got[i].attr->Round != want[i].attr->Round)
+            diffs.push_back(fmt::format("bus {}: wave {} in the game, {} in the file", want[i].id, got[i].attr->Round, want[i].attr->Round));
+        if (got[i].attr->IsHide != want[i].attr->IsHide) diffs.push_back(fmt::format("bus {}: hidden flag differs", want[i].id));
+    }
+    if (out.map.LevelType != map.LevelType) diffs.push_back("LevelType differs");
+    if (out.map.BlockNum != map.BlockNum)
+        diffs.push_back(fmt::format("BlockNum {} in the game, {} in the file", out.map.BlockNum, map.BlockNum));
+    if (out.color.ColorStage.size() != color.ColorStage.size()) {
+        diffs.push_back(fmt::format("{} colour stages in the game, {} in the file", out.color.ColorStage.size(), color.ColorStage.size()));
+    } else {
+        for (size_t s = 0; s < color.ColorStage.size(); ++s)
+            if (out.color.ColorStage[s].ColorList != color.ColorStage[s].ColorList ||
+                out.color.ColorStage[s].WeightList != color.ColorStage[s].WeightList)
+                diffs.push_back(fmt::format("colour stage {} differs", s));
+    }
+    return diffs;
+}
+
+}  // namespace kerbside::designer

@@ -5,6 +5,9 @@
 // budget).
 //
 //   cmake --build build/<name> --target bench_startup kerbside && build/<name>/bench/bench_startup
+//
+// KERBSIDE_BENCH_BINARY=<path> times another build of the game instead (a before-and-after
+// comparison on the same machine at the same load).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,9 +36,14 @@ fs::path MakeTempDir() {
 }
 
 // Runs the game for one frame on `dataDir`; true when it exited with 0.
+const char* GameBinary() {
+    const char* other = std::getenv("KERBSIDE_BENCH_BINARY");
+    return other && *other ? other : KERBSIDE_BINARY;
+}
+
 bool StartGameOnce(const fs::path& dataDir) {
     const std::string dir = dataDir.string();
-    std::vector<const char*> argv = {KERBSIDE_BINARY, "--headless", "--frames", "1", "--fixed-dt", "0.016",
+    std::vector<const char*> argv = {GameBinary(), "--headless", "--frames", "1", "--fixed-dt", "0.016",
                                      "--data-dir", dir.c_str(), "--seed", "1", nullptr};
     pid_t child = fork();
     if (child == 0) {

@@ -119,7 +119,9 @@ std::vector<glm::vec3> RoomView::PeoplePathCreate(int slot, PeopleView* view) {
     const glm::vec3 corner = peoplePointList[CORNER_POINT]->Position();
     const glm::vec3 at = view->Trans->Position();
     const glm::vec3 onLine = head + glm::vec3(PEOPLE_SPACE * static_cast<float>(slot), 0.f, 0.f);
-    std::vector<glm::vec3> points{at};
+    std::vector<glm::vec3> points;
+    points.reserve(3);  // one allocation for the whole walk
+    points.push_back(at);
     if (at.z <= head.z + ON_LINE_SLACK) {
         points.push_back(onLine);
     } else if (slot <= HORIZ_NUM) {
@@ -161,7 +163,9 @@ std::vector<glm::vec3> RoomView::GetOnBusPath(PeopleInfo* info) {
     }
     const glm::vec3 head = peoplePointList[HEAD_POINT]->Position();
     const glm::vec3 at = view->Trans->Position();
-    std::vector<glm::vec3> points{at};
+    std::vector<glm::vec3> points;
+    points.reserve(6);  // one allocation for the whole walk
+    points.push_back(at);
     if (at.z > head.z + ON_LINE_SLACK) points.push_back(peoplePointList[CORNER_POINT]->Position());
     points.push_back(head);
     points.push_back(head - glm::vec3(0.f, 0.f, 2.f));

@@ -7,6 +7,9 @@
 // started or ended and no bubble was shown in them (steady play must allocate nothing: this
 // should be 0); "tween_allocs", "anim_allocs", "routine_allocs", "scene_allocs" = allocations per
 // frame of each part of the frame.
+// Figures (Release, one core of the shared build machine), before the animator, routines and
+// tweens reused their storage -> after: allocs_per_frame 8.26 -> 0 (anim 4.93 -> 0, routines
+// 1 -> 0, tweens 2.33 -> 0), quiet_alloc_frames 8957 -> 0; frame_share about 0.001 either way.
 // The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
 // sees the inlined free() against a new-expression and warns of a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -9,9 +9,17 @@
 //   cmake --build build/<dir> -j 4 --target bench_scene_frame && build/<dir>/bench/bench_scene_frame
 //   BM_SteadyDrivingFrame ten buses in the middle of long legs: steady driving, no leg ends.
 // Counters: "frame_share" = time of one frame / 16.7 ms; "allocs_per_frame" = heap allocations
-// per frame on average (a leg's end makes its next tween; steady driving must make none: 0);
+// per frame on average (a leg's end makes its next path; steady driving must make none: 0);
 // "tween_allocs", "anim_allocs", "scene_allocs" = allocations per frame of the tween update, the
-// animation and particle update, and the scene's update and end-of-frame sweep.
+// animation and particle update, and the scene's update and end-of-frame sweep;
+// "alloc_frame_share" = share of the played frames that allocate at all (the frames of events:
+// a boarding, a bus parking or leaving, a sound).
+// Figures (Release, one core of the shared build machine), allocations per frame, before the
+// animator, routines and tweens reused their storage -> after:
+//   BM_BusyLotFrame 2.18 -> 0.147 (what is left: the paths of the next leg at a leg's end)
+//   BM_SteadyDrivingFrame 0 -> 0
+//   BM_PlayedLevelFrame 11.19 -> 1.85 (left: the queue's new walks as a passenger boards, the
+//   sound look-ups, the model's boarding records)
 // The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
 // sees the inlined free() against a new-expression and warns of a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -425,7 +433,7 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
         PlayerStep();
         GameFrame();
     }
-    long long frames = 0, allocs = 0, restarts = 0, driving = 0;
+    long long frames = 0, allocs = 0, allocFrames = 0, restarts = 0, driving = 0;
     double seconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -440,12 +448,15 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         GameFrame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        allocs += g_allocs.load(std::memory_order_relaxed) - a0;
+        const long long made = g_allocs.load(std::memory_order_relaxed) - a0;
+        allocs += made;
+        allocFrames += made > 0 ? 1 : 0;
         ++frames;
     }
     const double n = frames ? double(frames) : 1.0;
     state.counters["frame_share"] = seconds / n / FRAME_SECONDS;
     state.counters["allocs_per_frame"] = double(allocs) / n;
+    state.counters["alloc_frame_share"] = double(allocFrames) / n;
     state.counters["buses_driving"] = double(driving) / n;
     state.counters["restarts"] = double(restarts);
 }

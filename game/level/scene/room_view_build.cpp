@@ -99,6 +99,9 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
                 engine::GameObject* ui = Child(&g->transform(), "UIModel", glm::vec3(0.f, 2.3f, -1.4f));
                 engine::GameObject* uiModel = Child(&ui->transform(), "Model");
                 AddCounter(&uiModel->transform(), "txtNum", glm::vec3(0.f));
+                engine::GameObject* sign = Child(&uiModel->transform(), "Sign");
+                AddMesh(sign, "Room_CounterSign");
+                sign->transform().SetLocalEulerAngles(glm::vec3(60.f, 0.f, 0.f));
             }
         }
         if (!levelMap->Barrier.empty()) Child(&level->transform(), "Barrier");

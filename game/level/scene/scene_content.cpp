@@ -215,8 +215,8 @@ Mesh FigureMesh(const glm::vec4& body) {
 
 // A bus garage, door towards +z. The camera sees mostly the roof, so that is where it tells
 // itself from a box: a shallow arched roof with ribs over a red band, a red canopy over the door,
-// a hazard-striped door frame, windows, and a sign on the roof that backs the garage's counter
-// (its digits stand at 2.3 m, tilted to the camera).
+// a hazard-striped door frame, windows, and the post of the sign that carries the garage's counter
+// at 2.3 m.
 Mesh GarageMesh() {
     Mesh m;
     const glm::vec4 wall = Hex("#E8E3D8"), trim = Hex("#8A929C"), band = Hex("#D9482B"), edge = Hex("#F4F1E6");
@@ -254,11 +254,8 @@ Mesh GarageMesh() {
             m.Append(MeshBuilder::Box(glm::vec3(0.23f, 0.18f, 0.21f), dark), At(x, y, D * 0.5f + 0.06f));
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.07f, 0.5f), band), At(0, TOP + 0.05f, D * 0.5f + 0.25f));
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.09f, 0.06f), edge), At(0, TOP + 0.05f, D * 0.5f + 0.5f));
-    // The roof sign: a dark board in a red frame on two legs, leaning back like the counter on it.
-    const glm::mat4 board = glm::rotate(At(0, 2.265f, 0.02f), glm::radians(60.f), glm::vec3(1, 0, 0));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.05f, 0.74f, 0.04f), 0.06f, 2, band), board * At(0, 0, 0.02f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.92f, 0.6f, 0.04f), 0.05f, 2, dark), board);
-    for (float x : {-0.36f, 0.36f}) m.Append(MeshBuilder::Box(glm::vec3(0.06f, 0.36f, 0.06f), trim), At(x, TOP + RISE * 1.2f, 0.1f));
+    // The post of the roof sign; the board itself turns with the counter (Room_CounterSign).
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.4f, 0.08f), trim), At(0, TOP + RISE * 1.2f + 0.05f, 0.05f));
     return m;
 }
 
@@ -275,6 +272,15 @@ Mesh BeltMesh() {
     m.Append(MeshBuilder::RoundedBox(glm::vec3(0.94f, 0.7f, 0.04f), 0.06f, 2, Hex("#FFC83D")), board * At(0, 0, 0.02f));
     m.Append(MeshBuilder::RoundedBox(glm::vec3(0.82f, 0.58f, 0.04f), 0.05f, 2, Hex("#2B2F36")), board);
     for (float x : {6.22f, 6.98f}) m.Append(MeshBuilder::Box(glm::vec3(0.07f, 1.95f, 0.07f), Hex("#5C6370")), At(x, 0.975f, -1.72f));
+    return m;
+}
+
+// The board behind a counter's digits, in the counter's own frame (the digits face -z): a dark
+// panel in a red frame. It is a child of the counter so it keeps facing the camera with it.
+Mesh CounterSignMesh() {
+    Mesh m;
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.05f, 0.74f, 0.04f), 0.06f, 2, Hex("#D9482B")), At(0, 0, 0.08f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.92f, 0.6f, 0.04f), 0.05f, 2, Hex("#2B2F36")), At(0, 0, 0.05f));
     return m;
 }
 
@@ -308,6 +314,7 @@ void RegisterRoomMeshes() {
         return m;
     }());
     RegisterMesh("Room_Garage", GarageMesh());
+    RegisterMesh("Room_CounterSign", CounterSignMesh());
     RegisterMesh("Room_Belt", BeltMesh());
 }
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(SceneTest, DestroyIsDeferredAndRefsTurnNull) {
 }
 
 TEST_F(SceneTest, RegistryFindsLiveComponentByType) {
-    int d = 0;
+    // The counter outlives the scene's teardown after the test.
+    static int d = 0;
     EXPECT_EQ(Scene::Get().FindComponent<Probe>(), nullptr);
     GameObject* a = GameObject::Create("A");
     Probe* p = a->AddComponent<Probe>(&d);

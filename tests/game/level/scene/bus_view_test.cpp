@@ -45,7 +45,7 @@ namespace kerbside::test {
 namespace {
 
 constexpr float STEP = 1.f / 60.f;
-const glm::vec3 SPOT0{-6.3f, 0.f, 7.7f};
+const glm::vec3 SPOT0{-6.6f, 0.f, 8.2f};
 constexpr float SPOT_GAP = 1.75f;
 
 engine::GameObject* Box(const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size, int layer) {
@@ -112,7 +112,8 @@ protected:
         roadGO[0] = Box("0", roads, {-8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f}, R);
         roadGO[1] = Box("1", roads, {8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f}, R);
         roadGO[2] = Box("2", roads, {0.f, 0.f, -9.1f}, {17.6f, 1.2f, 1.6f}, R);
-        roadGO[3] = Box("3", roads, {4.f, 0.f, 5.3f}, {32.f, 1.2f, 1.4f}, R);
+        roadGO[3] = Box("3", roads, {4.f, 0.f, 5.f}, {32.f, 1.2f, 1.f}, R);
+        roadGO[4] = Box("4", roads, {4.f, 0.f, 5.65f}, {32.f, 1.2f, 0.2f}, R);
         engine::Transform* spots = &engine::GameObject::Create("BusPoint", cpc)->transform();
         level = &engine::GameObject::Create("Level_T", &roomGO->transform())->transform();
         busParent = &engine::GameObject::Create("Bus", level)->transform();
@@ -127,7 +128,8 @@ protected:
             engine::GameObject* spot = engine::GameObject::Create(std::to_string(i), spots);
             spot->transform().SetPosition(SPOT0 + glm::vec3(SPOT_GAP * float(i), 0.f, 0.f));
             engine::GameObject::Create("Start", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, 2.2f});
-            engine::GameObject::Create("End", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, -2.4f});
+            // Each spot's entry lies on its bay's line, down on the top road.
+            engine::GameObject::Create("End", &spot->transform())->transform().SetLocalPosition({1.848f, 0.f, -3.2f});
             model->ParkList.push_back(std::make_unique<ParkInfo>(i, model.get(), ParkType::Normal));
             room->parkViewStore.push_back(std::make_unique<ParkView>(i, spot));
             ParkView* view = room->parkViewStore.back().get();
@@ -241,7 +243,7 @@ protected:
     engine::Animator* ModelAnimator(BusView* bus) { return bus->anim; }
 
     engine::GameObject* roomGO = nullptr;
-    engine::GameObject* roadGO[4] = {};
+    engine::GameObject* roadGO[5] = {};
     engine::Transform* level = nullptr;
     engine::Transform* busParent = nullptr;
     std::unique_ptr<RoomInfo> model;
@@ -308,6 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         TripCase{"left", {-4.f, 0.f, 0.f}, 0.f, 0.f, BusMoveStage::Left, BusMoveStage::Up},
         TripCase{"right", {4.f, 0.f, 0.f}, 180.f, 0.f, BusMoveStage::Right, BusMoveStage::Up},
         TripCase{"up", {0.f, 0.f, 0.f}, 90.f, 0.f, BusMoveStage::Up, BusMoveStage::Dont},
+        // Its first leg ends on the left road inside the top road; turned up, it meets the thin one.
+        TripCase{"left from the edge of the top road", {-5.f, 0.f, 5.f}, 0.f, 0.f, BusMoveStage::Left,
+                 BusMoveStage::Up},
         TripCase{"down and left", {0.f, 0.f, -3.f}, -45.f, 0.f, BusMoveStage::DownLeft, BusMoveStage::Left},
         TripCase{"straight down goes right", {0.f, 0.f, -3.f}, 270.f, 0.f, BusMoveStage::DownRight,
                  BusMoveStage::Right},

@@ -31,7 +31,9 @@ LevelPlan PlanLevel(int level, int lastLevel) {
     const double ramp = std::clamp((level - 2) / 98.0, 0.0, 1.0);
     double wave = plan.hard ? 1.0 : plan.breather ? -0.8 : 0.0;
     if (level < 10) wave = 0.0;
-    plan.target = plan.hard ? 0.55 : plan.breather ? 0.9 : 0.9 - 0.2 * ramp;
+    // The game's own bot taps at its own pace while buses still drive and board, and loses more
+    // often than the designer's careful player: the targets leave room for that.
+    plan.target = plan.hard ? 0.7 : plan.breather ? 0.92 : 0.92 - 0.12 * ramp;
     if (level <= 5) plan.target = 0.97;
 
     for (int s = 1; s <= plan.subs; ++s) {

@@ -14,6 +14,11 @@ void OnSignal(int) { kerbside::GameLoop::RequestQuit(); }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kerbside::UsageText(), stdout);
+            return 0;
+        }
     std::string error;
     std::optional<kerbside::GameOptions> options = kerbside::ParseOptions(args, &error);
     if (!options) {

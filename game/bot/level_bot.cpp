@@ -286,11 +286,14 @@ void LevelBot::Play(float dt) {
     // While the game holds the lot still (the level's intro banner, a prop at work) a tap would
     // do nothing; a player waits too.
     if (sinceTap < TAP_INTERVAL || pendingBus >= 0 || RoomMgr::Instance().StopOperate) return;
-    // A careful player lets the lot settle first: no bus on its way to a spot, nobody walking to
-    // a seat. The plan then reads the board as it will be.
-    for (const auto& [id, bus] : info->BusDic)
-        if (bus->Status == BusStatus::Move) return;
-    if (room->PeopleMoving > 0) return;
+    // On odd tries the bot plays carefully and lets the lot settle first (no bus on its way to a
+    // spot, nobody walking to a seat), so the plan reads the board as it will be; on even tries it
+    // plays on while buses drive, as a quick player does. A player who keeps losing changes pace.
+    if (tryIndex % 2 == 1) {
+        for (const auto& [id, bus] : info->BusDic)
+            if (bus->Status == BusStatus::Move) return;
+        if (room->PeopleMoving > 0) return;
+    }
     bumping = false;
 
     std::unordered_map<int, glm::vec2> points;

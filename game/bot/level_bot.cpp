@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/game_state_mgr.h"
+#include "game/core/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/model/bomb_info.h"
 #include "game/level/scene/bus_view.h"
@@ -172,6 +173,12 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
 }
 
 void LevelBot::StartTry() {
+    // Each level's tries draw from a generator seeded by the run's seed and the level, so a level
+    // plays the same whether it is run alone or inside a range.
+    if (tryIndex == 0) {
+        if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
+        ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level));
+    }
     EnterLevel(level, 1);
     tryIndex++;
     sinceTap = idle = tryTime = 0.f;

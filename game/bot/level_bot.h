@@ -86,6 +86,7 @@ private:
     int pendingBus = -1;
     float pendingTime = 0.f;
     bool bumping = false;  // the pending tap bumps a barrier on purpose
+    uint64_t runSeed = 0;
     struct Progress {
         int subLevel = 0;
         int queue = -1;

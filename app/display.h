@@ -8,7 +8,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/draw_list.h"
 
 namespace kerbside {
 

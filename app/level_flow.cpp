@@ -3,7 +3,7 @@
 #include "game/bot/level_entry.h"
 
 #include "engine/core/log.h"
-#include "game/core/game_state_mgr.h"
+#include "game/base/game_state_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/ui/game_over_window.h"
 

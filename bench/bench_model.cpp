@@ -3,7 +3,7 @@
 //                          colour stages), colour file read included, as a sub-level start runs it.
 //                          Budget 0.5 ms.
 //   BM_SubLevel60Buses     one whole sub-level of 60 buses (430 passengers) from its layout and
-//                          colour files: built, played tap by tap through the scene double (answers
+//                          colour files: built, played tap by tap through the level simulator (answers
 //                          at once, no animation time) and won. Budget 5 ms of CPU.
 // `cpu_us` is the thread's CPU time per iteration of the measured part, `of_budget` that time as a
 // fraction of the budget (below 1 is within budget).
@@ -22,9 +22,9 @@
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/game_state_mgr.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
 #include "game/data/ref_building.h"
@@ -34,8 +34,8 @@
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/sdk/sdk_bundle.h"
 #include "game/store/currency_mgr.h"
-// The scene double is test code; the benchmark compiles it in as the game tests do.
-#include "tests/support/scene_double.cpp"
+// The level simulator is test code; the benchmark compiles it in as the game tests do.
+#include "game/level/sim/level_simulator.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ void BM_QueueGeneration500(benchmark::State& state) {
 BENCHMARK(BM_QueueGeneration500)->Unit(benchmark::kMicrosecond);
 
 // One move of a sensible player: the free bus whose colour comes soonest in the queue.
-bool TapBestBus(test::SceneDouble& scene, RoomInfo* room) {
+bool TapBestBus(LevelSimulator& scene, RoomInfo* room) {
     std::vector<BusInfo*> free = scene.FreeBuses();
     if (free.empty()) return false;
     BusInfo* best = free.front();
@@ -188,7 +188,7 @@ bool TapBestBus(test::SceneDouble& scene, RoomInfo* room) {
 
 void BM_SubLevel60Buses(benchmark::State& state) {
     StartGame();
-    test::SceneDouble scene(test::AnswerMode::AtOnce);
+    LevelSimulator scene(AnswerMode::AtOnce);
     RoomMgr& mgr = RoomMgr::Instance();
     int won = 0, taps = 0, revives = 0, buses = 0;
     const double start = CpuNowNs();

@@ -14,7 +14,7 @@
 #include "engine/core/image.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_settings.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 

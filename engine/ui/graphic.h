@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/scene/component.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/image.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 

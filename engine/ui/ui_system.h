@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/draw_list.h"
 
 namespace engine {
 

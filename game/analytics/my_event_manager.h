@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 #include "game/data/local_save.h"
 #include "game/sdk/sdk_bundle.h"
 

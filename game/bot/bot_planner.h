@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <unordered_set>
 
-#include "game/core/text_format.h"
+#include "game/base/text_format.h"
 
 namespace kerbside {
 

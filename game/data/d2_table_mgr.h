@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/core/game_enums.h"
-#include "game/core/local_asset_mgr.h"
-#include "game/core/singleton.h"
+#include "game/base/game_enums.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/singleton.h"
 #include "game/data/ref_table.h"
 
 namespace kerbside {

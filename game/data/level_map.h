@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -16,8 +16,8 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
-#include "game/core/date_time.h"
-#include "game/core/game_enums.h"
+#include "game/base/date_time.h"
+#include "game/base/game_enums.h"
 
 // Declares the JSON conversions of a stored record, fields in the order given (write them in
 // declaration order), for both nlohmann::json and the ordered form the save writes. Put it in the

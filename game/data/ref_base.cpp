@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 namespace detail {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/core/game_enums.h"
-#include "game/core/text_format.h"
+#include "game/base/game_enums.h"
+#include "game/base/text_format.h"
 #include "game/data/d2_table_mgr.h"
 
 namespace kerbside {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/core/local_asset_mgr.h"
-#include "game/core/singleton.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/singleton.h"
 #include "game/data/d2_table_mgr.h"
 #include "game/data/ref_base.h"
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "game/core/local_asset_mgr.h"
-#include "game/core/player_mgr.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/player_mgr.h"
+#include "game/base/tool_mgr.h"
 
 namespace kerbside {
 

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
 

@@ -1,6 +1,6 @@
 #include "game/data/ref_language.h"
 
-#include "game/ui/language_mgr.h"
+#include "game/services/language_mgr.h"
 
 namespace kerbside {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/send.h"
-#include "game/core/singleton.h"
+#include "game/base/send.h"
+#include "game/base/singleton.h"
 #include "game/data/ref_building.h"
 #include "game/meta/building_info.h"
 

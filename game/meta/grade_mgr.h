@@ -1,6 +1,6 @@
 #pragma once
 // The player's grade of the framework. No window shows it; it is read at start-up and kept.
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

@@ -3,7 +3,7 @@
 // the streak; a lost level (retry, leave or quit) sets it back to 0.
 #include <vector>
 
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 #include "game/data/local_save.h"
 
 namespace kerbside {

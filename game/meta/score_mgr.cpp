@@ -1,6 +1,6 @@
 #include "game/meta/score_mgr.h"
 
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/data/local_save.h"
 
 namespace kerbside {

@@ -1,8 +1,8 @@
 #pragma once
 // The daily sign-in of the framework. No window shows it; the day of the last sign-in is read at
 // start-up (yesterday when none is stored, so the first day can be signed).
-#include "game/core/date_time.h"
-#include "game/core/singleton.h"
+#include "game/base/date_time.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tasks of the framework. The game ships no task table, so there is nothing to track; the
 // manager keeps its place in start-up and answers task counters with TaskValueChange.
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

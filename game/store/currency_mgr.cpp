@@ -1,9 +1,9 @@
 #include "game/store/currency_mgr.h"
 
 #include "engine/core/log.h"
-#include "game/core/content_key.h"
-#include "game/core/player_mgr.h"
-#include "game/core/send.h"
+#include "game/base/content_key.h"
+#include "game/base/player_mgr.h"
+#include "game/base/send.h"
 #include "game/data/local_save.h"
 
 namespace kerbside {

@@ -5,7 +5,7 @@
 // balance again). There is no lower bound: callers check the balance before they spend.
 #include <string>
 
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

@@ -4,8 +4,8 @@
 // Until the advert service arrives its desktop backend completes every rewarded advert at once.
 #include <functional>
 
-#include "game/core/game_enums.h"
-#include "game/core/singleton.h"
+#include "game/base/game_enums.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

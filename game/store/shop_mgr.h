@@ -2,7 +2,7 @@
 // The shop manager: purchase bookkeeping and the offer timer.
 // It takes its place in the start-up order and the per-frame update; for now it keeps no state and
 // its steps do nothing.
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace kerbside {
 

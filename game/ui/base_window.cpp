@@ -4,7 +4,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/local_asset_mgr.h"
+#include "game/base/local_asset_mgr.h"
 #include "game/ui/mask_item_view.h"
 #include "game/ui/window_mgr.h"
 

@@ -15,7 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 #include "game/ui/window_info.h"
 
 namespace kerbside {

@@ -3,15 +3,15 @@
 
 #include "engine/core/log.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/game_state_mgr.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
 #include "game/ui/main_window.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {

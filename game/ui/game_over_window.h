@@ -9,7 +9,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/ui/level_window.h"
 
 namespace kerbside {

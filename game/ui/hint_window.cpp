@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/ui/main_window.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {

@@ -6,7 +6,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
-#include "game/core/util.h"
+#include "game/services/util.h"
 
 namespace kerbside {
 

@@ -13,7 +13,7 @@
 
 #include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/ui/base_window.h"
 
 namespace kerbside {

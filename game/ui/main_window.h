@@ -17,8 +17,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "game/core/game_enums.h"
-#include "game/core/send.h"
+#include "game/base/game_enums.h"
+#include "game/base/send.h"
 #include "game/ui/level_window.h"
 
 namespace kerbside {

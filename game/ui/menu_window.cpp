@@ -1,10 +1,10 @@
 #include "game/ui/menu_window.h"
 
 #include "engine/core/log.h"
-#include "game/core/game_state_mgr.h"
+#include "game/base/game_state_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
-#include "game/ui/settings_mgr.h"
+#include "game/services/settings_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {

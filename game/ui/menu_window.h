@@ -4,7 +4,7 @@
 // tap on Play would, only without the click and the buzz.
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/ui/base_window.h"
 
 namespace kerbside {

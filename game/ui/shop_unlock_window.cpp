@@ -1,7 +1,7 @@
 #include "game/ui/shop_unlock_window.h"
 
 #include "engine/core/log.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {

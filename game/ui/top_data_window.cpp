@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_global_mgr.h"
+#include "game/base/game_global_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/ui/hint_window.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {

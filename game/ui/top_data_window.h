@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/ui/base_window.h"
 
 namespace kerbside {

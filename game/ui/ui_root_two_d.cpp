@@ -7,8 +7,8 @@
 #include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/kestro_graphic_raycaster.h"
-#include "game/ui/language_mgr.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/language_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {

@@ -13,9 +13,9 @@
 //   on a window resize: UIRootTwoD::Resize(w, h)
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/draw_list.h"
-#include "game/core/game_enums.h"
-#include "game/core/send.h"
+#include "engine/render/draw_list.h"
+#include "game/base/game_enums.h"
+#include "game/base/send.h"
 
 namespace kerbside {
 

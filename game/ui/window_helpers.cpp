@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside::ui {
 

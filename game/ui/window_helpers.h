@@ -6,7 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/util.h"
+#include "game/services/util.h"
 
 namespace kerbside {
 class RoomInfo;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/component.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -13,8 +13,8 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
-#include "game/core/singleton.h"
-#include "game/core/window_service.h"
+#include "game/base/singleton.h"
+#include "game/base/window_service.h"
 #include "game/ui/mask_item_view.h"
 
 namespace kerbside {

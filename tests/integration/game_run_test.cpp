@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/store/pref_store.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace {
 

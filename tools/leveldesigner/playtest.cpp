@@ -10,23 +10,23 @@
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
 #include "game/bot/bot_planner.h"
-#include "game/core/co_delegator.h"
-#include "game/core/game_state_mgr.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_level.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
-#include "tests/support/scene_double.h"
+#include "game/level/sim/level_simulator.h"
 #include "tools/leveldesigner/lot_geometry.h"
 
 namespace kerbside::designer {
 
 struct Playtester::Impl {
     std::vector<std::string> roots;
-    std::unique_ptr<test::SceneDouble> scene;
+    std::unique_ptr<LevelSimulator> scene;
 };
 
 Playtester::Playtester(std::vector<std::string> roots, int maxLevel) : impl(std::make_unique<Impl>()) {
@@ -57,7 +57,7 @@ Playtester::Playtester(std::vector<std::string> roots, int maxLevel) : impl(std:
     BuildingMgr::Instance().Init();
     RoomMgr::Instance().Init();
     PiggyBankMgr::Instance().Init();
-    impl->scene = std::make_unique<test::SceneDouble>(test::AnswerMode::AtOnce);
+    impl->scene = std::make_unique<LevelSimulator>(AnswerMode::AtOnce);
 }
 
 Playtester::~Playtester() { impl->scene.reset(); }
@@ -70,7 +70,7 @@ bool OnLot(const BusInfo& bus) { return bus.Status == BusStatus::Wait || bus.Sta
 
 PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map, int tries, uint64_t seed) {
     PlayStats stats;
-    test::SceneDouble& scene = *impl->scene;
+    LevelSimulator& scene = *impl->scene;
     const std::vector<std::string> callerRoots = engine::Resources::Roots();
     engine::Resources::SetRoots(impl->roots);
     LotScene lot(map);

@@ -4,7 +4,7 @@
 // off to a spot first, a revive, or the scene was cleared). A removed bomb never counts again.
 #include <functional>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

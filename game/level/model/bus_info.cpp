@@ -1,6 +1,6 @@
 #include "game/level/model/bus_info.h"
 
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/bomb_info.h"
 #include "game/level/model/people_info.h"
 

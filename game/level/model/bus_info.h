@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -1,6 +1,6 @@
 #include "game/level/model/park_info.h"
 
-#include "game/core/send.h"
+#include "game/base/send.h"
 
 namespace kerbside {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One parking spot. Spots 0..6 are normal (0..3 open at the start of a sub-level), spot 7 is the
 // VIP spot that only the VIP prop opens.
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A patient of an ambulance level, waiting (CanUse) until an ambulance is sent for it (InUse).
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One passenger of the queue. Ids run from 1 in queue order; only the colour may change later
 // (the sort prop swaps colours, never passengers).
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 
 namespace kerbside {

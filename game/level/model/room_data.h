@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/data/local_save.h"
 #include "game/level/model/level_item.h"
 

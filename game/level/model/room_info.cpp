@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
 

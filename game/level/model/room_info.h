@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/data/level_color.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_level.h"

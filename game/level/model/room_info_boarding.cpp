@@ -2,9 +2,9 @@
 // buses leave, and every settled move is tested for a win or a loss.
 #include "engine/core/log.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/game_state_mgr.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
@@ -12,7 +12,7 @@
 #include "game/ui/game_over_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

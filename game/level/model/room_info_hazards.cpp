@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"

@@ -2,8 +2,8 @@
 // the queue to fit the parked buses), shuffle (Refesh: swaps colours between waiting buses of one
 // size), spot unlock and turbo. VIP, sort and shuffle may be used PROP_USE_MAX times a sub-level.
 #include "engine/core/log.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
 #include "game/ui/game_over_window.h"

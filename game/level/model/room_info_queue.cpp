@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "engine/core/log.h"
-#include "game/core/game_global_mgr.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/game_global_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"

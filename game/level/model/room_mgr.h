@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 
-#include "game/core/game_enums.h"
-#include "game/core/send.h"
-#include "game/core/singleton.h"
+#include "game/base/game_enums.h"
+#include "game/base/send.h"
+#include "game/base/singleton.h"
 #include "game/level/model/room_data.h"
 #include "game/level/model/room_info.h"
 

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "game/core/game_global_mgr.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/game_global_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/data/ref_level.h"

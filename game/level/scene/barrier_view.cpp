@@ -6,12 +6,12 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/transform.h"
-#include "game/core/object_pool.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/object_pool.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/scene/barrier_mono.h"
 #include "game/level/scene/fx_cost_proxy.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -9,12 +9,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/bomb_info.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/figure_meshes.h"
-#include "game/ui/settings_mgr.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/settings_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -9,7 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/bus_info.h"
 #include "game/level/model/room_info.h"
 #include "game/level/scene/bus_view.h"
@@ -18,7 +18,7 @@
 #include "game/level/scene/patient_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/scene_layers.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -14,7 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/mesh.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -6,12 +6,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
 #include "engine/scene/transform.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/data/level_map.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/ui/settings_mgr.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/settings_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

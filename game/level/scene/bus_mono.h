@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/tap_handler.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

@@ -20,8 +20,8 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/level_map.h"
 #include "game/level/model/bus_info.h"
 #include "game/level/model/room_mgr.h"
@@ -34,7 +34,7 @@
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

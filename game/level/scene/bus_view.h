@@ -33,7 +33,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace engine {
 class Animator;

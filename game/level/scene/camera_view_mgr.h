@@ -14,7 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/game_object.h"
-#include "game/core/singleton.h"
+#include "game/base/singleton.h"
 
 namespace engine {
 class Camera;

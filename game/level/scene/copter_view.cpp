@@ -16,15 +16,15 @@
 #include "engine/scene/scene_template.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/local_asset_mgr.h"
-#include "game/core/send.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/send.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/conveyor_view.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/patient_view.h"
 #include "game/level/scene/room_view.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -6,7 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace kerbside {
 

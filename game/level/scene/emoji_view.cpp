@@ -2,8 +2,8 @@
 
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/co_delegator.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/tool_mgr.h"
 
 namespace kerbside {
 

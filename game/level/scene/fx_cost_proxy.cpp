@@ -7,9 +7,9 @@
 #include "engine/anim/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "game/core/co_delegator.h"
-#include "game/core/object_pool.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/object_pool.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/scene/figure_meshes.h"
 
 namespace kerbside {

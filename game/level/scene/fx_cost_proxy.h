@@ -5,7 +5,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/scene/component.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace engine {
 class Animator;

@@ -1,8 +1,8 @@
 #include "game/level/scene/open_level.h"
 
 #include "engine/core/log.h"
-#include "game/core/game_global_mgr.h"
-#include "game/core/game_state_mgr.h"
+#include "game/base/game_global_mgr.h"
+#include "game/base/game_state_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"

@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/park_view.h"
 #include "game/store/my_ad_manager.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

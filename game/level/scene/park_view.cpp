@@ -4,7 +4,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/core/util.h"
+#include "game/services/util.h"
 #include "game/level/model/park_info.h"
 #include "game/level/scene/emoji_view.h"
 #include "game/level/scene/park_mono.h"

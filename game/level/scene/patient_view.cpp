@@ -8,7 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/people_view.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -10,17 +10,17 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/co_delegator.h"
-#include "game/core/send.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/level/model/bus_info.h"
 #include "game/level/model/people_info.h"
 #include "game/level/model/room_info.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/ui/settings_mgr.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/settings_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

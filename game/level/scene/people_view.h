@@ -14,7 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 
 namespace engine {
 class Animator;

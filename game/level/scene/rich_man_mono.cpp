@@ -4,7 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
 #include "game/ui/shop_unlock_window.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

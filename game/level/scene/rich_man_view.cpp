@@ -9,9 +9,9 @@
 #include "engine/scene/scene_template.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tweens.h"
-#include "game/core/co_delegator.h"
-#include "game/core/local_asset_mgr.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/local_save.h"
 #include "game/level/scene/people_view.h"
 

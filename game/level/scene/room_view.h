@@ -32,7 +32,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/data/level_map.h"
 #include "game/level/model/room_info.h"
 

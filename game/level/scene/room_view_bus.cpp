@@ -5,14 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/patient_view.h"
 #include "game/level/scene/room_view.h"
-#include "game/ui/sound_mgr.h"
+#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
-#include "game/core/object_pool.h"
+#include "game/base/object_pool.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/scene_content.h"

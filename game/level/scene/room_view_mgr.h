@@ -9,8 +9,8 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/core/send.h"
-#include "game/core/singleton.h"
+#include "game/base/send.h"
+#include "game/base/singleton.h"
 #include "game/level/model/room_info.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // settled.
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
-#include "game/core/game_global_mgr.h"
-#include "game/core/send.h"
+#include "game/base/game_global_mgr.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/ui/hint_window.h"

@@ -19,7 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
-#include "game/core/local_asset_mgr.h"
+#include "game/base/local_asset_mgr.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_piggy_bank.h"
 #include "game/data/ref_prop_use.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_language.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "game/core/tool_mgr.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_json_mgr.h"
 
 namespace kerbside {

@@ -13,7 +13,7 @@
 #include "game/data/ref_piggy_bank.h"
 #include "game/data/ref_prop_use.h"
 #include "game/data/ref_sale.h"
-#include "game/ui/language_mgr.h"
+#include "game/services/language_mgr.h"
 
 namespace kerbside {
 namespace {

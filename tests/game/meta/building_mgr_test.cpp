@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/pref_store.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/data/local_save.h"
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"

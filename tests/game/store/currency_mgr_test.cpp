@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/pref_store.h"
-#include "game/core/player_mgr.h"
-#include "game/core/send.h"
+#include "game/base/player_mgr.h"
+#include "game/base/send.h"
 
 namespace kerbside {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_language.h"
 #include "game/data/ref_prop_use.h"
-#include "game/core/game_enums.h"
+#include "game/base/game_enums.h"
 #include "game/ui/loading_window.h"
 
 namespace kerbside {

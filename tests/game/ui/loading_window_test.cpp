@@ -9,10 +9,10 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/soft_compositor.h"
-#include "game/core/game_state_mgr.h"
-#include "game/core/send.h"
-#include "game/core/util.h"
-#include "game/ui/language_mgr.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/send.h"
+#include "game/services/util.h"
+#include "game/services/language_mgr.h"
 #include "game/ui/loading_window.h"
 #include "window_test_support.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/core/game_global_mgr.h"
+#include "game/base/game_global_mgr.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/conveyor_view.h"

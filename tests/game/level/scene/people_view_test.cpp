@@ -11,7 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "game/core/send.h"
+#include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/copter_view.h"

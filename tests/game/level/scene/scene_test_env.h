@@ -1,6 +1,6 @@
 #pragma once
 // The level scene headless: the game's managers as start-up starts them, the real room view
-// (no scene double), a main camera, and frames advanced at a fixed step. Taps go the player's
+// (no level simulator), a main camera, and frames advanced at a fixed step. Taps go the player's
 // way: the screen point over a bus, a camera ray, the collider, ClickBus.
 #include <functional>
 #include <string>
@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "game/data/level_map.h"
-#include "tests/game/level/level_test_env.h"
+#include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside {
 class BusView;

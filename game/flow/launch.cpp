@@ -1,0 +1,125 @@
+#include "game/flow/launch.h"
+
+#include <SDL.h>
+
+#include <clocale>
+#include <locale>
+
+#include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "game/analytics/my_event_manager.h"
+#include "game/flow/battle_mgr.h"
+#include "game/base/co_delegator.h"
+#include "game/base/game_state_mgr.h"
+#include "game/base/object_pool.h"
+#include "game/services/time_mgr.h"
+#include "game/data/local_save.h"
+#include "game/data/ref_data_mgr.h"
+#include "game/level/model/room_mgr.h"
+#include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/room_view_mgr.h"
+#include "game/meta/building_mgr.h"
+#include "game/city/building_view_mgr.h"
+#include "game/meta/grade_mgr.h"
+#include "game/meta/piggy_bank_mgr.h"
+#include "game/meta/score_mgr.h"
+#include "game/meta/sign_mgr.h"
+#include "game/meta/task_mgr.h"
+#include "game/store/currency_mgr.h"
+#include "game/store/my_ad_manager.h"
+#include "game/store/my_iap_manager.h"
+#include "game/store/no_ads_mgr.h"
+#include "game/store/rate_mgr.h"
+#include "game/store/shop_mgr.h"
+#include "game/services/guide_mgr.h"
+#include "game/services/lang_proxy.h"
+#include "game/services/language_mgr.h"
+#include "game/services/settings_mgr.h"
+#include "game/services/sound_mgr.h"
+
+namespace kerbside {
+
+void Launch::OnSingletonAwake() {
+    engine::Log::Info(" Launch Awake Begin......");
+    engine::Log::Info(" KestroFrameWork Version:0.2.9");
+    // Numbers and dates always in the "en-US" form: a dot before the decimals, whatever the
+    // device's own locale says.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    SDL_DisableScreenSaver();
+    vSyncCount = 1;
+    gameObject().GetOrAddComponent<CoDelegator>();
+    gameObject().GetOrAddComponent<SoundMgr>();
+    LangProxy::RegisterFactory();
+    // The whole game runs in one scene, so the object lives for the whole run.
+}
+
+void Launch::Start() {
+    if (started) return;
+    started = true;
+    InitClient();
+}
+
+void Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    RefDataMgr::Instance().InitBasic();
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    LanguageMgr::Instance().Init();
+    ObjectPool::Instance().Init();
+    MyEventManager::Instance().Init();
+    MyAdManager::Instance().Init();
+    BattleMgr::Instance().Init();
+    GradeMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    ScoreMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    TaskMgr::Instance().Init();
+    SignMgr::Instance().Init();
+    SoundMgr::Instance()->Init();
+    SettingsMgr::Instance().Init();
+    NoAdsMgr::Instance().Init();
+    TimeMgr::Instance().Init();
+    BuildingMgr::Instance().Init();
+    RoomMgr::Instance().Init();
+    GuideMgr::Instance().Init();
+    RateMgr::Instance().Init();
+    InitView();
+    MyIAPManager::Instance().InitIAP();
+    PiggyBankMgr::Instance().Init();
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+void Launch::InitView() {
+    CameraViewMgr::Instance().Init();
+    BuildingViewMgr::Instance().Init();
+    RoomViewMgr::Instance().Init();
+}
+
+void Launch::Update() {
+    if (!started) return;
+    RoomMgr::Instance().Update();
+    UpdateView();
+}
+
+void Launch::UpdateView() {
+    CameraViewMgr::Instance().Update();
+    BuildingViewMgr::Instance().Update();
+    RoomViewMgr::Instance().Update();
+    NoAdsMgr::Instance().Update();
+    TimeMgr::Instance().Update(engine::Clock().DeltaTime());
+    ShopMgr::Instance().Update();
+}
+
+void Launch::OnApplicationQuit() {
+    engine::Log::Info("Launch: quit, saving");
+    LocalSave::SaveAll();
+}
+
+void Launch::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) LocalSave::SaveAll();
+}
+
+}  // namespace kerbside

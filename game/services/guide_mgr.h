@@ -1,0 +1,14 @@
+#pragma once
+// The tutorial scripts' bookkeeping.
+// It takes its place in the start-up order and the per-frame update; for now it keeps no state and
+// its steps do nothing.
+#include "game/base/singleton.h"
+
+namespace kerbside {
+
+class GuideMgr : public Singleton<GuideMgr> {
+public:
+    void Init() {}
+};
+
+}  // namespace kerbside

@@ -1,0 +1,68 @@
+#pragma once
+// Music and sound effects by name from "Sound/". A persistent component on the start-up object:
+// a looping music player on its child "musicBg", an effects player on "soundGo" whose one-shots
+// overlap, and per-object players for sounds that belong to a scene object (an engine running).
+// Switching effects or music off sets that volume to 0; names still play, silently.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/scene/game_object.h"
+#include "game/base/game_enums.h"
+#include "game/base/singleton.h"
+
+namespace kerbside {
+
+class SoundMgr : public SingletonComponent<SoundMgr> {
+public:
+    SoundMgr() { wantsUpdate = true; }
+    ~SoundMgr() override;
+
+    // The audio output every SoundMgr plays through (a null device until one is set).
+    static void SetDevice(std::unique_ptr<engine::AudioDevice> device);
+    static engine::AudioDevice& Device();
+
+    // Creates the two players; current volumes = base values.
+    void Init();
+    void Update() override;
+
+    // A one-shot effect; the same name twice within playCD of game time plays once.
+    void PlaySound(const std::string& name, float pitch = 1.f, SoundVolumType type = SoundVolumType::Loud);
+    void PlayMusic(const std::string& name);
+    float GetMusicLength() const;
+    void PlaySingleSound(engine::GameObject* target, const std::string& name,
+                         SoundVolumType type = SoundVolumType::Loud, bool loop = false);
+    void StopSingleSound(engine::GameObject* target);
+    void StopAllSingleSound();
+    void ClearSingleSound();
+    // Effects / music volume: 0 when `close`, else the base value.
+    void SetSoundVo(bool close);
+    void SetMusicVol(bool close);
+
+    float OffsetSoundVolume() const { return offsetSoundVolume; }
+    float OffsetBGMVolume() const { return offsetBGMVolume; }
+    engine::PlayerId SoundSource() const { return soundSource; }
+    engine::PlayerId BgSource() const { return bgSource; }
+    // How many effects were started (each name at most once per playCD) — tests and the
+    // developer panel.
+    int PlayedCount() const { return playedCount; }
+
+    float musicValue = 0.6f;
+    float soundValue = 0.75f;
+    double playCD = 0.00001;
+
+private:
+    float VolumeOf(SoundVolumType type) const;
+
+    engine::PlayerId soundSource = 0;
+    engine::PlayerId bgSource = 0;
+    engine::ClipId musicClip = 0;
+    std::map<std::string, double> playRecord;
+    std::map<uint64_t, engine::PlayerId> playSingle;
+    float offsetBGMVolume = 0.6f;
+    float offsetSoundVolume = 0.75f;
+    int playedCount = 0;
+};
+
+}  // namespace kerbside

@@ -1,0 +1,94 @@
+#include "game/services/time_mgr.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "game/base/send.h"
+#include "game/data/local_save.h"
+
+namespace kerbside {
+
+void TimeMgr::Init() {
+    m_isNewPlayer = LocalSave::GetBool(IS_NEW_PLAYER, true);
+    m_countDay = LocalSave::GetInt(COUNT_DAY_KEY, 0);
+    m_countMinute = LocalSave::GetInt(COUNT_MINUTE_KEY, 0);
+    m_lastDateTime = LocalSave::GetDate(LAST_DATE_TIME, DateTime::Today());
+    if (m_isNewPlayer) {
+        LocalSave::SetDate(LAST_DATE_TIME, m_lastDateTime);
+        SetIsNewPlayer(false);
+    }
+    CheckDayInterval();
+}
+
+void TimeMgr::Update(float deltaTime) {
+    autoSaveTimer += deltaTime;
+    if (autoSaveTimer >= autoSaveDuration) {
+        autoSaveTimer = 0.f;
+        LocalSave::SaveAll();
+    }
+    secondTime += deltaTime;
+    if (secondTime >= 1.f) {
+        secondTime = 0.f;
+        Send::SendMsg(SendType::RefreshRewardPlusTime, Args(GetNexDayIntervalDes()));
+    }
+    countTime += deltaTime;
+    if (countTime >= 60.f) {
+        countTime = 0.f;
+        SetCountMinute(m_countMinute + 1);
+    }
+}
+
+void TimeMgr::SetCountMinute(int value) {
+    m_countMinute = value;
+    LocalSave::SetInt(COUNT_MINUTE_KEY, value);
+}
+
+void TimeMgr::SetCountDay(int value) {
+    m_countDay = value;
+    LocalSave::SetInt(COUNT_DAY_KEY, value);
+}
+
+void TimeMgr::SetLastDateTime(const DateTime& value) {
+    m_lastDateTime = value;
+    LocalSave::SetDate(LAST_DATE_TIME, value);
+}
+
+void TimeMgr::SetIsNewPlayer(bool value) {
+    m_isNewPlayer = value;
+    LocalSave::SetBool(IS_NEW_PLAYER, value);
+}
+
+bool TimeMgr::CheckDayInterval() {
+    dayInterval = DateTime::Today().WholeDaysSince(m_lastDateTime);
+    if (dayInterval >= 1) {
+        Send::SendMsg(SendType::RefreshDaily);
+        SetLastDateTime(DateTime::Today());
+        dayInterval = 0;
+        return true;
+    }
+    return false;
+}
+
+std::string TimeMgr::GetNexDayIntervalDes() {
+    if (dayInterval < 1 && !CheckDayInterval())
+        return FormatClockSpan(m_lastDateTime.AddDays(1).SecondsSince(DateTime::Now()));
+    return "00:00:00";
+}
+
+int64_t TimeMgr::GetTimeStamp(bool seconds) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    double ms = std::chrono::duration<double, std::milli>(now).count();
+    return static_cast<int64_t>(std::llround(seconds ? ms / 1000.0 : ms));
+}
+
+int64_t TimeMgr::GetTimeStamp(const DateTime& when, bool seconds) {
+    int64_t s = when.UnixSeconds();
+    return seconds ? s : s * 1000;
+}
+
+int64_t TimeMgr::GetTimeSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace kerbside

@@ -2,7 +2,43 @@
 
 #include <fmt/format.h>
 
+#include "game/base/message_payloads.h"
+
 namespace kerbside {
+
+void MyEventManager::Init() {
+    Send::RegisterMsg(SendType::TrackLevel, this, &MyEventManager::OnTrackLevel);
+    Send::RegisterMsg(SendType::TrackLevelSchedule, this, &MyEventManager::OnTrackLevelSchedule);
+}
+
+void MyEventManager::Clear() {
+    Send::UnregisterMsg(SendType::TrackLevel, this, &MyEventManager::OnTrackLevel);
+    Send::UnregisterMsg(SendType::TrackLevelSchedule, this, &MyEventManager::OnTrackLevelSchedule);
+}
+
+void MyEventManager::OnTrackLevel(const MsgArgs& args) {
+    const LevelTrack t = MsgArg<LevelTrack>(args, 0);
+    const std::string plain = PlainForm(t.level, t.subLv);
+    switch (t.kind) {
+        case LevelTrack::Kind::Enter:
+            TrackGameStarted(plain);
+            LevelEnterHandleAll(t.level, t.subLv, t.randomLv, t.randomSubLv, t.loopRound);
+            break;
+        case LevelTrack::Kind::Success:
+            TrackGameSuccess(plain);
+            LevelSuccessHandleAll(t.level, t.subLv, t.randomLv, t.randomSubLv, t.loopRound);
+            break;
+        case LevelTrack::Kind::Failed:
+            TrackGameFailed(plain);
+            LevelFailedHandle(t.level, t.subLv, t.failNum, t.randomLv, t.randomSubLv, t.loopRound);
+            break;
+        case LevelTrack::Kind::AdReward:
+            LevelADRewardHandle(t.level, t.subLv, t.reason, t.randomLv, t.randomSubLv, t.loopRound);
+            break;
+    }
+}
+
+void MyEventManager::OnTrackLevelSchedule(const MsgArgs& args) { TrackLevelSchedule(MsgArg<int>(args, 0)); }
 
 std::string MyEventManager::PlainForm(int level, int subLv) { return fmt::format("{0}-{1}", level, subLv); }
 

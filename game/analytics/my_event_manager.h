@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/base/send.h"
 #include "game/base/singleton.h"
 #include "game/data/local_save.h"
 #include "game/sdk/sdk_bundle.h"
@@ -22,8 +23,10 @@ public:
     static constexpr const char* LEVEL_SUCCESS = save_keys::LEVEL_SUCCESS;
     static constexpr const char* LEVEL_SUCCESS_LOOP = save_keys::LEVEL_SUCCESS_LOOP;
 
-    // Nothing to prepare: the memories are read when they are needed.
-    void Init() {}
+    // Listens to the level's events (TrackLevel, TrackLevelSchedule); the memories are read when
+    // they are needed.
+    void Init();
+    void Clear();
 
     void LevelEnterHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound);
     void LevelSuccessHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound);
@@ -54,6 +57,8 @@ public:
     static std::string LoopForm(int randomLv, int randomSubLv, int subLv);
 
 private:
+    void OnTrackLevel(const MsgArgs& args);
+    void OnTrackLevelSchedule(const MsgArgs& args);
     static void Design(const std::string& name, std::vector<EventValue> values) {
         SDKBundle::TrackCustomEvent(name, values);
     }

@@ -1,44 +1,22 @@
 #include "game/base/game_state_mgr.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/log.h"
-#include "game/flow/battle_mgr.h"
-#include "game/base/window_service.h"
 
 namespace kerbside {
+
+GameStateMgr::EnterHook& GameStateMgr::Hook() {
+    static EnterHook hook;
+    return hook;
+}
+
+void GameStateMgr::SetEnterHook(EnterHook hook) { Hook() = std::move(hook); }
 
 void GameStateMgr::SwitchState(GameState state) {
     if (state == curState) engine::Log::ErrorF("The Same State, Please Check Code:{0}", EnumName(state));
     preState = curState;
     curState = state;
     engine::Log::InfoF("GameStateMgr: {} -> {}", EnumName(preState), EnumName(curState));
-    WindowService& windows = Windows();
-    for (int g = 0; g < static_cast<int>(std::size(EnumInfo<GameState>::members)); ++g) windows.CloseGroupWindow(g);
-    switch (state) {
-        case GameState::None:
-            break;
-        case GameState::Loading:
-            windows.OpenWindow("LoadingWindow");
-            break;
-        case GameState::Main:
-            windows.OpenWindow("MenuWindow");
-            windows.OpenWindow("TopDataWindow");
-            break;
-        case GameState::Battle:
-            BattleMgr::Instance().StartBattle();
-            windows.OpenWindow("MainWindow");
-            windows.OpenWindow("HintWindow");
-            windows.OpenWindow("TopDataWindow");
-            break;
-        case GameState::GameOver:
-            windows.OpenWindow("TopDataWindow");
-            windows.OpenWindow("GameOverWindow");
-            break;
-        default:
-            engine::Log::Error("Undefined:" + EnumName(state));
-            break;
-    }
+    if (const EnterHook& hook = Hook()) hook(state);
 }
 
 }  // namespace kerbside

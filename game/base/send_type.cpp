@@ -116,6 +116,18 @@ const char* SendTypeName(SendType type) {
         case SendType::BottomRefresh: return "BottomRefresh";
         case SendType::ShowUnlock: return "ShowUnlock";
         case SendType::TurboCountdown: return "TurboCountdown";
+        case SendType::ShowTip: return "ShowTip";
+        case SendType::WarningShow: return "WarningShow";
+        case SendType::ShowFailWindow: return "ShowFailWindow";
+        case SendType::CloseFailWindow: return "CloseFailWindow";
+        case SendType::ShowShopUnlock: return "ShowShopUnlock";
+        case SendType::CloseShopUnlock: return "CloseShopUnlock";
+        case SendType::ShowLevelIntro: return "ShowLevelIntro";
+        case SendType::PlaySound: return "PlaySound";
+        case SendType::AddHammer: return "AddHammer";
+        case SendType::WinStreakAdd: return "WinStreakAdd";
+        case SendType::TrackLevel: return "TrackLevel";
+        case SendType::TrackLevelSchedule: return "TrackLevelSchedule";
     }
     return "?";
 }

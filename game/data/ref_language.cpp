@@ -1,6 +1,6 @@
 #include "game/data/ref_language.h"
 
-#include "game/services/language_mgr.h"
+#include "game/base/current_language.h"
 
 namespace kerbside {
 
@@ -47,7 +47,7 @@ std::string RefLanguage::GetValue(const std::string& key, bool /*isFormat*/) {
     if (key.empty()) return {};
     const RefLanguage* row = cacheMap.Find(key);
     if (!row) return key;
-    std::string text = row->TextFor(LanguageMgr::Instance().CurLang());
+    std::string text = row->TextFor(CurrentLanguage());
     if (text.find("\\n") != std::string::npos) text = ReplaceAll(std::move(text), "\\n", "\n");
     return text.empty() ? key : text;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "game/analytics/my_event_manager.h"
 #include "game/flow/battle_mgr.h"
+#include "game/flow/state_windows.h"
 #include "game/base/co_delegator.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/object_pool.h"
@@ -47,6 +48,7 @@ void Launch::OnSingletonAwake() {
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     SDL_DisableScreenSaver();
+    InstallStateWindows();
     vSyncCount = 1;
     gameObject().GetOrAddComponent<CoDelegator>();
     gameObject().GetOrAddComponent<SoundMgr>();

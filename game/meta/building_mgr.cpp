@@ -8,9 +8,15 @@ namespace kerbside {
 void BuildingMgr::Init() {
     InitBuildings();
     Send::RegisterMsg(SendType::RefeshBuilding, this, &BuildingMgr::OnRefeshBuilding);
+    Send::RegisterMsg(SendType::AddHammer, this, &BuildingMgr::OnAddHammer);
 }
 
-void BuildingMgr::Clear() { Send::UnregisterMsg(SendType::RefeshBuilding, this, &BuildingMgr::OnRefeshBuilding); }
+void BuildingMgr::Clear() {
+    Send::UnregisterMsg(SendType::RefeshBuilding, this, &BuildingMgr::OnRefeshBuilding);
+    Send::UnregisterMsg(SendType::AddHammer, this, &BuildingMgr::OnAddHammer);
+}
+
+void BuildingMgr::OnAddHammer(const MsgArgs& args) { AddHammer(MsgArg<int>(args, 0)); }
 
 void BuildingMgr::InitBuildings() {
     BuildingDic.clear();

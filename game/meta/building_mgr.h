@@ -42,6 +42,8 @@ private:
     void InitBuildings();
     void MoveToFirstUnfinished();
     void OnRefeshBuilding(const MsgArgs& a);
+    // A won level's hammers (AddHammer [n]).
+    void OnAddHammer(const MsgArgs& args);
 
     std::vector<int> order;  // ids in table order
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/base/send.h"
 #include "game/data/ref_piggy_bank.h"
 
 namespace kerbside {
@@ -16,7 +17,10 @@ void PiggyBankMgr::Init() {
     m_winStreak = streak;
     winStreakPro = static_cast<float>(m_winStreak) / MAX_WIN_STREAK;
     m_rewardGets = LocalSave::GetList<int>(REWARD_GETS);
+    Send::RegisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);
 }
+
+void PiggyBankMgr::Clear() { Send::UnregisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd); }
 
 void PiggyBankMgr::WinStreakSet(int value) {
     m_winStreak = value;

@@ -3,6 +3,7 @@
 // the streak; a lost level (retry, leave or quit) sets it back to 0.
 #include <vector>
 
+#include "game/base/send.h"
 #include "game/base/singleton.h"
 #include "game/data/local_save.h"
 
@@ -16,8 +17,10 @@ public:
     // Recorded among the claimed ids once the pig is bought.
     static constexpr int PIG_ID = 100;
 
-    // Reads the stored streak and claimed list (a negative streak is logged and read as 0).
+    // Reads the stored streak and claimed list (a negative streak is logged and read as 0), and
+    // counts every won level announced by WinStreakAdd.
     void Init();
+    void Clear();
     void WinStreakAdd() { WinStreakSet(m_winStreak + 1); }
     void WinStreakSet(int value);
     void SetRewardGet(std::vector<int> list);
@@ -32,6 +35,7 @@ public:
 
 private:
     bool IsClaimed(int id) const;
+    void OnWinStreakAdd(const MsgArgs&) { WinStreakAdd(); }
 
     int m_winStreak = 0;
     float winStreakPro = 0.f;

@@ -63,7 +63,7 @@ void LanguageMgr::Init() {
 }
 
 void LanguageMgr::SetCurLang(SystemLanguage language) {
-    curLang = language;
+    SetCurrentLanguage(language);
     LocalSave::SetInt(CUR_LANGUAGE_KEY, static_cast<int>(language));
     Send::SendMsg(SendType::LangChange);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/base/current_language.h"
 #include "game/base/game_enums.h"
 #include "game/base/singleton.h"
 
@@ -13,12 +14,14 @@ namespace kerbside {
 
 class LanguageMgr : public Singleton<LanguageMgr> {
 public:
+    // A new manager starts in English until Init reads the stored or the device language.
+    LanguageMgr() { SetCurrentLanguage(SystemLanguage::English); }
     static constexpr char CUR_LANGUAGE_KEY[] = "CurLanguage";
 
     // The stored language, or on a first start the device's; then applied through the setter.
     void Init();
 
-    SystemLanguage CurLang() const { return curLang; }
+    SystemLanguage CurLang() const { return CurrentLanguage(); }
     // Stores the language and sends LangChange.
     void SetCurLang(SystemLanguage language);
     void SwitchLanguage(SystemLanguage language) { SetCurLang(language); }
@@ -39,7 +42,6 @@ public:
 private:
     void BuildLanguageDic();
 
-    SystemLanguage curLang = SystemLanguage::English;
     std::vector<std::pair<SystemLanguage, std::string>> languageDic;
 };
 

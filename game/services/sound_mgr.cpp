@@ -2,6 +2,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "game/base/local_asset_mgr.h"
+#include "game/base/message_payloads.h"
 #include "game/services/settings_mgr.h"
 
 namespace kerbside {
@@ -22,6 +23,7 @@ engine::AudioDevice& SoundMgr::Device() {
 }
 
 SoundMgr::~SoundMgr() {
+    Send::UnregisterMsg(SendType::PlaySound, this, &SoundMgr::OnPlaySound);
     if (!DeviceSlot()) return;
     for (auto& [id, player] : playSingle) Device().DestroyPlayer(player);
     if (soundSource) Device().DestroyPlayer(soundSource);
@@ -39,6 +41,12 @@ void SoundMgr::Init() {
     offsetSoundVolume = soundValue;
     device.SetVolume(bgSource, offsetBGMVolume);
     device.SetVolume(soundSource, offsetSoundVolume);
+    Send::RegisterMsg(SendType::PlaySound, this, &SoundMgr::OnPlaySound);
+}
+
+void SoundMgr::OnPlaySound(const MsgArgs& args) {
+    const SoundRequest request = MsgArg<SoundRequest>(args, 0);
+    PlaySound(request.name, request.pitch, request.volume);
 }
 
 void SoundMgr::Update() { Device().Update(engine::Clock().UnscaledDeltaTime()); }

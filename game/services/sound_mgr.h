@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/game_object.h"
 #include "game/base/game_enums.h"
+#include "game/base/send.h"
 #include "game/base/singleton.h"
 
 namespace kerbside {
@@ -54,6 +55,8 @@ public:
 
 private:
     float VolumeOf(SoundVolumType type) const;
+    // PlaySound [SoundRequest]: an effect asked for by the level rules.
+    void OnPlaySound(const MsgArgs& args);
 
     engine::PlayerId soundSource = 0;
     engine::PlayerId bgSource = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/kestro_graphic_raycaster.h"
+#include "game/ui/level_presenter.h"
 #include "game/services/language_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/ui/window_mgr.h"
@@ -119,6 +120,8 @@ UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
         if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("LnterfaceClick");
     });
     UIRootTwoD* root = Instance();
+    // From now on the level's requests of the interface have someone to answer them.
+    LevelPresenter::Instance().InitMsg();
     Resize(screenWidth, screenHeight);
     ApplyLanguage();
     return root;

@@ -22,8 +22,9 @@ namespace kerbside {
 class UIRootTwoD : public engine::Component {
 public:
     // Registers the window template blocks, gives every button the click sound "LnterfaceClick",
-    // creates the root when there is none, sizes the interface for the screen and tells the text
-    // renderer the interface language. Returns the root.
+    // creates the root when there is none, starts the level presenter (the windows' answers to
+    // the level's messages), sizes the interface for the screen and tells the text renderer the
+    // interface language. Returns the root.
     static UIRootTwoD* Init(int screenWidth, int screenHeight);
     // The live root; one is created when none exists yet.
     static UIRootTwoD* Instance();

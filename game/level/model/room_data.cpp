@@ -1,7 +1,6 @@
 #include "game/level/model/room_data.h"
 
 #include "engine/core/log.h"
-#include "game/analytics/my_event_manager.h"
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 
@@ -113,7 +112,7 @@ void RoomData::LevelPass() {
     if (passed > maxLv && (pool == 0 || (passed - maxLv) % pool == 0)) SetRandomUseLv({});
     SetRandomLv({});
     Send::SendMsg(SendType::LevelPass, Args(m_level));
-    if (passed == 1 || (passed % 5 == 0 && passed <= 180)) MyEventManager::Instance().TrackLevelSchedule(passed);
+    if (passed == 1 || (passed % 5 == 0 && passed <= 180)) Send::SendMsg(SendType::TrackLevelSchedule, Args(passed));
 }
 
 void RoomData::SetLevelPass(int _level) {

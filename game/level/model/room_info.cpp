@@ -1,7 +1,7 @@
 #include "game/level/model/room_info.h"
 
 #include "engine/core/log.h"
-#include "game/analytics/my_event_manager.h"
+#include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
@@ -26,11 +26,23 @@ void RoomInfo::Init() {
     InitRandomLv();
     CountAmbulanceTime();
     InitPark();
-    const std::string plain = MyEventManager::PlainForm(Level, SubLv);
-    MyEventManager& events = MyEventManager::Instance();
-    events.TrackGameStarted(plain);
-    events.LevelEnterHandleAll(Level, SubLv, RandomLv, RandomSubLv, LoopRound);
+    Track(LevelTrack::Kind::Enter);
 }
+
+void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
+    LevelTrack t;
+    t.kind = kind;
+    t.level = Level;
+    t.subLv = SubLv;
+    t.randomLv = RandomLv;
+    t.randomSubLv = RandomSubLv;
+    t.loopRound = LoopRound;
+    t.failNum = failNumCount;
+    t.reason = std::move(reason);
+    Send::SendMsg(SendType::TrackLevel, Args(t));
+}
+
+void RoomInfo::ShowTip(const char* key) { Send::SendMsg(SendType::ShowTip, Args(TipText{key, {}})); }
 
 void RoomInfo::InitPark() {
     for (int i = 0; i <= PARK_MAX_NUM; ++i)

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/base/game_enums.h"
+#include "game/base/message_payloads.h"
 #include "game/data/level_color.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_level.h"
@@ -71,6 +72,9 @@ public:
     // Every bus is built: bombs, then the queue, then the patients.
     void BusCreateOver();
     void ChangeIsGuide(bool state) { IsGuide = state; }
+    // Tells the analytics what happened to this sub-level (TrackLevel); `reason` names an
+    // advert's reward.
+    void Track(LevelTrack::Kind kind, std::string reason = {}) const;
     void InitBus() {}
     void InitPeople() {}
     void InitGuide() {}
@@ -189,7 +193,9 @@ private:
     // wait, unless a window holds it paused (then releasing the window restarts it).
     void ResumeAmbulanceTimer();
     void ResetSubLevel();
+    // The failure screen gives way to the level screen (the interface answers CloseFailWindow).
     void CloseFailScreen();
+    static void ShowTip(const char* key);
 
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     int failSerial = 0;        // which failure a pending confirmation belongs to

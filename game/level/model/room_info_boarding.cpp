@@ -1,18 +1,11 @@
 // The core rule: a freed bus takes a spot, passengers board from the head of the queue, full
 // buses leave, and every settled move is tested for a win or a loss.
 #include "engine/core/log.h"
-#include "game/analytics/my_event_manager.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/ui/game_over_window.h"
-#include "game/ui/main_window.h"
-#include "game/ui/msg_tip_mini_window.h"
-#include "game/services/sound_mgr.h"
 
 namespace kerbside {
 
@@ -31,7 +24,7 @@ void RoomInfo::FindPark(BusInfo* busInfo) {
             ++further;
     }
     if (!chosen) {
-        MsgTipMiniWindow::Instance().ShowTip("Parking full.");
+        ShowTip("Parking full.");
         Send::SendMsg(SendType::ParkNoFind, Args(busInfo));
         return;
     }
@@ -40,7 +33,7 @@ void RoomInfo::FindPark(BusInfo* busInfo) {
     Send::SendMsg(SendType::BusMoveView, Args(chosen));
     if (further == 1 && !lastTip) {
         lastTip = true;
-        MsgTipMiniWindow::Instance().ShowTip("Just one spot left!");
+        ShowTip("Just one spot left!");
     }
 }
 
@@ -101,7 +94,7 @@ void RoomInfo::CheckWinWarning() {
     int count = 0;
     for (const auto& park : ParkList)
         if (park->CheckCanUse() && park->Type != ParkType::VIP) ++count;
-    MainWindow::Instance().WarningShow(count < 2);
+    Send::SendMsg(SendType::WarningShow, Args(count < 2));
 }
 
 kerbside::LevelGameState RoomInfo::GetLevelGameState() const {
@@ -145,7 +138,7 @@ void RoomInfo::GameOver(kerbside::FailType failType) {
 
 void RoomInfo::Settlement() {
     if (LevelGameState == kerbside::LevelGameState::Fail) {
-        if (FailType == kerbside::FailType::Normal) MsgTipMiniWindow::Instance().ShowTip("Parking full.");
+        if (FailType == kerbside::FailType::Normal) ShowTip("Parking full.");
         const int serial = ++failSerial;
         std::weak_ptr<bool> token = alive;
         ToolMgr::Instance().DelayCallBack(
@@ -157,21 +150,17 @@ void RoomInfo::Settlement() {
     }
     if (LevelGameState != kerbside::LevelGameState::Pass) return;
 
-    const std::string plain = MyEventManager::PlainForm(Level, SubLv);
-    MyEventManager& events = MyEventManager::Instance();
     if (SubLv < SubMax) {
-        events.TrackGameSuccess(plain);
-        events.LevelSuccessHandleAll(Level, SubLv, RandomLv, RandomSubLv, LoopRound);
+        Track(LevelTrack::Kind::Success);
         SubLevelPass();
         return;
     }
-    SoundMgr::Instance()->PlaySound("Success", 1.f, SoundVolumType::Loud);
+    Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
-    if (Level > BUILD_LV - 1 && RefBuilding) BuildingMgr::Instance().AddHammer(RefBuilding->buildNum);
+    if (Level > BUILD_LV - 1 && RefBuilding) Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
     RoomMgr::Instance().Data.LevelPass();
-    if (Level > 1) PiggyBankMgr::Instance().WinStreakAdd();
-    events.TrackGameSuccess(plain);
-    events.LevelSuccessHandleAll(Level, SubLv, RandomLv, RandomSubLv, LoopRound);
+    if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    Track(LevelTrack::Kind::Success);
     GameStateMgr::Instance().SwitchState(GameState::GameOver);
 }
 
@@ -190,10 +179,8 @@ void RoomInfo::ConfirmFailure(int serial) {
     if (FailType == kerbside::FailType::Bomb || FailType == kerbside::FailType::Ambulance ||
         GetLevelGameState() == kerbside::LevelGameState::Fail) {
         failNumCount += 1;
-        GameOverWindow::Instance().Open();
-        MyEventManager& events = MyEventManager::Instance();
-        events.TrackGameFailed(MyEventManager::PlainForm(Level, SubLv));
-        events.LevelFailedHandle(Level, SubLv, failNumCount, RandomLv, RandomSubLv, LoopRound);
+        Send::SendMsg(SendType::ShowFailWindow);
+        Track(LevelTrack::Kind::Failed);
         return;
     }
     LevelGameState = kerbside::LevelGameState::Playing;
@@ -240,11 +227,7 @@ void RoomInfo::SubLevelPass() {
     Send::SendMsg(SendType::SubLvPass);
 }
 
-void RoomInfo::CloseFailScreen() {
-    if (!GameOverWindow::Instance().IsOpen()) return;
-    GameOverWindow::Instance().Close();
-    MainWindow::Instance().Open();
-}
+void RoomInfo::CloseFailScreen() { Send::SendMsg(SendType::CloseFailWindow); }
 
 void RoomInfo::ReviveEvent(ReviveType reviveType, PropTypeEnum propType) {
     if (LevelGameState == kerbside::LevelGameState::Fail) {

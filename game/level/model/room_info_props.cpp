@@ -6,10 +6,6 @@
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
-#include "game/ui/game_over_window.h"
-#include "game/ui/main_window.h"
-#include "game/ui/msg_tip_mini_window.h"
-#include "game/ui/shop_unlock_window.h"
 
 namespace kerbside {
 
@@ -36,7 +32,7 @@ bool RoomInfo::CheckPropCanUse(PropTypeEnum type, bool noUseNum) {
     if (type == PropTypeEnum::Unlock || noUseNum) return true;
     if (GetPropUse(type) >= PROP_USE_MAX) return false;
     if (RoomMgr::Instance().Data.GetPropNum(type) > 0) return true;
-    MsgTipMiniWindow::Instance().ShowTip("Insufficient Props");
+    ShowTip("Insufficient Props");
     return false;
 }
 
@@ -208,11 +204,8 @@ void RoomInfo::IapUseUnlock(int unlockNum) {
     const bool failed = LevelGameState == kerbside::LevelGameState::Fail;
     const int count = std::min(unlockNum, PARK_MAX_NUM - ParkNum);
     for (int i = 0; i < count; ++i) UseUnlock(nullptr);
-    if (failed) {
-        GameOverWindow::Instance().Close();
-        MainWindow::Instance().Open();
-    }
-    if (ShopUnlockWindow::Instance().IsOpen()) ShopUnlockWindow::Instance().Close();
+    if (failed) CloseFailScreen();
+    Send::SendMsg(SendType::CloseShopUnlock);
 }
 
 void RoomInfo::UseTurbo() {

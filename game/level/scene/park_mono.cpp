@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
-#include "game/analytics/my_event_manager.h"
+#include "game/base/message_payloads.h"
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/park_view.h"
@@ -42,9 +42,7 @@ void ParkMono::SuccessAD(const UnlockRequest& request) {
         engine::Log::Warning("ParkMono: the spot of the advert belongs to a sub-level that is gone; the first locked "
                              "spot opens instead");
     Send::SendMsg(SendType::UnlockPark, Args(spot));
-    if (room)
-        MyEventManager::Instance().LevelADRewardHandle(room->Level, room->SubLv, "AddUnlock", room->RandomLv,
-                                                       room->RandomSubLv, room->LoopRound);
+    if (room) room->Track(LevelTrack::Kind::AdReward, "AddUnlock");
 }
 
 }  // namespace kerbside

@@ -3,7 +3,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
-#include "game/ui/shop_unlock_window.h"
+#include "game/base/send.h"
 #include "game/services/sound_mgr.h"
 
 namespace kerbside {
@@ -22,7 +22,7 @@ void RichManMono::OnDestroy() {
 
 void RichManMono::OnTap() {
     SoundMgr::Instance()->PlaySound("LnterfaceClick");
-    ShopUnlockWindow::Instance().Open();
+    Send::SendMsg(SendType::ShowShopUnlock);
 }
 
 void RegisterRichManMonoFactory() {

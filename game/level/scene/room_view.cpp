@@ -22,7 +22,6 @@
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/rich_man_view.h"
 #include "game/level/scene/scene_content.h"
-#include "game/ui/main_window.h"
 
 namespace kerbside {
 
@@ -298,7 +297,7 @@ void RoomView::CheckWarningShow() {
     int free = 0;
     for (const auto& park : RoomInfo->ParkList)
         if (park->Type != ParkType::VIP && park->State == ItemState::CanUse) ++free;
-    if (free == 1) MainWindow::Instance().WarningShow(true);
+    if (free == 1) Send::SendMsg(SendType::WarningShow, Args(true));
 }
 
 void RoomView::CheckAmbulanceStart() {

@@ -7,7 +7,6 @@
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
-#include "game/ui/hint_window.h"
 
 namespace kerbside {
 
@@ -25,7 +24,7 @@ void RoomView::SubLvPass() {
     }
     SubLvPassAnim([rebuild] {
         rebuild();
-        HintWindow::Instance().Open();
+        Send::SendMsg(SendType::ShowLevelIntro);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "game/base/content_key.h"
 #include "game/base/game_state_mgr.h"
 #include "game/flow/launch.h"
+#include "game/flow/state_windows.h"
 #include "game/flow/load_scene_mgr.h"
 #include "game/base/object_pool.h"
 #include "game/base/player_mgr.h"
@@ -26,6 +27,7 @@ namespace kerbside {
 namespace {
 
 RecordingWindowService* UseRecorder() {
+    InstallStateWindows();
     auto recorder = std::make_unique<RecordingWindowService>();
     RecordingWindowService* raw = recorder.get();
     SetWindowService(std::move(recorder));

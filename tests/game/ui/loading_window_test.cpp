@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/soft_compositor.h"
 #include "game/base/game_state_mgr.h"
+#include "game/flow/state_windows.h"
 #include "game/base/send.h"
 #include "game/services/util.h"
 #include "game/services/language_mgr.h"
@@ -89,6 +90,7 @@ TEST_F(LoadingWindowTest, TipsTakeTurnsOnRealTime) {
 
 TEST_F(LoadingWindowTest, AStateSwitchLetsTheBarFinishAndTheSplashShowBeforeItFades) {
     UIRootTwoD::UseWindowMgrForGameStates();
+    InstallStateWindows();
     GameStateMgr::ResetInstanceForTests();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     LoadingWindow* w = LoadingWindow::Instance();

@@ -16,11 +16,6 @@
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
-#include "game/ui/game_over_window.h"
-#include "game/ui/hint_window.h"
-#include "game/ui/main_window.h"
-#include "game/ui/msg_tip_mini_window.h"
-#include "game/ui/shop_unlock_window.h"
 
 namespace kerbside::test {
 
@@ -33,11 +28,6 @@ void ResetManagers() {
     CurrencyMgr::ResetInstanceForTests();
     GameStateMgr::ResetInstanceForTests();
     GameGlobalMgr::ResetInstanceForTests();
-    MsgTipMiniWindow::ResetInstanceForTests();
-    GameOverWindow::ResetInstanceForTests();
-    MainWindow::ResetInstanceForTests();
-    ShopUnlockWindow::ResetInstanceForTests();
-    HintWindow::ResetInstanceForTests();
 }
 }  // namespace
 
@@ -62,6 +52,7 @@ void LevelTest::SetUp() {
 
 void LevelTest::TearDown() {
     scene.reset();
+    shown.reset();
     engine::Scene::Get().Clear();
     Send::ResetForTests();
     SDKBundle::SetBackend(nullptr);
@@ -94,6 +85,10 @@ void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) {
 }
 
 void LevelTest::StartGame(AnswerMode mode) {
+    shown = std::make_unique<MessageWatch>(std::initializer_list<SendType>{
+        SendType::ShowTip, SendType::WarningShow, SendType::ShowFailWindow, SendType::CloseFailWindow,
+        SendType::ShowShopUnlock, SendType::CloseShopUnlock, SendType::ShowLevelIntro});
+    MyEventManager::Instance().Init();
     CurrencyMgr::Instance().Init();
     BuildingMgr::Instance().Init();
     RoomMgr::Instance().Init();
@@ -103,6 +98,7 @@ void LevelTest::StartGame(AnswerMode mode) {
 
 void LevelTest::Restart(AnswerMode mode) {
     scene.reset();
+    shown.reset();
     engine::Scene::Get().Clear();
     Send::ResetForTests();
     ResetManagers();

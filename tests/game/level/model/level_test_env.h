@@ -1,7 +1,9 @@
 #pragma once
 // What the level tests share: a fresh game for each test (an in-memory preference store, the
-// level files of the fixtures and of the game, small tables), the managers started as start-up
-// starts them, the level simulator, and the analytics events recorded in memory.
+// level files of the fixtures and of the game, small tables), the managers the level model works
+// with (coins, the city, the piggy bank, the analytics), the level simulator, the analytics events
+// recorded in memory, and a watch on what the model asks of the interface. The model links no
+// window: what it shows is a message (ShowTip, ShowFailWindow, ...) that `shown` keeps.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "game/level/model/room_mgr.h"
 #include "game/sdk/sdk_bundle.h"
 #include "game/level/sim/level_simulator.h"
+#include "tests/support/message_watch.h"
 
 namespace kerbside::test {
 
@@ -28,7 +31,8 @@ protected:
     // them; tests that need an other table call this before StartGame.
     void SetLevels(const std::vector<std::pair<int, int>>& rows);
     void SetBuildings(const std::vector<BuildingRow>& rows);
-    // Starts the managers in start-up order (city, rooms, piggy bank) and makes the level simulator.
+    // Starts the model's managers in start-up order (analytics, coins, city, rooms, piggy bank),
+    // makes the level simulator and the watch on the interface's messages.
     void StartGame(AnswerMode mode = AnswerMode::AtOnce);
     // The process ends and starts again over the same store.
     void Restart(AnswerMode mode = AnswerMode::AtOnce);
@@ -54,6 +58,7 @@ protected:
     LevelGameState PlayThrough(int revives = 3);
 
     std::unique_ptr<LevelSimulator> scene;
+    std::unique_ptr<MessageWatch> shown;
     std::shared_ptr<MemoryAnalyticsBackend> analytics;
     std::mt19937 rng{12345};
 };

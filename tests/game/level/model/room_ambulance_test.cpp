@@ -1,6 +1,4 @@
 // Ambulance levels: the time limit, patients, the clock across failures, revives and windows.
-#include "game/ui/game_over_window.h"
-#include "game/ui/msg_tip_mini_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {
@@ -55,12 +53,12 @@ TEST_F(AmbulanceTest, APatientWhoWaitsTooLongLosesTheSubLevelAndARevivalExtendsT
     EXPECT_EQ(counts.back(), 0);
     EXPECT_EQ(scene->Count(SendType::PatientAliveView), 1);
     scene->AdvanceSeconds(1.6f);
-    EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
+    EXPECT_TRUE(shown->FailWindowShown());
     EXPECT_EQ(CountEvent("v3LevelFailed:21-1:1"), 1);
 
     scene->Revive(ReviveType::Noraml, PropTypeEnum::Sort);
     EXPECT_EQ(room->LevelGameState, LevelGameState::Playing);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
     EXPECT_FLOAT_EQ(room->AmbulanceTime, 120.f);
     EXPECT_TRUE(room->ambulanceStart);
     EXPECT_EQ(scene->Count(SendType::PatientAliveView), 2);
@@ -138,7 +136,7 @@ TEST_P(AmbulanceLiftTest, TheClockRunsAgainWhenPlayResumes) {
         Tick(1.6f);
     }
     ASSERT_EQ(room->LevelGameState, LevelGameState::Playing);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
     if (c.windowOpen) {
         EXPECT_FALSE(room->ambulanceStart);
         room->PauseTimer(false);
@@ -163,7 +161,7 @@ TEST_F(AmbulanceHandTest, WindowsThatStopTheClockAreCountedAndATipDoesNotHoldIt)
     EXPECT_FALSE(room->ambulanceStart);
     room->PauseTimer(false);
     EXPECT_FALSE(room->ambulanceStart);
-    MsgTipMiniWindow::Instance().ShowTip("Insufficient Props");  // a tip is up as the last one closes
+    Send::SendMsg(SendType::ShowTip, Args(TipText{"Insufficient Props", {}}));  // a tip is up as the last one closes
     room->PauseTimer(false);
     EXPECT_TRUE(room->ambulanceStart);
     room->PauseTimer(false);  // a stray release holds nothing back

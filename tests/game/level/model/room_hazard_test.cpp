@@ -1,8 +1,5 @@
 // Failures, the delayed failure step, revives, bombs and the ambulance clock, on the frame clock.
 #include "game/store/currency_mgr.h"
-#include "game/ui/game_over_window.h"
-#include "game/ui/main_window.h"
-#include "game/ui/msg_tip_mini_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {
@@ -16,11 +13,11 @@ TEST_F(HazardTest, AFullLotFailsAndTheFailureScreenOpensAfterTheWait) {
     RoomInfo* room = Room();
     EXPECT_EQ(room->LevelGameState, LevelGameState::Fail);
     EXPECT_EQ(room->FailType, FailType::Normal);
-    EXPECT_GE(MsgTipMiniWindow::Instance().CountOf("Parking full."), 1);
+    EXPECT_GE(shown->TipCount("Parking full."), 1);
     scene->AdvanceSeconds(1.4f);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
     scene->AdvanceSeconds(0.2f);
-    EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
+    EXPECT_TRUE(shown->FailWindowShown());
     EXPECT_EQ(room->failNumCount, 1);
     EXPECT_EQ(CountEvent("GameFailed:40-1:0"), 1);
     EXPECT_EQ(CountEvent("v3LevelFailed:40-1:1"), 1);
@@ -33,7 +30,7 @@ TEST_F(HazardTest, AFailureThatIsGoneAfterTheWaitReturnsToPlay) {
     RoomInfo* room = Room();
     room->ParkNum = 5;  // as if a fifth spot had opened meanwhile
     scene->AdvanceSeconds(1.6f);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
     EXPECT_EQ(room->LevelGameState, LevelGameState::Playing);
     EXPECT_EQ(CountEvent("GameFailed:40-1:0"), 0);
 }
@@ -54,13 +51,13 @@ TEST_P(ReviveTest, EachReviveReturnsToPlay) {
     EnterLevelWithoutBombs(40);
     ASSERT_TRUE(FillLotWithWrongBuses(*this, *scene));
     scene->AdvanceSeconds(1.6f);
-    ASSERT_TRUE(GameOverWindow::Instance().IsOpen());
+    ASSERT_TRUE(shown->FailWindowShown());
     Data().SetPropSort(1);
     scene->Revive(c.type, c.prop);
     RoomInfo* room = Room();
     EXPECT_EQ(room->LevelGameState, LevelGameState::Playing);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
-    EXPECT_TRUE(MainWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
+    EXPECT_GE(shown->Count(SendType::CloseFailWindow), 1) << "back to the level screen";
     EXPECT_EQ(room->ParkNum, c.parkNumAfter);
     EXPECT_EQ(Data().PropSort(), c.sortStockAfter);
     EXPECT_TRUE(room->isSorting);
@@ -82,7 +79,7 @@ TEST_F(HazardTest, AnAdvertUnlockRescuesAFullLot) {
     scene->UnlockByAdvert();
     EXPECT_EQ(Room()->LevelGameState, LevelGameState::Playing);
     EXPECT_EQ(Room()->ParkNum, 5);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
 }
 
 // Level 15 places one bomb on its first sub-level.
@@ -107,7 +104,7 @@ TEST_F(HazardTest, AFreedBombBusThatStaysExplodesAndARevivalRestoresIt) {
     EXPECT_EQ(room->FailType, FailType::Bomb);
     EXPECT_EQ(scene->BombCountdowns(), (std::vector<int>{4, 3, 2, 1, 0}));
     scene->AdvanceSeconds(1.6f);
-    EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
+    EXPECT_TRUE(shown->FailWindowShown());
     Data().SetPropSort(1);
     scene->Revive(ReviveType::Noraml, PropTypeEnum::Sort);
     EXPECT_EQ(bus->Status, BusStatus::Wait);
@@ -151,7 +148,7 @@ TEST_F(HandHazardTest, ABombThatGoesOffDuringTheWaitMakesItABombFailure) {
     Tick(0.4f);
     EXPECT_EQ(room->LevelGameState, LevelGameState::Fail);
     EXPECT_EQ(room->FailType, FailType::Bomb);
-    EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
+    EXPECT_TRUE(shown->FailWindowShown());
     room->CheckGameOver();  // no win with a wrecked bus and passengers left
     EXPECT_EQ(room->LevelGameState, LevelGameState::Fail);
 }
@@ -172,10 +169,10 @@ TEST_F(HandHazardTest, TwoFailuresInARowAreConfirmedOnceEachAfterTheirOwnWait) {
     ASSERT_EQ(room->LevelGameState, LevelGameState::Fail);
     Tick(0.6f);  // the first failure's wait is over: it belongs to a failure already revived
     EXPECT_EQ(room->failNumCount, 0);
-    EXPECT_FALSE(GameOverWindow::Instance().IsOpen());
+    EXPECT_FALSE(shown->FailWindowShown());
     Tick(1.0f);
     EXPECT_EQ(room->failNumCount, 1);
-    EXPECT_TRUE(GameOverWindow::Instance().IsOpen());
+    EXPECT_TRUE(shown->FailWindowShown());
 }
 
 }  // namespace kerbside::test

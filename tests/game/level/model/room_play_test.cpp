@@ -3,8 +3,6 @@
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
-#include "game/ui/game_over_window.h"
-#include "game/ui/msg_tip_mini_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {

@@ -1,6 +1,4 @@
 // The five props and their limits.
-#include "game/ui/msg_tip_mini_window.h"
-#include "game/ui/shop_unlock_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {
@@ -31,7 +29,7 @@ TEST_F(PropsTest, ThreeSortsASubLevelThenRefusedAndAFreeSortNeitherCountsNorCost
 TEST_F(PropsTest, APropWithoutStockSaysSoAndAFreeUseOfAnyOtherKindIsNotFree) {
     RoomInfo* room = Build(2, {{RED, BusType::Small}, {RED, BusType::Small}}, {RED});
     room->UseProps(PropTypeEnum::Refesh, false);
-    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Insufficient Props"), 1);
+    EXPECT_EQ(shown->TipCount("Insufficient Props"), 1);
     for (PropTypeEnum p : {PropTypeEnum::VIP, PropTypeEnum::Refesh, PropTypeEnum::Turbo}) {
         room->UseProps(p, true);
         EXPECT_EQ(Data().GetPropNum(p), 0) << EnumName(p);
@@ -142,10 +140,9 @@ TEST_F(PropsTest, TheUnlockOpensSpotsUpToSevenAndABoughtPackClosesItsShop) {
     room->UseProps(PropTypeEnum::Unlock, false);
     EXPECT_EQ(room->ParkNum, 5);
     EXPECT_EQ(room->ParkList[4]->State, ItemState::CanUse);
-    ShopUnlockWindow::Instance().Open();
     room->IapUseUnlock(5);
     EXPECT_EQ(room->ParkNum, 7);
-    EXPECT_FALSE(ShopUnlockWindow::Instance().IsOpen());
+    EXPECT_EQ(shown->Count(SendType::CloseShopUnlock), 1);
     room->UseUnlock(nullptr);
     EXPECT_EQ(room->ParkNum, 7);
     EXPECT_EQ(room->GetVipPark()->State, ItemState::Lock);
@@ -198,7 +195,7 @@ TEST_P(PropLimitTest, VipSortAndShuffleServeThreeTimesASubLevelAndTheTurboIsNotC
     const bool counted = kind != PropTypeEnum::Turbo;
     EXPECT_EQ(Data().GetPropNum(kind), counted ? 7 : 6);
     EXPECT_EQ(room->GetPropUse(kind), counted ? 3 : 0);
-    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Insufficient Props"), 0);  // refused without a word
+    EXPECT_EQ(shown->TipCount("Insufficient Props"), 0);  // refused without a word
     EXPECT_EQ(RoomMgr::Instance().OperateMode, OperateModeEnum::Default);
 }
 

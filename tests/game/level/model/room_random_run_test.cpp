@@ -11,7 +11,6 @@
 #include <set>
 
 #include "game/base/tool_mgr.h"
-#include "game/ui/game_over_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {
@@ -131,7 +130,7 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
         if (room->LevelGameState == LevelGameState::Fail) {
             scene->AdvanceSeconds(1.6f);
             if (Room() != room || room->LevelGameState != LevelGameState::Fail) continue;
-            ASSERT_TRUE(GameOverWindow::Instance().IsOpen());
+            ASSERT_TRUE(shown->FailWindowShown());
             // A confirmed failure: nothing may still move, and a bus waits or was wrecked.
             ++failures;
             ++subLevelsEnded;

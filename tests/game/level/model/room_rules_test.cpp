@@ -1,6 +1,4 @@
 // The rules of spots, boarding and the outcome test on sub-levels built by hand.
-#include "game/ui/main_window.h"
-#include "game/ui/msg_tip_mini_window.h"
 #include "tests/game/level/model/level_test_env.h"
 
 namespace kerbside::test {
@@ -72,10 +70,10 @@ TEST_F(RulesTest, TheLastSpotTipShowsOncePerLevel) {
     room->ParkList[3]->Lock();
     room->FindPark(Bus(1));  // takes spot 0, leaves spot 2
     EXPECT_EQ(Bus(1)->ParkInfo->ID, 0);
-    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Just one spot left!"), 1);
+    EXPECT_EQ(shown->TipCount("Just one spot left!"), 1);
     room->ParkList[0]->Complete();
     room->FindPark(Bus(2));
-    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Just one spot left!"), 1);
+    EXPECT_EQ(shown->TipCount("Just one spot left!"), 1);
 }
 
 TEST_F(RulesTest, AFreedBusWithNoSpotIsRefused) {
@@ -89,7 +87,7 @@ TEST_F(RulesTest, AFreedBusWithNoSpotIsRefused) {
     room->FindPark(Bus(5));
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(Bus(5)->Status, BusStatus::Wait);
-    EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Parking full."), 1);
+    EXPECT_EQ(shown->TipCount("Parking full."), 1);
 }
 
 TEST_F(RulesTest, TheHeadPassengerBlocksTheQueue) {
@@ -182,10 +180,10 @@ TEST_F(RulesTest, TheWarningShowsWhileFewerThanTwoSpotsAreFree) {
     Park(1);
     Park(2);
     room->CheckWinWarning();
-    EXPECT_FALSE(MainWindow::Instance().IsWarningShown());
+    EXPECT_FALSE(MsgArg<bool>(shown->Of(SendType::WarningShow).back(), 0));
     Park(3);
     room->CheckWinWarning();
-    EXPECT_TRUE(MainWindow::Instance().IsWarningShown());
+    EXPECT_TRUE(MsgArg<bool>(shown->Of(SendType::WarningShow).back(), 0));
 }
 
 }  // namespace kerbside::test

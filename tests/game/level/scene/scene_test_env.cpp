@@ -25,7 +25,9 @@
 #include "game/level/scene/scene_content.h"
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
+#include "game/flow/state_windows.h"
 #include "game/store/currency_mgr.h"
+#include "game/ui/level_presenter.h"
 
 namespace kerbside::test {
 
@@ -120,6 +122,8 @@ void SceneTest::StartScene() {
     CameraViewMgr::Instance().Init();
     RoomViewMgr::Instance().Init();
     PiggyBankMgr::Instance().Init();
+    LevelPresenter::Instance().InitMsg();
+    InstallStateWindows();
     CoDelegator::Instance();
 }
 

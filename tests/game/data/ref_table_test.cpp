@@ -13,7 +13,7 @@
 #include "game/data/ref_piggy_bank.h"
 #include "game/data/ref_prop_use.h"
 #include "game/data/ref_sale.h"
-#include "game/services/language_mgr.h"
+#include "game/base/current_language.h"
 
 namespace kerbside {
 namespace {
@@ -208,7 +208,7 @@ class RefLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
-        LanguageMgr::ResetInstanceForTests();
+        SetCurrentLanguage(SystemLanguage::English);
         RefLanguage::cacheMap.Clear();
         D2TableMgr::LoadByTable(
             RefLanguage::cacheMap,
@@ -219,18 +219,21 @@ protected:
                 "Nível {0}\tУровень {0}\tด่าน {0}\tSeviye {0}\tCấp {0}\t第{0}關\n",
                 2, 3));
     }
-    void TearDown() override { RefLanguage::cacheMap.Clear(); }
+    void TearDown() override {
+        RefLanguage::cacheMap.Clear();
+        SetCurrentLanguage(SystemLanguage::English);
+    }
 };
 
 TEST_F(RefLanguageTest, PicksTheColumnOfTheCurrentLanguage) {
-    LanguageMgr::Instance().SetCurLang(SystemLanguage::Japanese);
+    SetCurrentLanguage(SystemLanguage::Japanese);
     EXPECT_EQ(RefLanguage::GetValue("Level {0}"), "レベル\n{0}");
     EXPECT_EQ(RefLanguage::GetValueParam("Level {0}", {"7"}), "レベル\n7");
-    LanguageMgr::Instance().SetCurLang(SystemLanguage::Polish);
+    SetCurrentLanguage(SystemLanguage::Polish);
     EXPECT_EQ(RefLanguage::GetValue("Level {0}"), "Level {0}");
-    LanguageMgr::Instance().SetCurLang(SystemLanguage::German);
+    SetCurrentLanguage(SystemLanguage::German);
     EXPECT_EQ(RefLanguage::GetValue("Level {0}"), "Level {0}");  // an empty cell shows the key
-    LanguageMgr::Instance().SetCurLang(SystemLanguage::ChineseTraditional);
+    SetCurrentLanguage(SystemLanguage::ChineseTraditional);
     EXPECT_EQ(RefLanguage::GetValueParam("Level {0}", {"3"}), "第3關");
     EXPECT_EQ(RefLanguage::GetValue("Unknown text"), "Unknown text");
     EXPECT_EQ(RefLanguage::GetValue(""), "");

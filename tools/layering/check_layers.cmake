@@ -1,0 +1,90 @@
+# The layering check: reads every #include "..." of engine/, game/, app/, tools/ and bench/ under
+# ROOT and fails on any that tools/layering/layers.txt does not allow. A file may include headers of
+# its own layer, of the layers its layer uses, of the layers those use, and so on; a folder of the
+# tree that no layer holds is an error too, so a new folder must be given its place in the table.
+#
+#   cmake -DROOT=<tree> -P tools/layering/check_layers.cmake
+#
+# Includes in angle brackets are the system's and the libraries'; a quoted include without a slash
+# names a file beside the includer.
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "check_layers: give the tree with -DROOT=<folder>")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+kerbside_read_layers(${ROOT}/tools/layering/layers.txt)
+
+# Folders longest first, so that a nested folder wins over the one around it.
+set(folder_layers "")
+foreach(layer IN LISTS KERBSIDE_LAYERS)
+  foreach(folder IN LISTS KERBSIDE_LAYER_${layer}_FOLDERS)
+    string(LENGTH "${folder}" length)
+    math(EXPR key "1000 + ${length}")
+    list(APPEND folder_layers "${key}|${folder}|${layer}")
+  endforeach()
+endforeach()
+list(SORT folder_layers COMPARE NATURAL ORDER DESCENDING)
+
+# The layer holding `path` (relative to ROOT), or "" when none does.
+function(layer_of path out)
+  foreach(entry IN LISTS folder_layers)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 1 folder)
+    list(GET parts 2 layer)
+    string(LENGTH "${folder}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${folder}/")
+      set(${out} ${layer} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Every layer with all it may use, itself included.
+foreach(layer IN LISTS KERBSIDE_LAYERS)
+  set(reach ${layer})
+  foreach(used IN LISTS KERBSIDE_LAYER_${layer}_USES)
+    list(APPEND reach ${reach_${used}})
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set(reach_${layer} ${reach})
+endforeach()
+
+set(tops engine game app tools bench)
+set(failures 0)
+set(files "")
+foreach(top IN LISTS tops)
+  file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+list(SORT files)
+foreach(file IN LISTS files)
+  layer_of("${file}" from)
+  if(from STREQUAL "")
+    message("layering: ${file} lies in no layer of tools/layering/layers.txt")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
+    if(NOT target MATCHES "/")
+      continue()
+    endif()
+    layer_of("${target}" to)
+    if(to STREQUAL "")
+      message("layering: ${file} includes ${target}, which lies in no layer")
+      math(EXPR failures "${failures} + 1")
+    elseif(NOT to IN_LIST reach_${from})
+      message("layering: ${file} includes ${target}: ${from} may not use ${to}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH files checked)
+if(failures GREATER 0)
+  message(FATAL_ERROR "layering: ${failures} fault(s) against the layers in ${checked} files")
+endif()
+message("layering: ${checked} files, every include within its layers")

@@ -5,7 +5,7 @@ namespace engine {
 void FrameClock::Advance(float unscaledSeconds) {
     if (unscaledSeconds < 0.f) unscaledSeconds = 0.f;
     unscaledDeltaTime = unscaledSeconds;
-    deltaTime = unscaledSeconds * timeScale;
+    deltaTime = unscaledSeconds * TimeScale();
     unscaledTime += unscaledSeconds;
     time += deltaTime;
     frameCount++;

@@ -37,6 +37,27 @@ TEST(FrameClockTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
     EXPECT_EQ(clock.TimeScale(), 1.f);
 }
 
+TEST(FrameClockTest, HoldsStopGameTimeUntilTheLastIsReleased) {
+    FrameClock clock;
+    clock.SetTimeScale(2.f);
+    clock.HoldTime();  // an advert
+    clock.HoldTime();  // the store's dialog over it
+    clock.Advance(1.f);
+    EXPECT_EQ(clock.DeltaTime(), 0.f);
+    EXPECT_FLOAT_EQ(clock.UnscaledDeltaTime(), 1.f);
+    clock.ReleaseTime();
+    clock.Advance(1.f);
+    EXPECT_EQ(clock.DeltaTime(), 0.f) << "one cover is still up";
+    clock.ReleaseTime();
+    clock.ReleaseTime();  // a stray release holds nothing back and takes nothing away
+    EXPECT_EQ(clock.TimeHolds(), 0);
+    clock.Advance(1.f);
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 2.f) << "the scale comes back as it was";
+    clock.HoldTime();
+    clock.Reset();
+    EXPECT_EQ(clock.TimeHolds(), 0);
+}
+
 TEST(LogTest, CapturesSeeExactTextsOnlyWhileTheyLive) {
     const int errorsBefore = engine::Log::Count(LogLevel::Error);
     std::optional<LogCapture> outer;

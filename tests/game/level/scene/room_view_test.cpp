@@ -2,6 +2,7 @@
 // slides between sub-levels and answers the sort prop's question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -28,6 +29,7 @@
 #include "game/level/scene/car_park.h"
 #include "game/level/scene/layout_export.h"
 #include "game/level/scene/level_mono.h"
+#include "game/level/scene/lot_check.h"
 #include "game/level/scene/open_level.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
@@ -447,6 +449,7 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
         const glm::vec3 exit = PlainGarage::POS[0] + glm::vec3(0.f, 0.f, PlainGarage::EXIT_Z);
         EXPECT_NEAR(glm::distance(node->Find("End")->Position(), turned(exit)), 0.f, 1e-3f);
         EXPECT_LT(AngleGap(node->Find("UIModel/Model")->EulerAngles().y, 0.f), 0.01f);
+        EXPECT_EQ(CheckLotOnCarPark(*view), std::vector<std::string>{});
         // A bus whose way is free drives the roads into its spot, whichever way it now faces.
         engine::LogCapture log;
         ASSERT_TRUE(TapBus(2));
@@ -469,6 +472,24 @@ TEST_F(RoomViewTest, ABeltLevelOfAnEndlessPassIsNeverTurned) {
     EXPECT_LT(AngleGap(View()->LevelGO->transform().LocalEulerAngles().y, 0.f), 0.01f);
     EXPECT_NEAR(Bus(1)->Trans->Position().x, 0.f, 1e-3f);
     EXPECT_NEAR(Bus(1)->Trans->Position().z, -2.f, 1e-3f);
+}
+
+TEST_F(RoomViewTest, TheLotCheckFindsPiecesOffTheCarParkAndBusesWithNoRoadAhead) {
+    // Bus 1 stands past the top road (where a lot turned about the wrong point put one), bus 2
+    // reaches over the lot's right edge, bus 3 stands right.
+    UseLayout(Layout(6, 1, {LotBus(-4.4f, 6.05f, 90, ColorEnum::Color_1), LotBus(6.4f, -2.f, 90, ColorEnum::Color_2),
+                            LotBus(0.f, -2.f, 0, ColorEnum::Color_3)}));
+    StartScene();
+    EnterScene(6);
+    const std::vector<std::string> faults = CheckLotOnCarPark(*View());
+    auto has = [&faults](const std::string& start) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) heading 90.0 meets no road ahead"));
+    EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) reaches"));
+    EXPECT_TRUE(has("bus 2 at (6.40, -2.00) reaches 0.26 past the car park"));
+    EXPECT_FALSE(has("bus 3")) << "bus 3 stands on the lot with the left road ahead";
+    EXPECT_EQ(faults.size(), 3u);
 }
 
 TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {

@@ -210,8 +210,11 @@ void LevelBot::StartTry() {
 void LevelBot::EndTry(bool won, const char* why) {
     current.level = level;
     current.tries = tryIndex;
+    if (!won && why) {
+        const RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+        Print(fmt::format("bot: level {} try {} lost at sub-level {} ({})", level, tryIndex, room ? room->SubLv : 0, why));
+    }
     if (!won && tryIndex < settings.tries) {
-        if (why) Print(fmt::format("bot: level {} try {} lost ({})", level, tryIndex, why));
         phase = Phase::Start;
         return;
     }

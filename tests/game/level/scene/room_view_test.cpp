@@ -410,11 +410,12 @@ TEST_F(RoomViewTest, TheLastSpotWarningFiresWithExactlyOneNormalSpotFree) {
 }
 
 TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
-    // A pool layout of the test's own with a bus in a corner of the lot, two that can leave and a
-    // garage, played at each turn of the lot (the pool here is levels 45 to 49, so passes start
-    // at levels 51, 56, 61 and 66; the fourth pass stands the lot straight again).
+    // A pool layout of the test's own with a bus in a corner of the lot, two that can leave, one
+    // that bumps into bus 2 and a garage, played at each turn of the lot (the pool here is levels
+    // 45 to 49, so passes start at levels 51, 56, 61 and 66; the fourth stands the lot straight).
     LevelMap map = Layout(45, 1, {LotBus(5.2f, -6.5f, 180, ColorEnum::Color_1), LotBus(4.f, 2.f, 90, ColorEnum::Color_2),
-                                  LotBus(0.f, -2.f, 270, ColorEnum::Color_3, BusType::Large)});
+                                  LotBus(0.f, -2.f, 270, ColorEnum::Color_3, BusType::Large),
+                                  LotBus(-2.f, 1.f, 180, ColorEnum::Color_4)});
     ChekuAttr garage;
     garage.BusList = {LotBus(0, 0, 0, ColorEnum::Color_4), LotBus(0, 0, 0, ColorEnum::Color_5, BusType::Medium)};
     map.Cheku.push_back(garage);
@@ -450,6 +451,16 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
         EXPECT_NEAR(glm::distance(node->Find("End")->Position(), turned(exit)), 0.f, 1e-3f);
         EXPECT_LT(AngleGap(node->Find("UIModel/Model")->EulerAngles().y, 0.f), 0.01f);
         EXPECT_EQ(CheckLotOnCarPark(*view), std::vector<std::string>{});
+        // A blocked bus bumps forward along its turned heading and comes back to where it stands.
+        BusView* bumper = Bus(4);
+        const glm::vec3 stands = bumper->Trans->Position();
+        ASSERT_TRUE(TapBus(4));
+        ASSERT_TRUE(RunUntil([&] { return glm::distance(bumper->rootTR->Position(), stands) > 0.05f; }, 1.f));
+        const glm::vec3 bump = glm::normalize(bumper->rootTR->Position() - stands);
+        EXPECT_GT(glm::dot(bump, HeadingDirection(map.Normal[3].RotationY + c.turn)), 0.99f);
+        RunSeconds(1.f);
+        EXPECT_NEAR(glm::distance(bumper->rootTR->Position(), stands), 0.f, 1e-3f);
+        EXPECT_EQ(bumper->Status, BusStatus::Wait);
         // A bus whose way is free drives the roads into its spot, whichever way it now faces.
         engine::LogCapture log;
         ASSERT_TRUE(TapBus(2));

@@ -19,7 +19,8 @@ struct CarPark {
     static constexpr float KERB_OUTSIDE = 0.1f;
     static constexpr glm::vec3 CENTRE{(MIN_X + MAX_X) * 0.5f, 0.f, (MIN_Z + MAX_Z) * 0.5f};
     // Every quarter turn of the lot about CENTRE keeps the square of this half side on the paving.
-    static constexpr float TURN_HALF = (MAX_X - MIN_X) < (MAX_Z - MIN_Z) ? (MAX_X - MIN_X) * 0.5f : (MAX_Z - MIN_Z) * 0.5f;
+    static constexpr float TURN_HALF =
+        (MAX_X - MIN_X) < (MAX_Z - MIN_Z) ? (MAX_X - MIN_X) * 0.5f : (MAX_Z - MIN_Z) * 0.5f;
 };
 
 }  // namespace kerbside

@@ -15,6 +15,7 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         settings.firstLevel = options.botFirst;
         settings.lastLevel = options.botLast;
         settings.tries = options.botTries;
+        settings.layouts = options.layouts;
         bot = std::make_unique<LevelBot>(settings);
     }
 }
@@ -32,6 +33,7 @@ void LevelFlow::Update(float dt) {
     if (options.headless && options.level <= 0) return;
     if (!entered) {
         entered = true;
+        if (!options.layouts.empty()) PinEndlessLayouts(options.level, options.layouts);
         EnterLevel(options.level, options.subLevel);
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kerbside {
@@ -42,12 +43,26 @@ bool ReadLevel(const std::string& text, int& level, int& sub) {
     return true;
 }
 
+// "L:S" items separated by commas, one to three of them.
+bool ReadLayouts(const std::string& text, std::vector<LevelItem>& out) {
+    out.clear();
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        int level = 0, sub = 0;
+        if (out.size() == 3 || !ReadLevel(text.substr(at, comma - at), level, sub) || sub < 1) return false;
+        out.push_back({level, sub});
+        at = comma + 1;
+    }
+    return !out.empty();
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
-           "                [--bot --levels A-B [--tries N]]\n";
+           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -105,6 +120,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         } else if (a == "--tries") {
             if (!value() || !ReadInt(v, n) || n < 1 || n > 1000) return fail("--tries needs a number from 1");
             o.botTries = static_cast<int>(n);
+        } else if (a == "--layouts") {
+            if (!value() || !ReadLayouts(v, o.layouts)) return fail("--layouts needs one to three L:S items, comma separated");
         } else {
             return fail("unknown flag " + a);
         }

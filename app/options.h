@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/model/level_item.h"
+
 namespace kerbside {
 
 struct GameOptions {
@@ -25,6 +27,8 @@ struct GameOptions {
     int botFirst = 1;
     int botLast = 1;
     int botTries = 5;
+    // Endless levels (of --level or the bot's range) play these pool layouts instead of drawing.
+    std::vector<LevelItem> layouts;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

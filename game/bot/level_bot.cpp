@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/input/input.h"
@@ -91,6 +92,12 @@ void GuessHiddenColours(BotBoard& board) {
     }
 }
 
+// The bus views' lines for a trip that found no road where the lot's roads must be.
+bool IsNoRoadLine(engine::LogLevel level, std::string_view text) {
+    return level == engine::LogLevel::Error && text.rfind("BusView: bus ", 0) == 0 &&
+           text.find(" no road ") != std::string_view::npos;
+}
+
 bool Waiting(const BusView& view) {
     return view.BusInfo && view.BusInfo->Status == BusStatus::Wait && view.ItemGO &&
            view.ItemGO->ActiveInHierarchy();
@@ -102,7 +109,12 @@ LevelBot::LevelBot(LevelBotSettings s) : settings(std::move(s)), level(settings.
     if (!settings.print) settings.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     if (settings.tries < 1) settings.tries = 1;
     if (settings.lastLevel < settings.firstLevel) settings.lastLevel = settings.firstLevel;
+    logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        if (IsNoRoadLine(level, text)) current.noRoad++;
+    });
 }
+
+LevelBot::~LevelBot() { engine::Log::RemoveSink(logSink); }
 
 void LevelBot::Print(const std::string& line) const {
     settings.print(line);
@@ -178,6 +190,13 @@ void LevelBot::StartTry() {
     if (tryIndex == 0) {
         if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
         ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level));
+        if (!settings.layouts.empty() && level > RoomMgr::Instance().MaxLv &&
+            !PinEndlessLayouts(level, settings.layouts)) {
+            Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));
+            setupFailed = done = true;
+            phase = Phase::Finished;
+            return;
+        }
     }
     EnterLevel(level, 1);
     tryIndex++;
@@ -191,27 +210,33 @@ void LevelBot::StartTry() {
 void LevelBot::EndTry(bool won, const char* why) {
     current.level = level;
     current.tries = tryIndex;
+    if (!won && why) {
+        const RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+        Print(fmt::format("bot: level {} try {} lost at sub-level {} ({})", level, tryIndex, room ? room->SubLv : 0, why));
+    }
     if (!won && tryIndex < settings.tries) {
-        if (why) Print(fmt::format("bot: level {} try {} lost ({})", level, tryIndex, why));
         phase = Phase::Start;
         return;
     }
     current.won = won;
     results.push_back(current);
-    Print(fmt::format("level {}: {}, tries {}, taps {}, {:.1f} s", level, won ? "win" : "lose", current.tries,
-                      current.taps, current.seconds));
+    Print(fmt::format("level {}: {}, tries {}, taps {}, {:.1f} s{}", level, won ? "win" : "lose", current.tries,
+                      current.taps, current.seconds,
+                      current.noRoad > 0 ? fmt::format(", {} buses met no road", current.noRoad) : ""));
     current = {};
     tryIndex = 0;
     level++;
     if (level > settings.lastLevel) {
         int won = static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.won; }));
-        int taps = 0;
+        int taps = 0, noRoad = 0;
         double seconds = 0.0;
         for (const LevelBotResult& r : results) {
             taps += r.taps;
             seconds += r.seconds;
+            noRoad += r.noRoad;
         }
-        Print(fmt::format("bot: {} of {} levels won, {} taps, {:.1f} s of play", won, results.size(), taps, seconds));
+        Print(fmt::format("bot: {} of {} levels won, {} taps, {:.1f} s of play{}", won, results.size(), taps, seconds,
+                          noRoad > 0 ? fmt::format("; {} buses met no road, a fault of the lot", noRoad) : ""));
         phase = Phase::Finished;
         done = true;
         return;
@@ -220,8 +245,9 @@ void LevelBot::EndTry(bool won, const char* why) {
 }
 
 int LevelBot::ExitCode() const {
+    if (setupFailed) return 1;
     for (const LevelBotResult& r : results)
-        if (!r.won) return 1;
+        if (!r.won || r.noRoad > 0) return 1;
     return done ? 0 : 1;
 }
 

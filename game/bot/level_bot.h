@@ -6,7 +6,9 @@
 //
 // Each frame (after the game's own update) it reads the board from the model and the scene,
 // asks the planner for a bus and taps it, at most one tap per TAP_INTERVAL of game time. It prints
-// one line per level and a summary; ExitCode is non-zero when some level was never won.
+// one line per level and a summary; ExitCode is non-zero when some level was never won, or when
+// a bus met no road on its way (the drive's rescue of a lot that stands off its roads: the level
+// may still be won, but not as the board shows it).
 // KERBSIDE_BOT_TRACE=1 prints the board before each choice (buses, their colour and blockers).
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "game/bot/bot_planner.h"
+#include "game/level/model/level_item.h"
 
 namespace kerbside {
 
@@ -28,6 +31,9 @@ struct LevelBotSettings {
     int firstLevel = 1;
     int lastLevel = 1;
     int tries = 5;
+    // Endless levels of the range play these pool layouts instead of drawing theirs (empty: they
+    // draw as the game does).
+    std::vector<LevelItem> layouts;
     // Where the lines go (stdout by default).
     std::function<void(const std::string&)> print;
 };
@@ -38,6 +44,7 @@ struct LevelBotResult {
     int tries = 0;
     int taps = 0;
     double seconds = 0.0;  // game time of every try
+    int noRoad = 0;        // buses that met no road on their way, in every try
 };
 
 class LevelBot {
@@ -51,6 +58,9 @@ public:
     static constexpr float BOUNCE_TIME = 1.0f;
 
     explicit LevelBot(LevelBotSettings settings);
+    ~LevelBot();
+    LevelBot(const LevelBot&) = delete;
+    LevelBot& operator=(const LevelBot&) = delete;
 
     // One frame of game time `dt`; call once the game has reached its main state.
     void Update(float dt);
@@ -87,6 +97,9 @@ private:
     float pendingTime = 0.f;
     bool bumping = false;  // the pending tap bumps a barrier on purpose
     uint64_t runSeed = 0;
+    // The log sink that counts the buses meeting no road; the run could not start (bad layouts).
+    int logSink = 0;
+    bool setupFailed = false;
     struct Progress {
         int subLevel = 0;
         int queue = -1;

@@ -1,5 +1,6 @@
 #include "game/bot/level_entry.h"
 
+#include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
@@ -14,6 +15,29 @@ void EnterLevel(int level, int subLevel) {
     GameStateMgr& states = GameStateMgr::Instance();
     if (states.curState != GameState::Loading) states.SwitchState(GameState::Loading);
     OpenLevel(level > 0 ? level : RoomMgr::Instance().Data.Level(), subLevel > 1 ? subLevel : 1);
+}
+
+bool PinEndlessLayouts(int level, const std::vector<LevelItem>& layouts) {
+    RoomMgr& rooms = RoomMgr::Instance();
+    if (level <= rooms.MaxLv) {
+        engine::Log::ErrorF("PinEndlessLayouts: level {} is not an endless level (they start at {})", level,
+                            rooms.MaxLv + 1);
+        return false;
+    }
+    if (layouts.size() > static_cast<size_t>(RoomInfo::RANDOM_SUBLV_MAX)) {
+        engine::Log::ErrorF("PinEndlessLayouts: {} layouts for the {} sub-levels of an endless level", layouts.size(),
+                            RoomInfo::RANDOM_SUBLV_MAX);
+        return false;
+    }
+    for (const LevelItem& item : layouts)
+        if (item.Lv < RoomMgr::RANDOM_START_LV || item.Lv >= rooms.MaxLv || item.SubLv < 1 ||
+            item.SubLv > RoomInfo::RANDOM_SUBLV_MAX) {
+            engine::Log::ErrorF("PinEndlessLayouts: layout {}:{} is not in the endless pool ({}:1 to {}:{})", item.Lv,
+                                item.SubLv, RoomMgr::RANDOM_START_LV, rooms.MaxLv - 1, RoomInfo::RANDOM_SUBLV_MAX);
+            return false;
+        }
+    rooms.Data.SetRandomLv(layouts);
+    return true;
 }
 
 }  // namespace kerbside

@@ -1,7 +1,7 @@
 // The real game process, started headless the way CI and a player's machine start it: start-up to
 // the home screen, the save carried from one run to the next, a kill that loses nothing, and
 // outside damage (no resources, a ruined save file, unreadable stored lists) met with logged
-// errors and defaults instead of a crash.
+// errors and defaults instead of a crash; the bot on endless layouts it is given.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -265,6 +266,59 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
     EXPECT_TRUE(run.Has("[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
     EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
+}
+
+// A pool layout of the test's own in front of the game's resources: bus 1 stands past the top
+// road, where a lot turned about the wrong point put buses, so its trip meets no road; bus 2 can
+// leave. Both take the queue's one colour.
+fs::path LayoutPastTheTopRoad(const fs::path& root) {
+    const fs::path dir = root / "lot";
+    fs::create_directories(dir / "refjson");
+    const std::string bus = R"({"Pos":{"x":%X%,"y":0,"z":%Z%},"RotationY":90,"Color":1,"Type":4,"IsHide":false,)"
+                            R"("Guide":-1,"Round":0,"GuideBomb":0})";
+    auto at = [&bus](const char* x, const char* z) {
+        std::string b = bus;
+        b.replace(b.find("%X%"), 3, x);
+        b.replace(b.find("%Z%"), 3, z);
+        return b;
+    };
+    std::ofstream(dir / "refjson" / "LevelMap_45_1.txt")
+        << R"({"LevelID":45,"LevelSubID":1,"LevelType":0,"BlockNum":0,"Normal":[)" << at("-4.4", "6.05") << ","
+        << at("0", "-2") << R"(],"Conveyor":[],"Cheku":[],"Barrier":[]})";
+    std::ofstream(dir / "refjson" / "LevelColor_45_1.txt")
+        << R"({"LevelID":45,"LevelSubID":1,"ColorStage":[{"ColorList":[1],"WeightList":[8]}]})";
+    return dir;
+}
+
+TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusMetNoRoad) {
+    // Level 266 begins the fourth pass, which stands the lot straight: the layout as it is.
+    const fs::path lot = LayoutPastTheTopRoad(root);
+    GameRun run = RunGame(Args("", {"--bot", "--levels", "266", "--tries", "1", "--layouts", "45:1,45:1,45:1",
+                                    "--resources", lot.string(), "--resources", KERBSIDE_BUILT_RESOURCES,
+                                    "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    EXPECT_NE(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has("[error] BusView: bus 1 met no road ahead at (-4.40, 6.05) heading 90.0 in stage Start; "
+                        "it drives straight on to its spot"))
+        << run.log;
+    // Every sub-level played the layout given, and the rescued trips still won the level.
+    EXPECT_TRUE(std::regex_search(run.log, std::regex("\nlevel 266: win, tries 1, taps \\d+, [0-9.]+ s, "
+                                                      "3 buses met no road\n")))
+        << run.log;
+    EXPECT_TRUE(std::regex_search(run.log, std::regex("\nbot: 1 of 1 levels won, \\d+ taps, [0-9.]+ s of play; "
+                                                      "3 buses met no road, a fault of the lot\n")))
+        << run.log;
+}
+
+TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
+    GameRun run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
+    EXPECT_NE(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has("[error] PinEndlessLayouts: layout 100:1 is not in the endless pool (45:1 to 99:3)")) << run.log;
+    EXPECT_TRUE(run.Has("bot: level 101 cannot play the layouts asked for; the run stops")) << run.log;
+    for (const char* bad : {"45:4", "45", "45:1,,46:1", "45:1,46:1,47:1,48:1"}) {
+        GameRun refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_NE(refused.log.find("--layouts needs one to three L:S items, comma separated"), std::string::npos) << bad;
+    }
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
             continue;
         }
         if (g >= static_cast<size_t>(GARAGE_PLACES)) fault(fmt::format("garage {}: the lot has room for {} garages", g + 1, GARAGE_PLACES));
-        // The building stands partly beyond the lot's edge; only its exit must be on the lot.
+        // The building stands past the lot's edge (on the car park round it); only its exit must
+        // be on the lot.
         garageBuildings.push_back(GarageBuilding(static_cast<int>(g)));
         pieces.push_back({GarageExitBox(static_cast<int>(g), map.Cheku[g]), fmt::format("garage {} exit", g + 1)});
     }

@@ -82,10 +82,11 @@ BusType LongestBus(const ChekuAttr& garage) {
 GroundBox AxisBox(glm::vec2 centre, float sizeX, float sizeZ) { return {centre, 0.f, {sizeZ, sizeX}}; }
 
 namespace {
-// Garage i of the plain level object: its node, its building's collider (centre offset and size)
-// and its exit, all as the level scene builds them.
-constexpr glm::vec2 GARAGE_NODE[GARAGE_PLACES] = {{-5.2f, -6.3f}, {5.2f, -6.3f}, {-5.2f, 2.4f}, {5.2f, 2.4f}};
-constexpr float GARAGE_BODY_OFFSET_Z = -1.4f, GARAGE_SIZE_X = 2.4f, GARAGE_SIZE_Z = 3.2f, GARAGE_EXIT_Z = 1.4f;
+// Garage i of the plain level object, where the level scene builds it.
+glm::vec2 GarageNode(int index) {
+    const glm::vec3 node = PlainGarage::POS[index % GARAGE_PLACES];
+    return {node.x, node.z};
+}
 }  // namespace
 
 namespace {
@@ -98,11 +99,11 @@ constexpr glm::vec2 ROAD_SIZE[ROAD_COUNT] = {{1.6f, 15.8f}, {1.6f, 15.8f}, {17.6
 GroundBox RoadBox(int index) { return AxisBox(ROAD_CENTRE[index], ROAD_SIZE[index].x, ROAD_SIZE[index].y); }
 
 GroundBox GarageBuilding(int index) {
-    const glm::vec2 node = GARAGE_NODE[index % GARAGE_PLACES];
-    return AxisBox(node + glm::vec2(0.f, GARAGE_BODY_OFFSET_Z), GARAGE_SIZE_X, GARAGE_SIZE_Z);
+    const PlainGarage::Ground body = PlainGarage::Body(index);
+    return AxisBox(GarageNode(index) + body.centre, body.size.x, body.size.y);
 }
 
-glm::vec2 GarageExit(int index) { return GARAGE_NODE[index % GARAGE_PLACES] + glm::vec2(0.f, GARAGE_EXIT_Z); }
+glm::vec2 GarageExit(int index) { return GarageNode(index) + glm::vec2(0.f, PlainGarage::EXIT_Z); }
 
 GroundBox GarageExitBox(int index, const ChekuAttr& garage) {
     return {GarageExit(index), GARAGE_HEADING, FootprintOf(LongestBus(garage))};
@@ -134,7 +135,7 @@ LotScene::LotScene(const LevelMap& map) {
     for (size_t g = 0; g < map.Cheku.size(); ++g) {
         if (map.Cheku[g].BusList.empty()) continue;
         const int gi = static_cast<int>(g);
-        AddBox(GarageBuilding(gi), 1.8f, {Piece::Garage, gi});
+        AddBox(GarageBuilding(gi), PlainGarage::BODY_HEIGHT, {Piece::Garage, gi});
         AddBox(GarageExitBox(gi, map.Cheku[g]), BUS_HEIGHT, {Piece::Garage, gi});
     }
     for (int r = 0; r < ROAD_COUNT; ++r)

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "game/data/level_map.h"
+#include "game/level/scene/plain_garage.h"
 
 namespace engine {
 class BoxCollider;
@@ -64,8 +65,9 @@ bool InsideLot(const GroundBox& box);
 GroundBox AxisBox(glm::vec2 centre, float sizeX, float sizeZ);
 
 // Garages stand where the level scene's plain level object puts garage i (the four corners of
-// the lot, used in that order); each releases its buses at its exit, heading up the lot.
-constexpr int GARAGE_PLACES = 4;
+// the lot, used in that order; PlainGarage); each releases its buses at its exit, heading up the
+// lot. The building covers the ground cut to the car park.
+constexpr int GARAGE_PLACES = PlainGarage::PLACES;
 constexpr float GARAGE_HEADING = 90.f;
 GroundBox GarageBuilding(int index);
 glm::vec2 GarageExit(int index);

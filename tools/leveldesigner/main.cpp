@@ -1,7 +1,7 @@
 // leveldesigner: the level designer's tool.
 //
 //   leveldesigner generate  [--levels A-B] [--res DIR] [--seed N] [--tries N] [--candidates N] [--keep A-B]
-//   leveldesigner validate  [--res DIR] [--play N]
+//   leveldesigner validate  [--res DIR] [--play N]   (also builds every endless layout at every turn)
 //   leveldesigner thumbnail L S [--res DIR] [--out FILE.png]
 //   leveldesigner play      L S [--res DIR] [--tries N] [--seed N]
 //   leveldesigner export    [L S] [--res DIR] [--out DIR]   (all shipped sub-levels when none given)
@@ -32,6 +32,7 @@
 #include "tools/leveldesigner/picture.h"
 #include "tools/leveldesigner/playtest.h"
 #include "tools/leveldesigner/scene_export.h"
+#include "tools/leveldesigner/turn_check.h"
 
 namespace fs = std::filesystem;
 using namespace kerbside;
@@ -274,6 +275,10 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
                 fmt::print("{}: no level row asks for it\n", name), ++faults;
         }
     }
+    // Every layout of the endless pool at every turn of the lot its passes play it at.
+    const TurnCheck turned = CheckEndlessTurns(res, lastLevel);
+    for (const std::string& f : turned.faults) fmt::print("{}\n", f), ++faults;
+    fmt::print("{} turned endless lots built in the scene and checked on the car park\n", turned.built);
     fmt::print("{} levels checked, {} faults\n", table->size(), faults);
     return faults == 0 ? 0 : 1;
 }

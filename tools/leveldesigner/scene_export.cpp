@@ -20,6 +20,7 @@
 #include "game/data/ref_level.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
+#include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_content.h"
 #include "game/meta/building_mgr.h"
@@ -108,6 +109,33 @@ std::optional<LayoutExport> SceneExporter::Export(int level, int sub) {
     impl->Frame();
     engine::Resources::SetRoots(callerRoots);
     return out;
+}
+
+bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns, const std::function<void(RoomView&)>& visit) {
+    RoomMgr& rooms = RoomMgr::Instance();
+    const int pool = rooms.EndlessPoolSize();
+    if (pool <= 0 || quarterTurns < 0 || quarterTurns > 3) {
+        engine::Log::ErrorF("leveldesigner: no endless pass turns the lot {} quarter turns", quarterTurns);
+        return false;
+    }
+    // Pass n turns the lot n quarter turns; the fourth stands it straight again.
+    const int pass = quarterTurns == 0 ? 4 : quarterTurns;
+    const int endless = rooms.MaxLv + (pass - 1) * pool + 1;
+    const std::vector<std::string> callerRoots = engine::Resources::Roots();
+    // The exports' copies stand in the scratch folder under other names: leave it out.
+    engine::Resources::SetRoots({impl->res, KERBSIDE_SOURCE_RESOURCES});
+    rooms.Data.SetRandomLv({LevelItem{level, sub}});
+    rooms.InitRomByLevel(endless);
+    impl->Frame();
+    RoomView* view = RoomViewMgr::Instance().currentRoomView;
+    const bool built = view && view->levelMap;
+    if (built) visit(*view);
+    else engine::Log::ErrorF("leveldesigner: layout {}-{} could not be built as level {}", level, sub, endless);
+    Send::SendMsg(SendType::RoomViewClear);
+    impl->Frame();
+    rooms.Data.SetRandomLv({});
+    engine::Resources::SetRoots(callerRoots);
+    return built;
 }
 
 void SceneExporter::DropAmbulanceSeats(LayoutExport& out) {

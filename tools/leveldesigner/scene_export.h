@@ -2,12 +2,17 @@
 // The game's own layout export, run from the designer: a sub-level is built in the real level
 // scene, headless (the room, its roads and spots, bus, garage, belt and barrier objects), and the
 // scene's export plays it out into waves and colour stages with the buses' own ray casts.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/level/scene/layout_export.h"
+
+namespace kerbside {
+class RoomView;
+}  // namespace kerbside
 
 namespace kerbside::designer {
 
@@ -21,6 +26,11 @@ public:
 
     // Builds (level, sub) from its shipped files and exports it; nothing when it cannot be built.
     std::optional<LayoutExport> Export(int level, int sub);
+    // Builds layout (level, sub) of the endless pool as the first sub-level of an endless level
+    // whose pass turns the lot `quarterTurns` quarter turns (0 to 3), hands the room view to
+    // `visit` and clears the scene again. False, with a logged error, when there is no such
+    // endless level or nothing could be built.
+    bool VisitEndless(int level, int sub, int quarterTurns, const std::function<void(RoomView&)>& visit);
 
     // The export counts an ambulance's one seat into its wave's stage, which would queue a
     // passenger no bus can take; the shipped stages leave it out. This takes it out of `out`.

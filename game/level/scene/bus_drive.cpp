@@ -43,11 +43,8 @@ void BusView::MoveNext() {
     glm::vec3 target = pos;
     const BusMoveStage before = moveStage;
     if (IsRoadStage(before)) {
-        glm::vec3 origin = pos + RAY_DIS * Trans->Up();
-        if (before == BusMoveStage::DownRight) origin.z += 0.2f;
-        // Only the roads name the next leg: a ray along a road must not stop at scenery.
         engine::RaycastHit hit;
-        engine::Physics::Raycast(origin, -Trans->Right(), hit, RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD));
+        CastRoadAhead(before, hit);
         NextMoveStage(hit.transform);
         if (moveStage == BusMoveStage::Dont) {
             FinishTripWithoutRoad(before);
@@ -101,6 +98,13 @@ void BusView::MoveNext() {
         return;
     }
     DoBusMove(target);
+}
+
+bool BusView::CastRoadAhead(BusMoveStage stage, engine::RaycastHit& hit) const {
+    glm::vec3 origin = Trans->Position() + RAY_DIS * Trans->Up();
+    if (stage == BusMoveStage::DownRight) origin.z += 0.2f;
+    // Only the roads name the next leg: a ray along a road must not stop at scenery.
+    return engine::Physics::Raycast(origin, -Trans->Right(), hit, RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD));
 }
 
 void BusView::FinishTripWithoutRoad(BusMoveStage stuckAt) {

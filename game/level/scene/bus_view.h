@@ -119,6 +119,9 @@ public:
     void DoImpact(const engine::RaycastHit& hitInfo, BusView* busView);
     void StartMove(ParkView* park);
     void MoveNext();
+    // The ray a road leg of the trip casts ahead, against the roads only, from where the bus
+    // stands in `stage`; true with the road met in `hit`. A leg that meets none cannot go on.
+    bool CastRoadAhead(BusMoveStage stage, engine::RaycastHit& hit) const;
     void NextMoveStage(engine::Transform* node);
     void DoBusMove(glm::vec3 point);
     float GetNextDirection(const glm::vec3& point) const;

@@ -1,7 +1,7 @@
 // The look of each city building's room: its ground (grass, sand, snow or paving round the same
 // lot and roads), the edge piece under its background node, and the decorations its template
 // places (trees of each season, hedges, benches, planters, fountains, lamp styles, houses, towers,
-// huts, water). Every room shares the car park's layout: the lot x -6.6..6.6, z -7.7..4.2; the
+// huts, water). Every room shares the car park's layout: the lot x -6.6..6.6, z -7.8..4.3; the
 // roads at x = -8 and 8, z = -9.1 and the top road at z = 5.3 running off to x = 26; the spot
 // apron z 6..9.8; the queue's pavement z 10.4..12.4 and up the right at x 3.8..6. Decorations
 // keep out of all of it, so they never stand on a road a bus drives.
@@ -20,6 +20,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_factories.h"
+#include "game/level/scene/car_park.h"
 
 namespace kerbside {
 
@@ -98,7 +99,7 @@ Mesh GroundMesh(const GroundLook& look) {
     const glm::vec4 road = Hex(look.road), kerb = Hex(look.kerb), paint = Hex(look.paint),
                     paving = Hex(look.paving);
     m.Append(MeshBuilder::Plane(90.f, 90.f, 1, Hex(look.land)), At(2.f, -0.01f, 4.f));
-    Strip(m, -6.6f, -7.7f, 6.6f, 4.2f, 0.005f, Hex(look.lot));
+    Strip(m, CarPark::MIN_X, CarPark::MIN_Z, CarPark::MAX_X, CarPark::MAX_Z, 0.005f, Hex(look.lot));
     Strip(m, -8.8f, -9.9f, -7.2f, 6.0f, 0.01f, road);
     Strip(m, 7.2f, -9.9f, 8.8f, 4.6f, 0.01f, road);
     Strip(m, -8.8f, -9.9f, 8.8f, -8.3f, 0.012f, road);
@@ -111,10 +112,15 @@ Mesh GroundMesh(const GroundLook& look) {
     Strip(m, -6.6f, 10.4f, 6.0f, 12.4f, 0.008f, paving);
     Strip(m, 3.8f, 12.4f, 6.0f, 22.f, 0.008f, paving);
     Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
-    Kerb(m, -6.7f, -7.8f, 6.7f, -7.8f, kerb);
-    Kerb(m, -6.7f, 4.3f, 6.7f, 4.3f, kerb);
-    Kerb(m, -6.7f, -7.8f, -6.7f, 4.3f, kerb);
-    Kerb(m, 6.7f, -7.8f, 6.7f, 4.3f, kerb);
+    // Kerbs round the lot.
+    {
+        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE, x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
+        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE, z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
+        Kerb(m, x0, z0, x1, z0, kerb);
+        Kerb(m, x0, z1, x1, z1, kerb);
+        Kerb(m, x0, z0, x0, z1, kerb);
+        Kerb(m, x1, z0, x1, z1, kerb);
+    }
     Kerb(m, -8.9f, -10.f, 8.9f, -10.f, kerb);
     Kerb(m, -8.9f, -10.f, -8.9f, 4.6f, kerb);
     Kerb(m, 8.9f, -10.f, 8.9f, 4.5f, kerb);

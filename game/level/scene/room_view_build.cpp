@@ -22,12 +22,14 @@
 #include "game/level/scene/bomb_view.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/bus_view.h"
+#include "game/level/scene/car_park.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/conveyor_view.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/patient_view.h"
+#include "game/level/scene/plain_garage.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/scene_content.h"
 #include "game/level/scene/scene_layers.h"
@@ -54,14 +56,18 @@ engine::GameObject* AddCounter(engine::Transform* parent, const char* name, glm:
     return label;
 }
 
-// Where the garages of a plain level object stand: the lot's corners, exits facing up the lot.
-constexpr glm::vec3 PLAIN_GARAGE_POS[] = {{-5.2f, 0.f, -6.3f}, {5.2f, 0.f, -6.3f}, {-5.2f, 0.f, 2.4f}, {5.2f, 0.f, 2.4f}};
+// The belt of conveyor levels runs where the back road is (its collider goes off then).
+constexpr glm::vec3 PLAIN_BELT_POS{0.f, 0.f, -9.1f};
 }  // namespace
 
 // ---- The level object
 
 engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
+    // The object stands at the car park's centre, so the quarter turn of an endless pass (a turn
+    // of this object about its own origin) turns the lot in place. Its pieces are placed by their
+    // room positions: the buses and barriers in world space, the belt and garages offset by it.
     engine::GameObject* level = engine::GameObject::Create(name, Trans);
+    level->transform().SetLocalPosition(CarPark::CENTRE);
     Child(&level->transform(), "Bus");
     int guideSlots = 0;
     auto countGuide = [&guideSlots](int guide) { guideSlots = std::max(guideSlots, guide + 1); };
@@ -69,8 +75,7 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
         for (const BusAttr& b : levelMap->Normal) countGuide(b.Guide);
         for (const BarrierAttr& b : levelMap->Barrier) countGuide(b.Guide);
         if (!levelMap->Conveyor.empty()) {
-            // The belt runs where the back road is (its collider goes off in conveyor levels).
-            engine::GameObject* belt = Child(&level->transform(), "conveyor", glm::vec3(0.f, 0.f, -9.1f));
+            engine::GameObject* belt = Child(&level->transform(), "conveyor", PLAIN_BELT_POS - CarPark::CENTRE);
             Child(&belt->transform(), "Start", glm::vec3(9.6f, 0.f, 0.f));
             Child(&belt->transform(), "End", glm::vec3(-9.6f, 0.f, 0.f));
             Child(&belt->transform(), "Bus");
@@ -86,17 +91,26 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
         if (!levelMap->Cheku.empty()) {
             engine::GameObject* garages = Child(&level->transform(), "Cheku");
             for (size_t i = 0; i < levelMap->Cheku.size(); ++i) {
-                const glm::vec3 at = PLAIN_GARAGE_POS[i % std::size(PLAIN_GARAGE_POS)];
+                const int place = static_cast<int>(i % PlainGarage::PLACES);
+                const glm::vec3 at = PlainGarage::POS[place] - CarPark::CENTRE;
                 engine::GameObject* g = Child(&garages->transform(), std::to_string(i).c_str(), at);
                 g->SetLayer(SceneLayers::CHEKU);
-                g->AddComponent<engine::BoxCollider>(glm::vec3(0.f, 0.9f, -1.4f), glm::vec3(2.4f, 1.8f, 3.2f));
-                engine::GameObject* body = Child(&g->transform(), "Model", glm::vec3(0.f, 0.f, -1.4f));
+                // The building, as cut to the car park: its collider, and the mesh (made to the
+                // uncut size) squeezed to the same ground.
+                const PlainGarage::Ground ground = PlainGarage::Body(place);
+                const glm::vec3 middle(ground.centre.x, 0.f, ground.centre.y);
+                g->AddComponent<engine::BoxCollider>(middle + glm::vec3(0.f, PlainGarage::BODY_HEIGHT * 0.5f, 0.f),
+                                                     glm::vec3(ground.size.x, PlainGarage::BODY_HEIGHT, ground.size.y));
+                engine::GameObject* body = Child(&g->transform(), "Model", middle);
+                body->transform().SetLocalScale(glm::vec3(ground.size.x / PlainGarage::BODY_SIZE.x, 1.f,
+                                                          ground.size.y / PlainGarage::BODY_SIZE.y));
                 AddMesh(body, "Room_Garage");
-                Child(&g->transform(), "Start", glm::vec3(0.f, 0.f, -1.4f));
-                Child(&g->transform(), "End", glm::vec3(0.f, 0.f, 1.4f));
+                Child(&g->transform(), "Start", middle);
+                Child(&g->transform(), "End", glm::vec3(0.f, 0.f, PlainGarage::EXIT_Z));
                 Child(&g->transform(), "Bus");
-                Child(&g->transform(), "UIPoint", glm::vec3(0.f, 2.3f, -1.4f));
-                engine::GameObject* ui = Child(&g->transform(), "UIModel", glm::vec3(0.f, 2.3f, -1.4f));
+                const glm::vec3 counter = middle + glm::vec3(0.f, 2.3f, 0.f);
+                Child(&g->transform(), "UIPoint", counter);
+                engine::GameObject* ui = Child(&g->transform(), "UIModel", counter);
                 engine::GameObject* uiModel = Child(&ui->transform(), "Model");
                 AddCounter(&uiModel->transform(), "txtNum", glm::vec3(0.f));
                 engine::GameObject* sign = Child(&uiModel->transform(), "Sign");

@@ -19,9 +19,11 @@
 #include "engine/ui/ui_factories.h"
 #include "engine/ui/text.h"
 #include "game/level/scene/bus_meshes.h"
+#include "game/level/scene/car_park.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
+#include "game/level/scene/plain_garage.h"
 
 namespace kerbside {
 
@@ -43,8 +45,9 @@ void RegisterColorMaterials() {
     }
 }
 // ---- The room's meshes. The numbers follow the room template (Prefab/Room/Room_1): the lot
-// x -6.6..6.6, z -7.7..4.2; the left and right roads at x = -8 and 8, the back road at z = -9.1,
-// the top road at z = 5.3 running off to x = 20; the spots at z = 7.7; the queue at z = 11.4.
+// x -6.6..6.6, z -7.8..4.3 (CarPark); the left and right roads at x = -8 and 8, the back road
+// at z = -9.1, the top road at z = 5.3 running off to x = 20; the spots at z = 7.7; the queue
+// at z = 11.4.
 using engine::Mesh;
 using engine::MeshBuilder;
 
@@ -86,7 +89,7 @@ Mesh GroundMesh() {
     Mesh m;
     m.Append(MeshBuilder::Plane(90.f, 90.f, 1, Hex("#7CC66A")), At(2.f, -0.01f, 4.f));
     const glm::vec4 asphalt = Hex("#3D424B"), road = Hex("#30343B"), paving = Hex("#C9C2B3");
-    Strip(m, -6.6f, -7.7f, 6.6f, 4.2f, 0.005f, asphalt);
+    Strip(m, CarPark::MIN_X, CarPark::MIN_Z, CarPark::MAX_X, CarPark::MAX_Z, 0.005f, asphalt);
     // The ring of roads, and the top road running off to the right where full buses leave.
     Strip(m, -8.8f, -9.9f, -7.2f, 6.0f, 0.01f, road);
     Strip(m, 7.2f, -9.9f, 8.8f, 4.6f, 0.01f, road);
@@ -102,10 +105,14 @@ Mesh GroundMesh() {
     Strip(m, 3.8f, 12.4f, 6.0f, 22.f, 0.008f, paving);
     Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
     // Kerbs round the lot and along the outer edge of the roads.
-    Kerb(m, -6.7f, -7.8f, 6.7f, -7.8f);
-    Kerb(m, -6.7f, 4.3f, 6.7f, 4.3f);
-    Kerb(m, -6.7f, -7.8f, -6.7f, 4.3f);
-    Kerb(m, 6.7f, -7.8f, 6.7f, 4.3f);
+    {
+        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE, x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
+        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE, z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
+        Kerb(m, x0, z0, x1, z0);
+        Kerb(m, x0, z1, x1, z1);
+        Kerb(m, x0, z0, x0, z1);
+        Kerb(m, x1, z0, x1, z1);
+    }
     Kerb(m, -8.9f, -10.f, 8.9f, -10.f);
     Kerb(m, -8.9f, -10.f, -8.9f, 4.6f);
     Kerb(m, 8.9f, -10.f, 8.9f, 4.5f);
@@ -213,15 +220,17 @@ Mesh FigureMesh(const glm::vec4& body) {
     return m;
 }
 
-// A bus garage, door towards +z. The camera sees mostly the roof, so that is where it tells
-// itself from a box: a shallow arched roof with ribs over a red band, a red canopy over the door,
-// a hazard-striped door frame, windows, and the post of the sign that carries the garage's counter
-// at 2.3 m.
+// A bus garage, door towards +z, its plinth as big as the garage's uncut ground (PlainGarage; the
+// level object squeezes it to the ground left after the cut). The camera sees mostly the roof, so
+// that is where it tells itself from a box: a shallow arched roof with ribs over a red band, a red
+// canopy over the door, a hazard-striped door frame, windows, and the post of the sign that
+// carries the garage's counter at 2.3 m.
 Mesh GarageMesh() {
     Mesh m;
     const glm::vec4 wall = Hex("#E8E3D8"), trim = Hex("#8A929C"), band = Hex("#D9482B"), edge = Hex("#F4F1E6");
     const glm::vec4 glass = Hex("#8FC3EC"), dark = Hex("#2B2F36"), hazard = Hex("#FFC83D"), roof = Hex("#6F7A88");
-    constexpr float W = 2.4f, D = 3.6f, TOP = 1.65f, RISE = 0.3f;  // the arch rises RISE x its half width
+    constexpr float W = PlainGarage::BODY_SIZE.x - 0.12f, D = PlainGarage::BODY_SIZE.y - 0.12f;
+    constexpr float TOP = 1.65f, RISE = 0.3f;  // the arch rises RISE x its half width
     // Plinth, walls and the corner posts on the back.
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.1f, D + 0.12f), trim), At(0, 0.05f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(W, TOP - 0.1f, D), wall), At(0, 0.1f + (TOP - 0.1f) * 0.5f, 0));
@@ -233,7 +242,7 @@ Mesh GarageMesh() {
     m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.38f, 0.04f), glass), At(-0.5f, 0.8f, -D * 0.5f - 0.01f));
     m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.95f, 0.04f), Hex("#5C6370")), At(0.55f, 0.575f, -D * 0.5f - 0.01f));
     // The red band under the eaves, a white line below it, then the arched roof and its ribs.
-    m.Append(MeshBuilder::Box(glm::vec3(W + 0.16f, 0.22f, D + 0.08f), band), At(0, TOP - 0.09f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.22f, D + 0.08f), band), At(0, TOP - 0.09f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.04f, 0.05f, D + 0.04f), edge), At(0, TOP - 0.24f, 0));
     const glm::mat4 arch = glm::scale(At(0, TOP, 0), glm::vec3(1.f, RISE, 1.f)) *
                            glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(1, 0, 0));
@@ -252,8 +261,8 @@ Mesh GarageMesh() {
     for (float y : {0.35f, 1.0f})
         for (float x : {-1.0f, 1.0f})
             m.Append(MeshBuilder::Box(glm::vec3(0.23f, 0.18f, 0.21f), dark), At(x, y, D * 0.5f + 0.06f));
-    m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.07f, 0.5f), band), At(0, TOP + 0.05f, D * 0.5f + 0.25f));
-    m.Append(MeshBuilder::Box(glm::vec3(W + 0.2f, 0.09f, 0.06f), edge), At(0, TOP + 0.05f, D * 0.5f + 0.5f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.07f, 0.5f), band), At(0, TOP + 0.05f, D * 0.5f + 0.25f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.09f, 0.06f), edge), At(0, TOP + 0.05f, D * 0.5f + 0.5f));
     // The post of the roof sign; the board itself turns with the counter (Room_CounterSign).
     m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.4f, 0.08f), trim), At(0, TOP + RISE * 1.2f + 0.05f, 0.05f));
     return m;

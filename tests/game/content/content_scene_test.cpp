@@ -4,6 +4,7 @@
 // when, and no shipped lot has a dead end in the game's eyes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,8 @@
 #include "game/data/ref_json_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/layout_export.h"
+#include "game/level/scene/lot_check.h"
+#include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "tests/game/level/scene/scene_test_env.h"
 
@@ -109,6 +112,45 @@ TEST_F(ContentSceneTest, TheGamesExportFindsTheWavesAndStagesOfEveryShippedSubLe
         }
     }
     EXPECT_GE(checked, 100);
+}
+
+TEST_F(ContentSceneTest, EveryLayoutOfTheEndlessPoolStandsOnTheCarParkAtEveryTurn) {
+    // An endless pass turns the lot a quarter turn (belt levels stay straight); each layout of the
+    // pool (levels 45 to the last but one, three sub-levels each) is built at every turn it can be
+    // played at and checked as the level designer's validate checks it.
+    const std::map<int, int> table = ShippedTable();
+    ASSERT_FALSE(table.empty());
+    const int last = table.rbegin()->first;
+    std::vector<std::pair<int, int>> rows;
+    for (const auto& [level, sub] : table) rows.emplace_back(level, sub);
+    SetLevels(rows);
+    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
+    StartScene();
+    RoomMgr& rooms = RoomMgr::Instance();
+    const int pool = rooms.EndlessPoolSize();
+    ASSERT_GT(pool, 0);
+    int checked = 0;
+    for (int level = RoomMgr::RANDOM_START_LV; level < last; ++level)
+        for (int sub = 1; sub <= RoomInfo::RANDOM_SUBLV_MAX; ++sub) {
+            const std::optional<LevelMap> map = RefLevelMap::LoaderLevel(level, sub);
+            ASSERT_TRUE(map) << level << "-" << sub;
+            for (int pass = 1; pass <= (map->Conveyor.empty() ? 4 : 1); ++pass) {
+                const std::string where = fmt::format("{}-{} in pass {}", level, sub, pass);
+                rooms.Data.SetRandomLv({{level, sub}});
+                rooms.InitRomByLevel(rooms.MaxLv + (pass - 1) * pool + 1);
+                Frame();
+                ASSERT_NE(View(), nullptr) << where;
+                ASSERT_EQ(Room()->LoopRound, pass) << where;
+                const float turn = map->Conveyor.empty() ? static_cast<float>(pass % 4) * 90.f : 0.f;
+                EXPECT_NEAR(std::remainder(View()->LevelGO->transform().LocalEulerAngles().y - turn, 360.f), 0.f, 0.01f)
+                    << where;
+                EXPECT_EQ(CheckLotOnCarPark(*View()), std::vector<std::string>{}) << where;
+                Send::SendMsg(SendType::RoomViewClear);
+                Frame();
+                ++checked;
+            }
+        }
+    EXPECT_GE(checked, 3 * (last - RoomMgr::RANDOM_START_LV)) << "every layout of the pool, at least straight";
 }
 
 }  // namespace

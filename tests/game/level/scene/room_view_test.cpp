@@ -2,8 +2,11 @@
 // slides between sub-levels and answers the sort prop's question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "game/base/tool_mgr.h"
 #include "engine/core/frame_clock.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,14 +26,17 @@
 #include "game/data/ref_json_mgr.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/conveyor_view.h"
+#include "game/level/scene/car_park.h"
 #include "game/level/scene/layout_export.h"
 #include "game/level/scene/level_mono.h"
+#include "game/level/scene/lot_check.h"
 #include "game/level/scene/open_level.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/park_view.h"
+#include "game/level/scene/plain_garage.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
@@ -402,34 +409,98 @@ TEST_F(RoomViewTest, TheLastSpotWarningFiresWithExactlyOneNormalSpotFree) {
     EXPECT_FALSE(MainWindow::Instance().IsWarningShown());
 }
 
-TEST_F(RoomViewTest, EndlessPassesTurnTheLotByAQuarterTurnButNeverABeltLevel) {
-    struct Case {
+TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
+    // A pool layout of the test's own with a bus in a corner of the lot, two that can leave, one
+    // that bumps into bus 2 and a garage, played at each turn of the lot (the pool here is levels
+    // 45 to 49, so passes start at levels 51, 56, 61 and 66; the fourth stands the lot straight).
+    LevelMap map = Layout(45, 1, {LotBus(5.2f, -6.5f, 180, ColorEnum::Color_1), LotBus(4.f, 2.f, 90, ColorEnum::Color_2),
+                                  LotBus(0.f, -2.f, 270, ColorEnum::Color_3, BusType::Large),
+                                  LotBus(-2.f, 1.f, 180, ColorEnum::Color_4)});
+    ChekuAttr garage;
+    garage.BusList = {LotBus(0, 0, 0, ColorEnum::Color_4), LotBus(0, 0, 0, ColorEnum::Color_5, BusType::Medium)};
+    map.Cheku.push_back(garage);
+    UseLayout(map);
+    const struct Case {
         int level;
-        float angle;
-    } cases[] = {{51, 90.f}};
+        float turn;
+    } cases[] = {{51, 90.f}, {56, 180.f}, {61, 270.f}, {66, 0.f}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("level {} turned {}", c.level, c.turn));
         StartScene();
+        RoomMgr::Instance().Data.SetRandomLv({{45, 1}});
         RoomMgr::Instance().InitRomByLevel(c.level);
         Frame();
-        RoomInfo* room = Room();
         RoomView* view = View();
         ASSERT_NE(view, nullptr);
-        ASSERT_GT(room->LoopRound, 0);
-        std::optional<LevelMap> map = RefLevelMap::LoaderLevel(room->RandomLv, room->RandomSubLv);
-        ASSERT_TRUE(map.has_value());
-        const bool belt = !map->Conveyor.empty();
-        const float turn = belt ? 0.f : static_cast<float>(room->LoopRound % 4) * 90.f;
-        EXPECT_LT(AngleGap(view->LevelGO->transform().LocalEulerAngles().y, turn), 0.01f);
-        // A lot bus stands at its layout place turned about the room's centre, and that is its origin.
-        const BusAttr& a = map->Normal.front();
-        glm::vec3 expected = view->LevelGO->transform().TransformPoint(glm::vec3(a.Pos.x, a.Pos.y, a.Pos.z));
-        glm::vec3 p = Bus(1)->Trans->Position();
-        EXPECT_NEAR(p.x, expected.x, 1e-3f);
-        EXPECT_NEAR(p.z, expected.z, 1e-3f);
-        EXPECT_NEAR(Bus(1)->originPoint.x, p.x, 1e-3f);
-        EXPECT_LT(AngleGap(Bus(1)->Trans->EulerAngles().y, a.RotationY + turn), 0.01f);
-        (void)c;
+        ASSERT_EQ(Room()->RandomLv, 45);
+        EXPECT_LT(AngleGap(view->LevelGO->transform().LocalEulerAngles().y, c.turn), 0.01f);
+        const glm::quat turn = engine::QuatFromEuler(glm::vec3(0.f, c.turn, 0.f));
+        auto turned = [&turn](glm::vec3 p) { return CarPark::CENTRE + turn * (p - CarPark::CENTRE); };
+        for (size_t i = 0; i < map.Normal.size(); ++i) {
+            const BusAttr& a = map.Normal[i];
+            BusView* bus = Bus(static_cast<int>(i) + 1);
+            const glm::vec3 want = turned({a.Pos.x, 0.f, a.Pos.z}), p = bus->Trans->Position();
+            EXPECT_NEAR(p.x, want.x, 1e-3f) << "bus " << i + 1;
+            EXPECT_NEAR(p.z, want.z, 1e-3f) << "bus " << i + 1;
+            EXPECT_LT(AngleGap(bus->Heading(), a.RotationY + c.turn), 0.01f) << "bus " << i + 1;
+            EXPECT_NEAR(glm::distance(bus->originPoint, p), 0.f, 1e-3f) << "a bounce returns where the bus stands";
+        }
+        // The garage turns with the lot, its counter still faces the camera.
+        engine::Transform* node = view->chekuTR->GetChild(0);
+        const glm::vec3 exit = PlainGarage::POS[0] + glm::vec3(0.f, 0.f, PlainGarage::EXIT_Z);
+        EXPECT_NEAR(glm::distance(node->Find("End")->Position(), turned(exit)), 0.f, 1e-3f);
+        EXPECT_LT(AngleGap(node->Find("UIModel/Model")->EulerAngles().y, 0.f), 0.01f);
+        EXPECT_EQ(CheckLotOnCarPark(*view), std::vector<std::string>{});
+        // A blocked bus bumps forward along its turned heading and comes back to where it stands.
+        BusView* bumper = Bus(4);
+        const glm::vec3 stands = bumper->Trans->Position();
+        ASSERT_TRUE(TapBus(4));
+        ASSERT_TRUE(RunUntil([&] { return glm::distance(bumper->rootTR->Position(), stands) > 0.05f; }, 1.f));
+        const glm::vec3 bump = glm::normalize(bumper->rootTR->Position() - stands);
+        EXPECT_GT(glm::dot(bump, HeadingDirection(map.Normal[3].RotationY + c.turn)), 0.99f);
+        RunSeconds(1.f);
+        EXPECT_NEAR(glm::distance(bumper->rootTR->Position(), stands), 0.f, 1e-3f);
+        EXPECT_EQ(bumper->Status, BusStatus::Wait);
+        // A bus whose way is free drives the roads into its spot, whichever way it now faces.
+        engine::LogCapture log;
+        ASSERT_TRUE(TapBus(2));
+        EXPECT_TRUE(RunUntil([&] { return Bus(2)->CheckInPark(); }, 10.f));
+        EXPECT_FALSE(log.ContainsPart("no road"));
+        Send::SendMsg(SendType::RoomViewClear);
+        Frame();
     }
+}
+
+TEST_F(RoomViewTest, ABeltLevelOfAnEndlessPassIsNeverTurned) {
+    LevelMap map = Layout(45, 1, {LotBus(0.f, -2.f, 90, ColorEnum::Color_1)});
+    map.Conveyor = {LotBus(0, 0, 0, ColorEnum::Color_2), LotBus(0, 0, 0, ColorEnum::Color_3)};
+    UseLayout(map);
+    StartScene();
+    RoomMgr::Instance().Data.SetRandomLv({{45, 1}});
+    RoomMgr::Instance().InitRomByLevel(51);
+    Frame();
+    ASSERT_EQ(Room()->LoopRound, 1);
+    EXPECT_LT(AngleGap(View()->LevelGO->transform().LocalEulerAngles().y, 0.f), 0.01f);
+    EXPECT_NEAR(Bus(1)->Trans->Position().x, 0.f, 1e-3f);
+    EXPECT_NEAR(Bus(1)->Trans->Position().z, -2.f, 1e-3f);
+}
+
+TEST_F(RoomViewTest, TheLotCheckFindsPiecesOffTheCarParkAndBusesWithNoRoadAhead) {
+    // Bus 1 stands past the top road (where a lot turned about the wrong point put one), bus 2
+    // reaches over the lot's right edge, bus 3 stands right.
+    UseLayout(Layout(6, 1, {LotBus(-4.4f, 6.05f, 90, ColorEnum::Color_1), LotBus(6.4f, -2.f, 90, ColorEnum::Color_2),
+                            LotBus(0.f, -2.f, 0, ColorEnum::Color_3)}));
+    StartScene();
+    EnterScene(6);
+    const std::vector<std::string> faults = CheckLotOnCarPark(*View());
+    auto has = [&faults](const std::string& start) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) heading 90.0 meets no road ahead"));
+    EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) reaches"));
+    EXPECT_TRUE(has("bus 2 at (6.40, -2.00) reaches 0.26 past the car park"));
+    EXPECT_FALSE(has("bus 3")) << "bus 3 stands on the lot with the left road ahead";
+    EXPECT_EQ(faults.size(), 3u);
 }
 
 TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {

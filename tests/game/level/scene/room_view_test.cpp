@@ -24,7 +24,7 @@
 #include "game/level/scene/conveyor_view.h"
 #include "game/level/scene/layout_export.h"
 #include "game/level/scene/level_mono.h"
-#include "game/level/scene/open_level.h"
+#include "game/flow/open_level.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/level/scene/bus_meshes.h"

@@ -25,22 +25,18 @@
 
 #include "engine/anim/anim_system.h"
 #include "engine/core/frame_clock.h"
-#include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_template.h"
 #include "engine/tween/tween.h"
 #include "game/base/co_delegator.h"
-#include "game/base/object_pool.h"
-#include "game/base/tool_mgr.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_info.h"
 #include "game/level/scene/emoji_view.h"
-#include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/room_view.h"
-#include "game/level/scene/scene_content.h"
 
 namespace {
 std::atomic<long long> g_allocs{0};
@@ -76,18 +72,23 @@ struct Queue {
     std::vector<PeopleView*> walkers;
 };
 
+// The game started headless with no interface, and a room of its own built by hand in it with a
+// queue of walkers. Neither is torn down at exit: the engine's registries may be gone by then.
 Queue& BuildQueue() {
-    static Queue q;
-    if (q.room) return q;
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderFactories();
-    engine::RegisterAnimComponents();
-    RegisterSceneContent();
-    RegisterFigureMeshes();
-    ToolMgr::Instance().Seed(5);
-    ObjectPool::Instance().Init();
-    CoDelegator::Instance();
+    static Queue* built = nullptr;
+    if (built) return *built;
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = {KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = STEP;
+    options.seed = 5;
+    options.interface = false;
+    GameHost* host = new GameHost(std::move(options));
+    host->Boot();
+    host->RunFrames(1);  // start-up, up to the home screen
+    built = new Queue();
+    Queue& q = *built;
     auto roomTemplate = engine::Resources::LoadTemplate("Prefab/Room/Room_1");
     engine::GameObject* roomGO = roomTemplate->Instantiate(nullptr);
     q.model = std::make_unique<RoomInfo>(2);

@@ -70,7 +70,7 @@ TEST_F(ContentSceneTest, TheGamesExportFindsTheWavesAndStagesOfEveryShippedSubLe
     for (const auto& [level, sub] : table) rows.emplace_back(level, 1);
     SetLevels(rows);
     // Only the game's content (the test fixtures hold levels of their own under the same names).
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     StartScene();
     int checked = 0;
     for (const auto& [level, subNum] : table) {

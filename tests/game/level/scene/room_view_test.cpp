@@ -305,6 +305,8 @@ TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubL
                             LotBus(4, -3, 180, ColorEnum::Color_5)}));
     StartScene();
     EnterScene(2);
+    // The intro has flown into the bar before the player can win the first sub-level.
+    WaitUntilPlayable();
     RoomView* view = View();
     int refreshes = 0;
     Send::RegisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, [&](const MsgArgs&) { ++refreshes; }));
@@ -409,8 +411,7 @@ TEST_F(RoomViewTest, EndlessPassesTurnTheLotByAQuarterTurnButNeverABeltLevel) {
     } cases[] = {{51, 90.f}};
     for (const Case& c : cases) {
         StartScene();
-        RoomMgr::Instance().InitRomByLevel(c.level);
-        Frame();
+        EnterScene(c.level);
         RoomInfo* room = Room();
         RoomView* view = View();
         ASSERT_NE(view, nullptr);

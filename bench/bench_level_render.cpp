@@ -29,8 +29,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
 #include "game/base/game_state_mgr.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
@@ -90,23 +89,10 @@ const BiggestLevel& EnterBiggestLevel() {
     options.interface = false;
     const int biggest = level.level;
     options.afterTables = [biggest] {
-        RefLevel::cacheMap.Clear();
-        for (int l = 1; l <= biggest; ++l) {
-            RefLevel row;
-            row.level = l;
-            row.subNum = 1;
-            RefLevel::cacheMap.Set(l, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        for (int id = 1; id <= 8; ++id) {
-            RefBuilding building;
-            building.buildingId = id;
-            building.buildCost = 1 << 30;
-            building.levelEnd = LEVEL_ENDS[id - 1];
-            building.buildNum = 10;
-            building.coinNum = 50;
-            RefBuilding::cacheMap.Set(id, building);
-        }
+        SetLevelRows(biggest, 1);
+        std::vector<BuildingRow> buildings;
+        for (int id = 1; id <= 8; ++id) buildings.push_back({id, 1 << 30, LEVEL_ENDS[id - 1], 10, 50});
+        SetBuildingRows(buildings);
     };
     engine::Screen::SetSize(WIDTH, HEIGHT);
     host = new GameHost(std::move(options));

@@ -22,8 +22,7 @@
 #include "game/base/game_state_mgr.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/sim/level_simulator.h"
@@ -103,21 +102,8 @@ GameHost* StartGame() {
     options.simulatorMode = AnswerMode::AtOnce;
     options.interface = false;
     options.afterTables = [] {
-        RefLevel::cacheMap.Clear();
-        for (int l = 1; l <= QUEUE_LEVEL; ++l) {
-            RefLevel row;
-            row.level = l;
-            row.subNum = 1;
-            RefLevel::cacheMap.Set(l, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        RefBuilding building;
-        building.buildingId = 1;
-        building.buildCost = 1 << 30;
-        building.levelEnd = 1 << 30;
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(1, building);
+        SetLevelRows(QUEUE_LEVEL, 1);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
     };
     host = new GameHost(std::move(options));
     host->Boot();

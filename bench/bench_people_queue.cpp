@@ -10,11 +10,9 @@
 // Figures (Release, one core of the shared build machine), before the animator, routines and
 // tweens reused their storage -> after: allocs_per_frame 8.26 -> 0 (anim 4.93 -> 0, routines
 // 1 -> 0, tweens 2.33 -> 0), quiet_alloc_frames 8957 -> 0; frame_share about 0.001 either way.
-// The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
-// sees the inlined free() against a new-expression and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,24 +36,6 @@
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/room_view.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

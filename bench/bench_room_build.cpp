@@ -21,8 +21,7 @@
 #include "game/base/game_global_mgr.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view.h"
@@ -87,21 +86,8 @@ std::unique_ptr<GameHost> StartScene() {
     options.seed = 20261222;
     options.interface = false;
     options.afterTables = [] {
-        RefLevel::cacheMap.Clear();
-        for (int l = 1; l <= LEVEL + 1; ++l) {
-            RefLevel row;
-            row.level = l;
-            row.subNum = 3;
-            RefLevel::cacheMap.Set(l, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        RefBuilding building;
-        building.buildingId = 1;
-        building.buildCost = 1 << 30;
-        building.levelEnd = 1 << 30;
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(1, building);
+        SetLevelRows(LEVEL + 1, 3);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
     };
     auto host = std::make_unique<GameHost>(std::move(options));
     host->Boot();

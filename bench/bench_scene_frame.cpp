@@ -20,11 +20,9 @@
 //   BM_SteadyDrivingFrame 0 -> 0
 //   BM_PlayedLevelFrame 11.19 -> 1.85 (left: the queue's new walks as a passenger boards, the
 //   sound look-ups, the model's boarding records)
-// The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
-// sees the inlined free() against a new-expression and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,8 +51,7 @@
 #include "game/base/send.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
@@ -64,24 +61,6 @@
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -347,21 +326,8 @@ void StartWholeGame() {
     options.resourceRoots = {dir.string(), KERBSIDE_SOURCE_RESOURCES};
     options.seed = 20261222;
     options.afterTables = [] {
-        RefLevel::cacheMap.Clear();
-        for (int l = 1; l <= PLAY_LEVEL; ++l) {
-            RefLevel row;
-            row.level = l;
-            row.subNum = 1;
-            RefLevel::cacheMap.Set(l, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        RefBuilding building;
-        building.buildingId = 1;
-        building.buildCost = 1 << 30;
-        building.levelEnd = 1 << 30;
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(1, building);
+        SetLevelRows(PLAY_LEVEL, 1);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
     };
     StartHost(std::move(options));
 }

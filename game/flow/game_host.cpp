@@ -48,10 +48,9 @@ std::string DefaultDataDir() {
 GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {}
 
 GameHost::~GameHost() {
-    Launch::ResetAll();
+    ResetProcess();
     frameDriver.reset();
     display.reset();
-    ResetEngine();
     quitRequested = false;
 }
 
@@ -213,7 +212,8 @@ void GameHost::Quit() {
     engine::Log::InfoF("Kerbside: quit after {} frames", framesRun);
 }
 
-void GameHost::ResetEngine() {
+void GameHost::ResetProcess() {
+    Launch::ResetAll();
     engine::TweenManager::Get().Clear();
     engine::UiSystem::Get().Reset();
     engine::TapDispatcher::Get().Reset();

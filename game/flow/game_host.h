@@ -100,6 +100,9 @@ public:
     void Finish(int exitCode);
     // Safe from a signal handler: the running host quits after the current frame.
     static void RequestQuit();
+    // Forgets every manager, window, table and engine state, as a host's teardown does. For a
+    // process that ran pieces of the game without a host before it starts one (tests).
+    static void ResetProcess();
 
     Launch* GetLaunch() const { return launch; }
     Display& GetDisplay() const { return *display; }
@@ -113,7 +116,6 @@ private:
     void InstallInterface();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
-    static void ResetEngine();
 
     HostOptions options;
     Launch* launch = nullptr;

@@ -12,8 +12,7 @@
 #include "game/base/co_delegator.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/sim/level_simulator.h"
@@ -41,21 +40,8 @@ Playtester::Playtester(std::vector<std::string> roots, int maxLevel) : impl(std:
     // Every level the designer may play is an authored one with room for three sub-levels; the
     // sub-level played is made the level's last, so a win ends the level.
     options.afterTables = [maxLevel] {
-        RefLevel::cacheMap.Clear();
-        for (int l = 1; l <= maxLevel; ++l) {
-            RefLevel row;
-            row.level = l;
-            row.subNum = 3;
-            RefLevel::cacheMap.Set(l, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        RefBuilding building;
-        building.buildingId = 1;
-        building.buildCost = 1000000;
-        building.levelEnd = 1000000;
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(1, building);
+        SetLevelRows(maxLevel, 3);
+        SetBuildingRows({{1, 1000000, 1000000, 10, 50}});
     };
     impl->host = std::make_unique<GameHost>(std::move(options));
     impl->host->Boot();

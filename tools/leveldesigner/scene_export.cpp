@@ -10,9 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "game/base/send.h"
-#include "game/data/ref_building.h"
 #include "game/data/ref_json_mgr.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
@@ -40,22 +39,11 @@ SceneExporter::SceneExporter(const std::string& res) : impl(std::make_unique<Imp
     // The scene is what the export reads; no window looks at it.
     options.interface = false;
     options.afterTables = [res] {
-        RefLevel::cacheMap.Clear();
+        std::vector<std::pair<int, int>> rows;
         if (auto table = ReadLevelTable(res + "/refdata/level.tsv"))
-            for (const auto& [level, sub] : *table) {
-                RefLevel row;
-                row.level = level;
-                row.subNum = 1;
-                RefLevel::cacheMap.Set(level, row);
-            }
-        RefBuilding::cacheMap.Clear();
-        RefBuilding building;
-        building.buildingId = 1;
-        building.buildCost = 1000000;
-        building.levelEnd = 1000000;
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(1, building);
+            for (const auto& [level, sub] : *table) rows.emplace_back(level, 1);
+        SetLevelRows(rows);
+        SetBuildingRows({{1, 1000000, 1000000, 10, 50}});
     };
     impl->host = std::make_unique<GameHost>(std::move(options));
     impl->host->Boot();

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/resources/resources.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/flow/level_entry.h"
 #include "game/services/language_mgr.h"
 
@@ -39,23 +38,8 @@ void HostTest::StartGame(const std::function<void(HostOptions&)>& change) {
     options.resourceRoots = engine::Resources::Roots();
     options.seed = 20261222;
     options.afterTables = [this] {
-        RefLevel::cacheMap.Clear();
-        for (const auto& [level, sub] : levelRows) {
-            RefLevel row;
-            row.level = level;
-            row.subNum = sub;
-            RefLevel::cacheMap.Set(level, row);
-        }
-        RefBuilding::cacheMap.Clear();
-        for (const BuildingRow& r : buildingRows) {
-            RefBuilding row;
-            row.buildingId = r.id;
-            row.buildCost = r.cost;
-            row.levelEnd = r.levelEnd;
-            row.buildNum = r.buildNum;
-            row.coinNum = r.coinNum;
-            RefBuilding::cacheMap.Set(r.id, row);
-        }
+        SetLevelRows(levelRows);
+        SetBuildingRows(buildingRows);
         if (moreTables) moreTables();
     };
     if (change) change(options);

@@ -11,15 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/sdk/sdk_bundle.h"
 
 namespace kerbside::test {
-
-struct BuildingRow {
-    int id, cost, levelEnd, buildNum, coinNum;
-};
 
 class HostTest : public ::testing::Test {
 protected:
@@ -31,7 +28,7 @@ protected:
     // The level table: (level, sub-levels) rows. The default is levels 1..50 as the fixtures have
     // them; tests that need another table call this before StartGame.
     void SetLevels(const std::vector<std::pair<int, int>>& rows) { levelRows = rows; }
-    void SetBuildings(const std::vector<BuildingRow>& rows) { buildingRows = rows; }
+    void SetBuildings(const std::vector<kerbside::BuildingRow>& rows) { buildingRows = rows; }
     // More rows of the test's own, put in after the level and building tables.
     void SetTables(std::function<void()> fill) { moreTables = std::move(fill); }
 
@@ -62,7 +59,7 @@ protected:
 private:
     std::unique_ptr<GameHost> host;
     std::vector<std::pair<int, int>> levelRows;
-    std::vector<BuildingRow> buildingRows;
+    std::vector<kerbside::BuildingRow> buildingRows;
     std::function<void()> moreTables;
 };
 

@@ -54,14 +54,18 @@ GameHost::~GameHost() {
     quitRequested = false;
 }
 
-void GameHost::RequestQuit() { quitRequested = true; }
+void GameHost::RequestQuit() {
+    quitRequested = true;
+}
 
 void GameHost::Finish(int code) {
     exitCode = code;
     if (frameDriver) frameDriver->RequestStop();
 }
 
-LevelSimulator* GameHost::Simulator() const { return launch ? launch->Simulator() : nullptr; }
+LevelSimulator* GameHost::Simulator() const {
+    return launch ? launch->Simulator() : nullptr;
+}
 
 void GameHost::OpenStore() {
     if (options.inMemoryStore) {
@@ -71,7 +75,9 @@ void GameHost::OpenStore() {
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::Log::ErrorF("Kerbside: cannot create the data folder {}: {}", dataDir, ec.message());
+    if (ec)
+        engine::Log::ErrorF("Kerbside: cannot create the data folder {}: {}", dataDir,
+                            ec.message());
     std::string storePath = (std::filesystem::path(dataDir) / "prefs.sqlite").string();
     engine::SetPrefs(engine::PrefStore::Open(storePath));
     ToolMgr::SetDeveloperDataFolder(dataDir);
@@ -90,16 +96,19 @@ void GameHost::InstallInterface() {
 }
 
 bool GameHost::Boot() {
-    if (options.window) display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface);
+    if (options.window)
+        display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface);
     if (!display) {
-        if (options.window) engine::Log::Warning("Kerbside: no game window could be opened; running headless");
+        if (options.window)
+            engine::Log::Warning("Kerbside: no game window could be opened; running headless");
         display = Display::Headless(options.interface);
     }
     OpenStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
 
-    SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull() : engine::AudioDevice::CreateSdl());
+    SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
+                                              : engine::AudioDevice::CreateSdl());
     SettingsMgr::SetHaptics(engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
@@ -142,9 +151,15 @@ void GameHost::RoutePointerToInterface() {
     engine::UiSystem& ui = engine::UiSystem::Get();
     for (const engine::PointerEvent& e : engine::Input::Get().FrameEvents()) {
         switch (e.kind) {
-            case engine::PointerEvent::Kind::Press: ui.PointerDown(e.position); break;
-            case engine::PointerEvent::Kind::Move: ui.PointerMove(e.position); break;
-            case engine::PointerEvent::Kind::Release: ui.PointerUp(e.position); break;
+            case engine::PointerEvent::Kind::Press:
+                ui.PointerDown(e.position);
+                break;
+            case engine::PointerEvent::Kind::Move:
+                ui.PointerMove(e.position);
+                break;
+            case engine::PointerEvent::Kind::Release:
+                ui.PointerUp(e.position);
+                break;
         }
     }
 }
@@ -165,7 +180,9 @@ void GameHost::Frame() {
     framesRun++;
 }
 
-bool GameHost::RunFrame() { return frameDriver && frameDriver->RunFrame(); }
+bool GameHost::RunFrame() {
+    return frameDriver && frameDriver->RunFrame();
+}
 
 int GameHost::Run() {
     if (frameDriver) frameDriver->Run();
@@ -190,7 +207,8 @@ bool GameHost::RunUntil(const std::function<bool()>& condition, float maxSeconds
     const double end = engine::Clock().Time() + maxSeconds;
     const double realEnd = engine::Clock().UnscaledTime() + maxSeconds;
     while (!condition()) {
-        if (engine::Clock().Time() >= end || engine::Clock().UnscaledTime() >= realEnd) return false;
+        if (engine::Clock().Time() >= end || engine::Clock().UnscaledTime() >= realEnd)
+            return false;
         if (!RunFrame()) return condition();
     }
     return true;
@@ -200,8 +218,10 @@ void GameHost::OnWindowEvent(const engine::WindowEvent& event) {
     using Kind = engine::WindowEvent::Kind;
     if (!launch) return;
     // A phone may end a backgrounded game without warning: the save is flushed on the way out.
-    if (event.kind == Kind::FocusLost || event.kind == Kind::Background) launch->OnApplicationFocus(false);
-    if (event.kind == Kind::FocusGained || event.kind == Kind::Foreground) launch->OnApplicationFocus(true);
+    if (event.kind == Kind::FocusLost || event.kind == Kind::Background)
+        launch->OnApplicationFocus(false);
+    if (event.kind == Kind::FocusGained || event.kind == Kind::Foreground)
+        launch->OnApplicationFocus(true);
 }
 
 void GameHost::Quit() {

@@ -1,6 +1,6 @@
 #include "app/level_flow.h"
 
-#include "game/bot/level_entry.h"
+#include "game/flow/level_entry.h"
 
 #include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"

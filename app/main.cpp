@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_loop.h"
+#include "app/level_flow.h"
+#include "app/options.h"
+#include "game/flow/game_host.h"
 
 namespace {
 
-void OnSignal(int) { kerbside::GameLoop::RequestQuit(); }
+void OnSignal(int) { kerbside::GameHost::RequestQuit(); }
 
 }  // namespace
 
@@ -27,7 +29,13 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    kerbside::GameLoop loop(std::move(*options));
-    if (!loop.Boot()) return 1;
-    return loop.Run();
+    kerbside::GameHost host(kerbside::HostOptionsOf(*options));
+    if (!host.Boot()) return 1;
+    // The level flow (or the bot) plays at the start of every frame; the bot's verdict ends the run.
+    kerbside::LevelFlow flow(*options);
+    host.SetDriver([&](float dt) {
+        flow.Update(dt);
+        if (flow.Finished()) host.Finish(flow.ExitCode());
+    });
+    return host.Run();
 }

@@ -129,4 +129,18 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
     return o;
 }
 
+HostOptions HostOptionsOf(const GameOptions& o) {
+    HostOptions h;
+    h.window = !o.headless;
+    h.windowWidth = o.windowWidth;
+    h.windowHeight = o.windowHeight;
+    h.fixedDt = o.fixedDt;
+    h.maxFrames = o.frames;
+    h.dataDir = o.dataDir;
+    h.resourceRoots = o.resourceRoots;
+    h.seed = o.seed;
+    h.screenshot = o.screenshot;
+    return h;
+}
+
 }  // namespace kerbside

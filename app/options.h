@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_host.h"
 #include "game/level/model/level_item.h"
 
 namespace kerbside {
@@ -33,6 +34,8 @@ struct GameOptions {
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
+// How the game host starts the game these options ask for.
+HostOptions HostOptionsOf(const GameOptions& options);
 const char* UsageText();
 
 }  // namespace kerbside

@@ -22,36 +22,18 @@
 #include <regex>
 #include <string>
 
-#include "engine/anim/anim_system.h"
-#include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
-#include "engine/platform/frame_driver.h"
 #include "engine/platform/window.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/camera.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/store/pref_store.h"
-#include "engine/tween/tween.h"
-#include "game/analytics/my_event_manager.h"
-#include "game/base/co_delegator.h"
 #include "game/base/game_state_mgr.h"
-#include "game/base/object_pool.h"
-#include "game/base/send.h"
-#include "game/base/tool_mgr.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
-#include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/level/scene/scene_content.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/sdk/sdk_bundle.h"
-#include "game/store/currency_mgr.h"
 
 namespace {
 
@@ -80,40 +62,15 @@ BiggestLevel FindBiggestLevel() {
     return best;
 }
 
-void GameFrame() {
-    engine::Clock().Advance(STEP);
-    RoomMgr::Instance().Update(engine::Clock().DeltaTime());
-    RoomViewMgr::Instance().Update();
-    engine::Scene::Get().Update();
-    engine::UpdateEngineSystems(engine::Clock());
-    CoDelegator::TickAll(engine::Clock());
-    engine::Scene::Get().EndFrame();
-}
-
-// Starts the game's managers on the real content and enters the biggest lot as the first
-// sub-level of its level (its files copied in under that name), in its building's room.
+// Starts the game headless on the real content (no interface: only the 3D frame is measured) and
+// enters the biggest lot as the first sub-level of its level (its files copied in under that
+// name), in its building's room. The game is never torn down: the measured frames read it.
 const BiggestLevel& EnterBiggestLevel() {
     static BiggestLevel level;
+    static GameHost* host = nullptr;
     if (level.level) return level;
     level = FindBiggestLevel();
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::Screen::SetSize(WIDTH, HEIGHT);
-    engine::TweenManager::Get().Clear();
-    engine::Scene::Get().Clear();
-    Send::ResetForTests();
-    RoomViewMgr::ResetInstanceForTests();
-    CameraViewMgr::ResetInstanceForTests();
-    ObjectPool::ResetInstanceForTests();
-    CoDelegator::ResetInstanceForTests();
-    RoomMgr::ResetInstanceForTests();
-    BuildingMgr::ResetInstanceForTests();
-    PiggyBankMgr::ResetInstanceForTests();
-    MyEventManager::ResetInstanceForTests();
-    CurrencyMgr::ResetInstanceForTests();
-    GameStateMgr::ResetInstanceForTests();
-    SDKBundle::SetBackend(nullptr);
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
-
     std::string pattern = (fs::temp_directory_path() / "bench-level-render-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
     fs::create_directories(dir / "refjson");
@@ -124,39 +81,27 @@ const BiggestLevel& EnterBiggestLevel() {
                       dir / "refjson" / (std::string(kind) + "_" + std::to_string(level.level) + "_1.txt"),
                       fs::copy_options::overwrite_existing, ec);
     }
-    engine::Resources::SetRoots({dir.string(), KERBSIDE_SOURCE_RESOURCES});
-    engine::Clock().Reset();
-    ToolMgr::Instance().Seed(20261222);
-    RefLevel::cacheMap.Clear();
-    for (int l = 1; l <= level.level; ++l) {
-        RefLevel row;
-        row.level = l;
-        row.subNum = 1;
-        RefLevel::cacheMap.Set(l, row);
-    }
-    RefBuilding::cacheMap.Clear();
-    for (int id = 1; id <= 8; ++id) {
-        RefBuilding building;
-        building.buildingId = id;
-        building.buildCost = 1 << 30;
-        building.levelEnd = LEVEL_ENDS[id - 1];
-        building.buildNum = 10;
-        building.coinNum = 50;
-        RefBuilding::cacheMap.Set(id, building);
-    }
-    ObjectPool::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    EnsureMainCamera();
-    CameraViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    CoDelegator::Instance();
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = {dir.string(), KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = STEP;
+    options.seed = 20261222;
+    options.interface = false;
+    const int biggest = level.level;
+    options.afterTables = [biggest] {
+        SetLevelRows(biggest, 1);
+        std::vector<BuildingRow> buildings;
+        for (int id = 1; id <= 8; ++id) buildings.push_back({id, 1 << 30, LEVEL_ENDS[id - 1], 10, 50});
+        SetBuildingRows(buildings);
+    };
+    engine::Screen::SetSize(WIDTH, HEIGHT);
+    host = new GameHost(std::move(options));
+    host->Boot();
+    host->RunFrames(1);  // start-up, up to the home screen
     GameStateMgr::Instance().curState = GameState::Battle;
     RoomMgr::Instance().InitRomByLevel(level.level);
     // Let the lot slide in and the queue walk up.
-    for (int f = 0; f < 240; ++f) GameFrame();
+    host->RunFrames(240);
     return level;
 }
 

@@ -19,22 +19,12 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
-#include "engine/store/pref_store.h"
-#include "game/analytics/my_event_manager.h"
 #include "game/base/game_state_mgr.h"
-#include "game/base/send.h"
-#include "game/base/tool_mgr.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/sdk/sdk_bundle.h"
-#include "game/store/currency_mgr.h"
-// The level simulator is test code; the benchmark compiles it in as the game tests do.
 #include "game/level/sim/level_simulator.h"
 
 namespace {
@@ -95,41 +85,30 @@ void WriteQueueContent() {
 }
 
 // A fresh game as start-up leaves it: an in-memory store, the level and building tables, the
-// managers in start-up order.
-void StartGame() {
+// managers in start-up order, and the level simulator answering for the scene at once (no 3D and
+// no interface: the model's own cost is measured).
+GameHost* StartGame() {
+    static GameHost* host = nullptr;
+    delete host;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    Send::ResetForTests();
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
     WriteQueueContent();
-    engine::Resources::SetRoots({ContentDir().string(), std::string(KERBSIDE_SOURCE_RESOURCES) + "/../tests/fixtures/levels",
-                                 KERBSIDE_SOURCE_RESOURCES});
-    RoomMgr::ResetInstanceForTests();
-    BuildingMgr::ResetInstanceForTests();
-    PiggyBankMgr::ResetInstanceForTests();
-    MyEventManager::ResetInstanceForTests();
-    CurrencyMgr::ResetInstanceForTests();
-    GameStateMgr::ResetInstanceForTests();
-    SDKBundle::SetBackend(nullptr);
-    ToolMgr::Instance().Seed(20261222);
-    RefLevel::cacheMap.Clear();
-    for (int l = 1; l <= QUEUE_LEVEL; ++l) {
-        RefLevel row;
-        row.level = l;
-        row.subNum = 1;
-        RefLevel::cacheMap.Set(l, row);
-    }
-    RefBuilding::cacheMap.Clear();
-    RefBuilding building;
-    building.buildingId = 1;
-    building.buildCost = 1 << 30;
-    building.levelEnd = 1 << 30;
-    building.buildNum = 10;
-    building.coinNum = 50;
-    RefBuilding::cacheMap.Set(1, building);
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = {ContentDir().string(), std::string(KERBSIDE_SOURCE_RESOURCES) + "/../tests/fixtures/levels",
+                             KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = 1.f / 60.f;
+    options.seed = 20261222;
+    options.levelSimulator = true;
+    options.simulatorMode = AnswerMode::AtOnce;
+    options.interface = false;
+    options.afterTables = [] {
+        SetLevelRows(QUEUE_LEVEL, 1);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
+    };
+    host = new GameHost(std::move(options));
+    host->Boot();
+    host->RunFrames(1);  // start-up, up to the home screen
+    return host;
 }
 
 // CPU time of this thread, in nanoseconds.
@@ -147,11 +126,9 @@ void ReportBudget(benchmark::State& state, double cpuNs, double budgetNs) {
 
 void BM_QueueGeneration500(benchmark::State& state) {
     StartGame();
+    // The simulator builds the sub-level from its files (buses, then the queue) as the scene does.
     RoomMgr::Instance().InitRomByLevel(QUEUE_LEVEL);
     RoomInfo* room = RoomMgr::Instance().GetCurRoom();
-    const LevelMap map = QueueLayout();
-    for (const NumberedBus& b : NumberBuses(map))
-        room->CreateBus(b.id, b.attr->Color, b.attr->Type, b.attr->Round, b.place, b.attr->GuideBomb);
     double cpuNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -187,8 +164,7 @@ bool TapBestBus(LevelSimulator& scene, RoomInfo* room) {
 }
 
 void BM_SubLevel60Buses(benchmark::State& state) {
-    StartGame();
-    LevelSimulator scene(AnswerMode::AtOnce);
+    LevelSimulator& scene = *StartGame()->Simulator();
     RoomMgr& mgr = RoomMgr::Instance();
     int won = 0, taps = 0, revives = 0, buses = 0;
     const double start = CpuNowNs();

@@ -10,11 +10,9 @@
 // Figures (Release, one core of the shared build machine), before the animator, routines and
 // tweens reused their storage -> after: allocs_per_frame 8.26 -> 0 (anim 4.93 -> 0, routines
 // 1 -> 0, tweens 2.33 -> 0), quiet_alloc_frames 8957 -> 0; frame_share about 0.001 either way.
-// The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
-// sees the inlined free() against a new-expression and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,41 +23,19 @@
 
 #include "engine/anim/anim_system.h"
 #include "engine/core/frame_clock.h"
-#include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_template.h"
 #include "engine/tween/tween.h"
 #include "game/base/co_delegator.h"
-#include "game/base/object_pool.h"
-#include "game/base/tool_mgr.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_info.h"
 #include "game/level/scene/emoji_view.h"
-#include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/room_view.h"
-#include "game/level/scene/scene_content.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,18 +52,23 @@ struct Queue {
     std::vector<PeopleView*> walkers;
 };
 
+// The game started headless with no interface, and a room of its own built by hand in it with a
+// queue of walkers. Neither is torn down at exit: the engine's registries may be gone by then.
 Queue& BuildQueue() {
-    static Queue q;
-    if (q.room) return q;
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderFactories();
-    engine::RegisterAnimComponents();
-    RegisterSceneContent();
-    RegisterFigureMeshes();
-    ToolMgr::Instance().Seed(5);
-    ObjectPool::Instance().Init();
-    CoDelegator::Instance();
+    static Queue* built = nullptr;
+    if (built) return *built;
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = {KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = STEP;
+    options.seed = 5;
+    options.interface = false;
+    GameHost* host = new GameHost(std::move(options));
+    host->Boot();
+    host->RunFrames(1);  // start-up, up to the home screen
+    built = new Queue();
+    Queue& q = *built;
     auto roomTemplate = engine::Resources::LoadTemplate("Prefab/Room/Room_1");
     engine::GameObject* roomGO = roomTemplate->Instantiate(nullptr);
     q.model = std::make_unique<RoomInfo>(2);

@@ -13,32 +13,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
-#include "engine/store/pref_store.h"
-#include "engine/tween/tween.h"
-#include "game/base/co_delegator.h"
 #include "game/base/game_global_mgr.h"
-#include "game/base/object_pool.h"
-#include "game/base/send.h"
-#include "game/base/tool_mgr.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
-#include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/level/scene/scene_content.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
 #include "game/sdk/sdk_bundle.h"
-#include "game/store/currency_mgr.h"
 
 namespace kerbside {
 namespace {
@@ -83,49 +71,34 @@ void WriteLayout(const fs::path& dir) {
     std::ofstream(dir / "Level" / "Level_9_1.json") << R"({"name":"Level_9_1","children":[{"name":"Bus"}]})";
 }
 
-void StartScene() {
+// The game started headless on the room's content, with the level's table preset, and the
+// 60-bus sub-level entered.
+std::unique_ptr<GameHost> StartScene() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::TweenManager::Get().Clear();
-    engine::Scene::Get().Clear();
-    Send::ResetForTests();
     SDKBundle::SetBackend(std::make_shared<MemoryAnalyticsBackend>());
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
     std::string pattern = (fs::temp_directory_path() / "bench-room-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
     WriteLayout(dir);
-    engine::Resources::SetRoots({dir.string(), KERBSIDE_SOURCE_RESOURCES});
-    engine::Clock().Reset();
-    ToolMgr::Instance().Seed(20261222);
-    RefLevel::cacheMap.Clear();
-    for (int l = 1; l <= LEVEL + 1; ++l) {
-        RefLevel row;
-        row.level = l;
-        row.subNum = 3;
-        RefLevel::cacheMap.Set(l, row);
-    }
-    RefBuilding::cacheMap.Clear();
-    RefBuilding building;
-    building.buildingId = 1;
-    building.buildCost = 1 << 30;
-    building.levelEnd = 1 << 30;
-    building.buildNum = 10;
-    building.coinNum = 50;
-    RefBuilding::cacheMap.Set(1, building);
-    ObjectPool::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    EnsureMainCamera();
-    CameraViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    CoDelegator::Instance();
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = {dir.string(), KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = 1.f / 60.f;
+    options.seed = 20261222;
+    options.interface = false;
+    options.afterTables = [] {
+        SetLevelRows(LEVEL + 1, 3);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
+    };
+    auto host = std::make_unique<GameHost>(std::move(options));
+    host->Boot();
+    host->RunFrames(1);
     GameGlobalMgr::Instance().NoHintWin = true;  // the next sub-level is built at once
     RoomMgr::Instance().InitRomByLevel(LEVEL);
+    return host;
 }
 
 void BM_SubLevelBuild(benchmark::State& state) {
-    StartScene();
+    std::unique_ptr<GameHost> host = StartScene();
     RoomInfo* room = RoomMgr::Instance().GetCurRoom();
     RoomView* view = RoomViewMgr::Instance().currentRoomView;
     if (!room || !view || view->busViewDic.size() != BUSES) {
@@ -140,10 +113,10 @@ void BM_SubLevelBuild(benchmark::State& state) {
         engine::Scene::Get().EndFrame();
         auto t1 = std::chrono::steady_clock::now();
         seconds += std::chrono::duration<double>(t1 - t0).count();
-        // The scene's clocks move on between two transitions (walks and the reveal routine).
-        engine::Clock().Advance(1.f / 60.f);
-        engine::TweenManager::Get().Update(engine::Clock());
-        CoDelegator::TickAll(engine::Clock());
+        // A frame of the game between two transitions (walks and the reveal routine move on).
+        state.PauseTiming();
+        host->RunFrames(1);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(view->busViewDic.size());
     }
     state.counters["budget_share"] = benchmark::Counter(seconds / static_cast<double>(state.iterations()) / 0.010);

@@ -20,11 +20,9 @@
 //   BM_SteadyDrivingFrame 0 -> 0
 //   BM_PlayedLevelFrame 11.19 -> 1.85 (left: the queue's new walks as a passenger boards, the
 //   sound look-ups, the model's boarding records)
-// The counting operator new below hands out malloc'd memory and its operator delete frees it; GCC
-// sees the inlined free() against a new-expression and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
 
 #include <atomic>
 #include <chrono>
@@ -42,60 +40,27 @@
 #include "engine/anim/animator.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
-#include "engine/platform/frame_driver.h"
-#include "engine/store/pref_store.h"
-#include "game/analytics/my_event_manager.h"
-#include "game/base/co_delegator.h"
-#include "game/base/game_state_mgr.h"
-#include "game/base/object_pool.h"
-#include "game/data/level_color.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
-#include "game/level/scene/camera_view_mgr.h"
-#include "game/level/scene/scene_content.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/sdk/sdk_bundle.h"
-#include "game/store/currency_mgr.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
+#include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
-#include "game/base/tool_mgr.h"
+#include "game/data/level_color.h"
 #include "game/data/level_map.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
-#include "game/level/scene/bus_meshes.h"
-#include "game/level/scene/bus_mono.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,24 +86,41 @@ struct Lot {
     engine::Transform* busParent = nullptr;
 };
 
+// The one game of this process, started headless with no interface (the lot's benchmarks and the
+// played level each start their own), and the lot built by hand in it. Neither is torn down at
+// exit: the engine's registries may be gone by then.
+GameHost* g_host = nullptr;
+Lot* g_lot = nullptr;
+
+GameHost& StartHost(HostOptions options) {
+    delete g_lot;
+    g_lot = nullptr;
+    delete g_host;
+    options.inMemoryStore = true;
+    options.fixedDt = STEP;
+    options.interface = false;
+    g_host = new GameHost(std::move(options));
+    g_host->Boot();
+    g_host->RunFrames(1);  // start-up, up to the home screen
+    return *g_host;
+}
+
 Lot& BuildLot() {
-    static Lot lot;
-    if (lot.room) return lot;
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderFactories();
-    engine::RegisterAnimComponents();
-    BusMono::RegisterFactory();
-    RegisterBusMeshes();
-    ToolMgr::Instance().Seed(11);
+    if (g_lot) return *g_lot;
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    HostOptions options;
+    options.resourceRoots = {KERBSIDE_SOURCE_RESOURCES};
+    options.seed = 11;
+    StartHost(std::move(options));
+    g_lot = new Lot();
+    Lot& lot = *g_lot;
+    // The scene manager has its meshes and colour materials from start-up.
     RoomViewMgr& mgr = RoomViewMgr::Instance();
     for (int t : {4, 6, 10})
         for (const char* suffix : {"", "_open"}) {
             std::string id = "Bus1_" + std::to_string(t) + suffix;
             mgr.MeshDic[id] = engine::Meshes::Get(id);
         }
-    // The game's own colour materials, as the scene manager caches them.
-    RegisterSceneContent();
     for (int c = 0; c < 12; ++c) {
         const std::string id = (c < 10 ? "0" : "") + std::to_string(c);
         mgr.MaterialDic[id] = engine::Materials::Load("Material/Bus+Man/" + id);
@@ -337,62 +319,24 @@ void WritePlayContent(const fs::path& dir) {
 }
 
 void StartWholeGame() {
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::TweenManager::Get().Clear();
-    engine::Scene::Get().Clear();
-    Send::ResetForTests();
-    RoomViewMgr::ResetInstanceForTests();
-    CameraViewMgr::ResetInstanceForTests();
-    ObjectPool::ResetInstanceForTests();
-    CoDelegator::ResetInstanceForTests();
-    RoomMgr::ResetInstanceForTests();
-    BuildingMgr::ResetInstanceForTests();
-    PiggyBankMgr::ResetInstanceForTests();
-    MyEventManager::ResetInstanceForTests();
-    CurrencyMgr::ResetInstanceForTests();
-    GameStateMgr::ResetInstanceForTests();
-    SDKBundle::SetBackend(nullptr);
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
     std::string pattern = (fs::temp_directory_path() / "bench-scene-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
     WritePlayContent(dir);
-    engine::Resources::SetRoots({dir.string(), KERBSIDE_SOURCE_RESOURCES});
-    engine::Clock().Reset();
-    ToolMgr::Instance().Seed(20261222);
-    RefLevel::cacheMap.Clear();
-    for (int l = 1; l <= PLAY_LEVEL; ++l) {
-        RefLevel row;
-        row.level = l;
-        row.subNum = 1;
-        RefLevel::cacheMap.Set(l, row);
-    }
-    RefBuilding::cacheMap.Clear();
-    RefBuilding building;
-    building.buildingId = 1;
-    building.buildCost = 1 << 30;
-    building.levelEnd = 1 << 30;
-    building.buildNum = 10;
-    building.coinNum = 50;
-    RefBuilding::cacheMap.Set(1, building);
-    ObjectPool::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    EnsureMainCamera();
-    CameraViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    CoDelegator::Instance();
+    HostOptions options;
+    options.resourceRoots = {dir.string(), KERBSIDE_SOURCE_RESOURCES};
+    options.seed = 20261222;
+    options.afterTables = [] {
+        SetLevelRows(PLAY_LEVEL, 1);
+        SetBuildingRows({{1, 1 << 30, 1 << 30, 10, 50}});
+    };
+    StartHost(std::move(options));
 }
 
+// One frame of the game as the host runs it (the drawing, which headless only walks the scene,
+// is not part of it).
 void GameFrame() {
     engine::Clock().Advance(STEP);
-    RoomMgr::Instance().Update(engine::Clock().DeltaTime());
-    RoomViewMgr::Instance().Update();
-    engine::Scene::Get().Update();
-    engine::UpdateEngineSystems(engine::Clock());
-    CoDelegator::TickAll(engine::Clock());
-    engine::Scene::Get().EndFrame();
+    g_host->Frame();
 }
 
 void EnterPlayLevel() {

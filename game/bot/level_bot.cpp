@@ -1,6 +1,6 @@
 #include "game/bot/level_bot.h"
 
-#include "game/bot/level_entry.h"
+#include "game/flow/level_entry.h"
 
 #include <fmt/format.h>
 

@@ -37,8 +37,25 @@
 #include "game/services/language_mgr.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/base/game_global_mgr.h"
+#include "game/base/local_asset_mgr.h"
+#include "game/base/player_mgr.h"
+#include "game/base/send.h"
+#include "game/base/tool_mgr.h"
+#include "game/data/ref_json_mgr.h"
+#include "game/flow/load_scene_mgr.h"
+#include "game/ui/game_over_window.h"
+#include "game/ui/hint_window.h"
+#include "game/ui/main_window.h"
+#include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/shop_unlock_window.h"
+#include "game/ui/window_mgr.h"
 
 namespace kerbside {
+
+Launch::~Launch() = default;
+
+void Launch::Configure(LaunchSettings s) { settings = std::move(s); }
 
 void Launch::OnSingletonAwake() {
     engine::Log::Info(" Launch Awake Begin......");
@@ -65,6 +82,7 @@ void Launch::Start() {
 void Launch::InitClient() {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
+    if (settings.afterTables) settings.afterTables();
     InitLogic();
 }
 
@@ -97,7 +115,10 @@ void Launch::InitLogic() {
 void Launch::InitView() {
     CameraViewMgr::Instance().Init();
     BuildingViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
+    if (settings.levelSimulator)
+        simulator = std::make_unique<LevelSimulator>(settings.simulatorMode);
+    else
+        RoomViewMgr::Instance().Init();
 }
 
 void Launch::Update() {
@@ -109,7 +130,10 @@ void Launch::Update() {
 void Launch::UpdateView() {
     CameraViewMgr::Instance().Update();
     BuildingViewMgr::Instance().Update();
-    RoomViewMgr::Instance().Update();
+    if (simulator)
+        simulator->Update();
+    else
+        RoomViewMgr::Instance().Update();
     NoAdsMgr::Instance().Update();
     TimeMgr::Instance().Update(engine::Clock().DeltaTime());
     ShopMgr::Instance().Update();
@@ -122,6 +146,58 @@ void Launch::OnApplicationQuit() {
 
 void Launch::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) LocalSave::SaveAll();
+}
+
+void Launch::ResetAll() {
+    // The scene goes first: its views and windows reach their managers as they are torn down.
+    if (RoomViewMgr::HasInstance()) RoomViewMgr::Instance().Clear();
+    engine::Scene::Get().Clear();
+    Send::ResetForTests();
+    // The start-up order, then the singletons start-up reaches through them.
+    LanguageMgr::ResetInstanceForTests();
+    ObjectPool::ResetInstanceForTests();
+    MyEventManager::ResetInstanceForTests();
+    MyAdManager::ResetInstanceForTests();
+    BattleMgr::ResetInstanceForTests();
+    GradeMgr::ResetInstanceForTests();
+    CurrencyMgr::ResetInstanceForTests();
+    ScoreMgr::ResetInstanceForTests();
+    ShopMgr::ResetInstanceForTests();
+    TaskMgr::ResetInstanceForTests();
+    SignMgr::ResetInstanceForTests();
+    SoundMgr::ResetInstanceForTests();
+    SettingsMgr::ResetInstanceForTests();
+    NoAdsMgr::ResetInstanceForTests();
+    TimeMgr::ResetInstanceForTests();
+    BuildingMgr::ResetInstanceForTests();
+    RoomMgr::ResetInstanceForTests();
+    GuideMgr::ResetInstanceForTests();
+    RateMgr::ResetInstanceForTests();
+    CameraViewMgr::ResetInstanceForTests();
+    BuildingViewMgr::ResetInstanceForTests();
+    RoomViewMgr::ResetInstanceForTests();
+    MyIAPManager::ResetInstanceForTests();
+    PiggyBankMgr::ResetInstanceForTests();
+    GameStateMgr::ResetInstanceForTests();
+    LoadSceneMgr::ResetInstanceForTests();
+    PlayerMgr::ResetInstanceForTests();
+    GameGlobalMgr::ResetInstanceForTests();
+    CoDelegator::ResetInstanceForTests();
+    Launch::ResetInstanceForTests();
+    ToolMgr::ResetInstanceForTests();
+    LocalAssetMgr::ResetInstanceForTests();
+    RefJsonMgr::ResetInstanceForTests();
+    RefLevelMap::ResetInstanceForTests();
+    RefLevelColor::ResetInstanceForTests();
+    RefDataMgr::ResetInstanceForTests();
+    RefDataMgr::ClearAllForTests();
+    // The interface: the window manager and the stand-ins the level rules use without it.
+    WindowMgr::ResetInstanceForTests();
+    MainWindow::ResetInstanceForTests();
+    GameOverWindow::ResetInstanceForTests();
+    HintWindow::ResetInstanceForTests();
+    MsgTipMiniWindow::ResetInstanceForTests();
+    ShopUnlockWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

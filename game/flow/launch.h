@@ -9,12 +9,35 @@
 //   quit         (OnApplicationQuit)  the preference store is flushed
 //   focus        (OnApplicationFocus) losing focus flushes the store; gaining it does nothing
 // The manager order matters: the content key is put together piece by piece along it.
+//
+// Launch is the one list of the game's managers: the order they start in (InitLogic, InitView),
+// the order they run in each frame (Update), and ResetAll, which forgets every one of them so a
+// test or a tool can start a fresh game in the same process. A manager added to the game goes into
+// both lists. The game host (game_host.h) creates Launch and calls its hooks.
+#include <functional>
+#include <memory>
+
 #include "game/base/singleton.h"
+#include "game/level/sim/level_simulator.h"
 
 namespace kerbside {
 
+// How a launch differs from the shipped game's; set before the first frame.
+struct LaunchSettings {
+    // Runs after the tables have loaded and before the first manager starts: tests and tools put
+    // their own rows into the tables here.
+    std::function<void()> afterTables;
+    // The level simulator answers the level's messages in the 3D scene's place (no room, no bus
+    // views are built): the level designer's playtest and fast model play.
+    bool levelSimulator = false;
+    AnswerMode simulatorMode = AnswerMode::AtOnce;
+};
+
 class Launch : public SingletonComponent<Launch> {
 public:
+    ~Launch() override;
+
+    void Configure(LaunchSettings settings);
     void Start();
     void Update() override;
     void OnApplicationQuit();
@@ -23,6 +46,13 @@ public:
     bool Started() const { return started; }
     // The renderer presents with this swap interval (every frame).
     int VSyncCount() const { return vSyncCount; }
+    // The level simulator when it answers the level (LaunchSettings::levelSimulator), made when
+    // the view managers start; otherwise nullptr.
+    LevelSimulator* Simulator() const { return simulator.get(); }
+
+    // Forgets every manager, window and table of the game, so the next launch in this process
+    // starts as a fresh game does. The scene is torn down first (its views call their managers).
+    static void ResetAll();
 
 protected:
     void OnSingletonAwake() override;
@@ -35,6 +65,8 @@ private:
 
     bool started = false;
     int vSyncCount = 0;
+    LaunchSettings settings;
+    std::unique_ptr<LevelSimulator> simulator;
 };
 
 }  // namespace kerbside

@@ -110,8 +110,9 @@ int Generate(const Options& o) {
 
     const std::string scratch = ScratchFolder();
     engine::Resources::SetRoots({res});
-    Playtester tester({scratch, res}, lastLevel);
+    // The game's start-up talks; the designer's own lines are what counts here.
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    Playtester tester({scratch, res}, lastLevel);
 
     for (int level = from; level <= to; ++level) {
         if (level >= keepFrom && level <= keepTo && table.count(level)) {
@@ -223,8 +224,8 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
     int faults = 0;
     const int lastLevel = table->empty() ? 0 : table->rbegin()->first;
     std::unique_ptr<Playtester> tester;
-    if (playTries > 0) tester = std::make_unique<Playtester>(std::vector<std::string>{res}, lastLevel);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    if (playTries > 0) tester = std::make_unique<Playtester>(std::vector<std::string>{res}, lastLevel);
     int expected = 1;
     for (const auto& [level, subNum] : *table) {
         if (level != expected) {
@@ -340,8 +341,8 @@ int PlayOne(const Options& o) {
     engine::Resources::SetRoots({res});
     SubLevelFiles f = LoadSubLevel(level, sub);
     if (!f.map) return 1;
-    Playtester tester({res}, std::max(100, level + 1));
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    Playtester tester({res}, std::max(100, level + 1));
     const PlayStats st = tester.Play(level, sub, sub, *f.map, o.GetInt("tries", 100), static_cast<uint64_t>(o.GetInt("seed", 1)));
     fmt::print("{}-{}: {} tries, {} wins ({:.0f}%), {} stuck, {:.1f} taps a try, {} logged errors\n", level, sub, st.tries,
                st.wins, st.WinRate() * 100, st.stuck, st.taps, st.loggedErrors);
@@ -362,8 +363,8 @@ int ExportCommand(const Options& o) {
         for (const auto& [level, sub] : *table)
             for (int s = 1; s <= SubLevelsToShip(level, sub, last); ++s) subLevels.emplace_back(level, s);
     }
-    SceneExporter exporter(res);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    SceneExporter exporter(res);
     int faults = 0;
     for (const auto& [level, sub] : subLevels) {
         std::optional<LayoutExport> out = exporter.Export(level, sub);

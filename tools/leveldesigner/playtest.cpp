@@ -8,17 +8,13 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "engine/store/pref_store.h"
 #include "game/bot/bot_planner.h"
 #include "game/base/co_delegator.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
-#include "game/data/ref_building.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/store/currency_mgr.h"
 #include "game/level/sim/level_simulator.h"
 #include "tools/leveldesigner/lot_geometry.h"
 
@@ -26,41 +22,33 @@ namespace kerbside::designer {
 
 struct Playtester::Impl {
     std::vector<std::string> roots;
-    std::unique_ptr<LevelSimulator> scene;
+    std::unique_ptr<GameHost> host;
 };
 
 Playtester::Playtester(std::vector<std::string> roots, int maxLevel) : impl(std::make_unique<Impl>()) {
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
     // The game's own content (sounds the model asks for) comes after the level folders.
     roots.push_back(KERBSIDE_SOURCE_RESOURCES);
-    impl->roots = std::move(roots);
-    engine::Resources::SetRoots(impl->roots);
-    engine::Clock().Reset();
+    impl->roots = roots;
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.resourceRoots = std::move(roots);
+    options.fixedDt = 1.f / 60.f;
+    // No 3D and no windows: the simulator answers for the scene at once, and nobody looks.
+    options.levelSimulator = true;
+    options.simulatorMode = AnswerMode::AtOnce;
+    options.interface = false;
     // Every level the designer may play is an authored one with room for three sub-levels; the
     // sub-level played is made the level's last, so a win ends the level.
-    RefLevel::cacheMap.Clear();
-    for (int l = 1; l <= maxLevel; ++l) {
-        RefLevel row;
-        row.level = l;
-        row.subNum = 3;
-        RefLevel::cacheMap.Set(l, row);
-    }
-    RefBuilding::cacheMap.Clear();
-    RefBuilding building;
-    building.buildingId = 1;
-    building.buildCost = 1000000;
-    building.levelEnd = 1000000;
-    building.buildNum = 10;
-    building.coinNum = 50;
-    RefBuilding::cacheMap.Set(1, building);
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    impl->scene = std::make_unique<LevelSimulator>(AnswerMode::AtOnce);
+    options.afterTables = [maxLevel] {
+        SetLevelRows(maxLevel, 3);
+        SetBuildingRows({{1, 1000000, 1000000, 10, 50}});
+    };
+    impl->host = std::make_unique<GameHost>(std::move(options));
+    impl->host->Boot();
+    impl->host->RunFrames(1);  // start-up, up to the home screen
 }
 
-Playtester::~Playtester() { impl->scene.reset(); }
+Playtester::~Playtester() = default;
 
 namespace {
 
@@ -70,7 +58,7 @@ bool OnLot(const BusInfo& bus) { return bus.Status == BusStatus::Wait || bus.Sta
 
 PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map, int tries, uint64_t seed) {
     PlayStats stats;
-    LevelSimulator& scene = *impl->scene;
+    LevelSimulator& scene = *impl->host->Simulator();
     const std::vector<std::string> callerRoots = engine::Resources::Roots();
     engine::Resources::SetRoots(impl->roots);
     LotScene lot(map);

@@ -1,6 +1,7 @@
 #pragma once
-// Plays sub-levels through the real level model (RoomMgr / RoomInfo), with the model tests' scene
-// stand-in answering for the scene, and the game's bot planner choosing each tap. Which bus may
+// Plays sub-levels through the real level model (RoomMgr / RoomInfo) in a game started by the game
+// host, with the level simulator answering for the scene, and the game's bot planner choosing each
+// tap. Which bus may
 // leave comes from the lot's ray casts (LotScene), exactly as in the game; a bus stopped only by a
 // barrier batters it (10 to 25 a bump out of 100) until it shatters. No props are used.
 //

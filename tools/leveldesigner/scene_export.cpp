@@ -7,25 +7,16 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/frame_clock.h"
-#include "engine/platform/frame_driver.h"
+#include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "engine/scene/scene.h"
-#include "engine/store/pref_store.h"
-#include "game/base/co_delegator.h"
-#include "game/base/object_pool.h"
 #include "game/base/send.h"
-#include "game/data/ref_building.h"
 #include "game/data/ref_json_mgr.h"
-#include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
+#include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/level/scene/scene_content.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/store/currency_mgr.h"
 #include "tools/leveldesigner/content_files.h"
 
 namespace kerbside::designer {
@@ -35,51 +26,30 @@ namespace fs = std::filesystem;
 struct SceneExporter::Impl {
     std::string res;
     std::string scratch;
-
-    void Frame() {
-        engine::Clock().Advance(1.f / 60.f);
-        RoomMgr::Instance().Update(engine::Clock().DeltaTime());
-        RoomViewMgr::Instance().Update();
-        engine::Scene::Get().Update();
-        engine::UpdateEngineSystems(engine::Clock());
-        CoDelegator::TickAll(engine::Clock());
-        engine::Scene::Get().EndFrame();
-    }
+    std::unique_ptr<GameHost> host;
 };
 
 SceneExporter::SceneExporter(const std::string& res) : impl(std::make_unique<Impl>()) {
     impl->res = res;
     impl->scratch = (fs::temp_directory_path() / fmt::format("leveldesigner_export_{}", static_cast<long>(getpid()))).string();
     fs::create_directories(impl->scratch + "/refjson");
-    engine::SetPrefs(engine::PrefStore::OpenInMemory());
+    HostOptions options;
+    options.inMemoryStore = true;
     // The sub-level to build is copied in as the first of its level, ahead of everything else.
-    engine::Resources::SetRoots({impl->scratch, res, KERBSIDE_SOURCE_RESOURCES});
-    engine::Clock().Reset();
-    RefLevel::cacheMap.Clear();
-    if (auto table = ReadLevelTable(res + "/refdata/level.tsv"))
-        for (const auto& [level, sub] : *table) {
-            RefLevel row;
-            row.level = level;
-            row.subNum = 1;
-            RefLevel::cacheMap.Set(level, row);
-        }
-    RefBuilding::cacheMap.Clear();
-    RefBuilding building;
-    building.buildingId = 1;
-    building.buildCost = 1000000;
-    building.levelEnd = 1000000;
-    building.buildNum = 10;
-    building.coinNum = 50;
-    RefBuilding::cacheMap.Set(1, building);
-    ObjectPool::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    EnsureMainCamera();
-    CameraViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    CoDelegator::Instance();
+    options.resourceRoots = {impl->scratch, res, KERBSIDE_SOURCE_RESOURCES};
+    options.fixedDt = 1.f / 60.f;
+    // The scene is what the export reads; no window looks at it.
+    options.interface = false;
+    options.afterTables = [res] {
+        std::vector<std::pair<int, int>> rows;
+        if (auto table = ReadLevelTable(res + "/refdata/level.tsv"))
+            for (const auto& [level, sub] : *table) rows.emplace_back(level, 1);
+        SetLevelRows(rows);
+        SetBuildingRows({{1, 1000000, 1000000, 10, 50}});
+    };
+    impl->host = std::make_unique<GameHost>(std::move(options));
+    impl->host->Boot();
+    impl->host->RunFrames(1);  // start-up, up to the home screen
 }
 
 SceneExporter::~SceneExporter() {
@@ -101,12 +71,12 @@ std::optional<LayoutExport> SceneExporter::Export(int level, int sub) {
     const std::vector<std::string> callerRoots = engine::Resources::Roots();
     engine::Resources::SetRoots({impl->scratch, impl->res, KERBSIDE_SOURCE_RESOURCES});
     RoomMgr::Instance().InitRomByLevel(level);
-    impl->Frame();
+    impl->host->RunFrames(1);
     RoomView* view = RoomViewMgr::Instance().currentRoomView;
     if (!view) return std::nullopt;
     LayoutExport out = ExportLevelLayout(*view, level, sub);
     Send::SendMsg(SendType::RoomViewClear);
-    impl->Frame();
+    impl->host->RunFrames(1);
     engine::Resources::SetRoots(callerRoots);
     return out;
 }
@@ -126,13 +96,13 @@ bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns, const std
     engine::Resources::SetRoots({impl->res, KERBSIDE_SOURCE_RESOURCES});
     rooms.Data.SetRandomLv({LevelItem{level, sub}});
     rooms.InitRomByLevel(endless);
-    impl->Frame();
+    impl->host->RunFrames(1);
     RoomView* view = RoomViewMgr::Instance().currentRoomView;
     const bool built = view && view->levelMap;
     if (built) visit(*view);
     else engine::Log::ErrorF("leveldesigner: layout {}-{} could not be built as level {}", level, sub, endless);
     Send::SendMsg(SendType::RoomViewClear);
-    impl->Frame();
+    impl->host->RunFrames(1);
     rooms.Data.SetRandomLv({});
     engine::Resources::SetRoots(callerRoots);
     return built;

@@ -205,12 +205,16 @@ void LevelSimulator::Settle() {
     }
 }
 
+void LevelSimulator::Update() {
+    IgniteFreeBombs();
+    Settle();
+}
+
 void LevelSimulator::Frame(float deltaTime) {
     engine::Clock().Advance(deltaTime);
     RoomMgr::Instance().Update(engine::Clock().DeltaTime());
     CoDelegator::TickAll(engine::Clock());
-    IgniteFreeBombs();
-    Settle();
+    Update();
 }
 
 void LevelSimulator::AdvanceSeconds(float seconds, float deltaTime) {

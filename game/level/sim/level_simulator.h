@@ -67,6 +67,9 @@ public:
     // ---- Time
     // Runs every pending answer that is due (AtOnce: all of them).
     void Settle();
+    // The scene's share of a frame: free bomb buses are lit and due answers run. The game host
+    // calls it where the 3D scene would update.
+    void Update();
     // One frame: the clock moves, the model's per-frame step runs, delayed calls and due answers.
     void Frame(float deltaTime = 1.f / 60.f);
     void AdvanceSeconds(float seconds, float deltaTime = 1.f / 60.f);

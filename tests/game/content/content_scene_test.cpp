@@ -73,7 +73,7 @@ TEST_F(ContentSceneTest, TheGamesExportFindsTheWavesAndStagesOfEveryShippedSubLe
     for (const auto& [level, sub] : table) rows.emplace_back(level, 1);
     SetLevels(rows);
     // Only the game's content (the test fixtures hold levels of their own under the same names).
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     StartScene();
     int checked = 0;
     for (const auto& [level, subNum] : table) {
@@ -124,7 +124,7 @@ TEST_F(ContentSceneTest, EveryLayoutOfTheEndlessPoolStandsOnTheCarParkAtEveryTur
     std::vector<std::pair<int, int>> rows;
     for (const auto& [level, sub] : table) rows.emplace_back(level, sub);
     SetLevels(rows);
-    engine::Resources::SetRoots({KERBSIDE_SOURCE_RESOURCES});
+    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
     StartScene();
     RoomMgr& rooms = RoomMgr::Instance();
     const int pool = rooms.EndlessPoolSize();
@@ -137,8 +137,7 @@ TEST_F(ContentSceneTest, EveryLayoutOfTheEndlessPoolStandsOnTheCarParkAtEveryTur
             for (int pass = 1; pass <= (map->Conveyor.empty() ? 4 : 1); ++pass) {
                 const std::string where = fmt::format("{}-{} in pass {}", level, sub, pass);
                 rooms.Data.SetRandomLv({{level, sub}});
-                rooms.InitRomByLevel(rooms.MaxLv + (pass - 1) * pool + 1);
-                Frame();
+                EnterScene(rooms.MaxLv + (pass - 1) * pool + 1);
                 ASSERT_NE(View(), nullptr) << where;
                 ASSERT_EQ(Room()->LoopRound, pass) << where;
                 const float turn = map->Conveyor.empty() ? static_cast<float>(pass % 4) * 90.f : 0.f;

@@ -7,7 +7,9 @@
 #include "engine/store/pref_store.h"
 #include "game/flow/battle_mgr.h"
 #include "game/base/content_key.h"
+#include "game/base/game_global_mgr.h"
 #include "game/base/game_state_mgr.h"
+#include "game/flow/game_host.h"
 #include "game/flow/launch.h"
 #include "game/flow/state_windows.h"
 #include "game/flow/load_scene_mgr.h"
@@ -130,34 +132,38 @@ TEST(LoadSceneMgrTest, TheBackgroundLoadReportsProgressThenSwitches) {
     engine::Scene::Get().Clear();
 }
 
+// Start-up as the game host runs it, without the interface, so the states' windows go to the
+// recording service.
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetPrefs(engine::PrefStore::OpenInMemory());
-        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-        engine::Scene::Get().Clear();
-        Send::ResetForTests();
+        GameHost::ResetProcess();
         LanguageMgr::SetDeviceLocaleSource([] { return std::string("fr-FR"); });
         windows = UseRecorder();
-        // The start-up scene holds the level's main camera before Launch wakes; the view
-        // managers fit it during start-up.
-        engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-        engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
-        camera->isMain = true;
+        HostOptions options;
+        options.inMemoryStore = true;
+        options.fixedDt = 1.f / 60.f;
+        options.interface = false;
+        host = std::make_unique<GameHost>(std::move(options));
+        ASSERT_TRUE(host->Boot());
     }
     void TearDown() override {
+        host.reset();
         LanguageMgr::SetDeviceLocaleSource(nullptr);
-        engine::Scene::Get().Clear();
     }
+    std::unique_ptr<GameHost> host;
     RecordingWindowService* windows = nullptr;
 };
 
 TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
-    Launch* launch = engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    Launch* launch = host->GetLaunch();
+    ASSERT_NE(launch, nullptr);
     EXPECT_NE(launch->gameObject().GetComponent<CoDelegator>(), nullptr);
     EXPECT_NE(launch->gameObject().GetComponent<SoundMgr>(), nullptr);
+    EXPECT_FALSE(launch->Started()) << "the managers start on the first frame";
     engine::LogCapture log;
-    launch->Start();
+    host->RunFrames(1);
+    EXPECT_TRUE(launch->Started());
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
     EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete());
@@ -169,7 +175,6 @@ TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
 }
 
 TEST_F(LaunchTest, ASecondLaunchDestroysItself) {
-    engine::GameObject::Create("Launch")->AddComponent<Launch>();
     engine::LogCapture log;
     Launch* second = engine::GameObject::Create("Launch2")->AddComponent<Launch>();
     EXPECT_TRUE(second->IsDuplicate());
@@ -179,13 +184,34 @@ TEST_F(LaunchTest, ASecondLaunchDestroysItself) {
 TEST_F(LaunchTest, FocusLossAndQuitFlushTheStore) {
     int flushes = 0;
     engine::SetPrefs(std::make_unique<CountingStore>(&flushes));
-    Launch* launch = engine::GameObject::Create("Launch")->AddComponent<Launch>();
+    Launch* launch = host->GetLaunch();
     launch->OnApplicationFocus(true);
     EXPECT_EQ(flushes, 0);
     launch->OnApplicationFocus(false);
     EXPECT_EQ(flushes, 1);
-    launch->OnApplicationQuit();
+    host->Quit();
     EXPECT_EQ(flushes, 2);
+}
+
+// A second game in the same process starts as the first did: nothing of the first survives it.
+TEST_F(LaunchTest, TheNextGameInTheProcessStartsFresh) {
+    host->RunFrames(1);
+    CurrencyMgr::Instance().SetGold(999);
+    GameGlobalMgr::Instance().NoHintWin = true;
+    host.reset();
+    EXPECT_TRUE(engine::Scene::Get().FindComponent<Launch>() == nullptr);
+    windows = UseRecorder();
+    HostOptions options;
+    options.inMemoryStore = true;
+    options.interface = false;
+    host = std::make_unique<GameHost>(std::move(options));
+    ASSERT_TRUE(host->Boot());
+    host->RunFrames(1);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
+    EXPECT_FALSE(GameGlobalMgr::Instance().NoHintWin);
+    EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete()) << "the content key is put together once, not twice";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The level windows over a level built by hand: the HUD leaves the lot tappable, the prop buttons
+// The level windows over a level of the running game (entered as the developer entry enters it,
+// the lot then put together by hand): the HUD leaves the lot tappable, the prop buttons
 // follow the lock rule and the purchase pop-up sells at the right price, the result screen walks
 // its fail panels and revives, the win panel pays once, and the mini tip goes by itself.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/loading_window.h"
 #include "game/services/lang_proxy.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -24,50 +26,69 @@
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
-#include "tests/game/level/model/level_test_env.h"
+#include "tests/game/flow/host_test_env.h"
 
 namespace kerbside::test {
 namespace {
 
-class LevelWindowsTest : public HandBuiltTest {
+struct HandBus {
+    ColorEnum color;
+    BusType type;
+};
+
+// The game with its interface; the level simulator stands in for the 3D lot, which these tests
+// build by hand.
+class LevelWindowsTest : public HostTest {
 protected:
     void SetUp() override {
-        HandBuiltTest::SetUp();
-        std::vector<std::string> roots{std::string(KERBSIDE_TEST_FIXTURES) + "/levels"};
-        for (const std::string& r : engine::Resources::DefaultRoots()) roots.push_back(r);
-        engine::Resources::SetRoots(roots);
-        ResetUi();
-        UIRootTwoD::Init(1080, 1920);
-        RefPropUse::cacheMap.Clear();
-        const std::tuple<PropTypeEnum, int, int> rows[] = {{PropTypeEnum::Refesh, 80, 3}, {PropTypeEnum::Sort, 100, 5},
-                                                           {PropTypeEnum::VIP, 150, 7}, {PropTypeEnum::Unlock, 120, 9},
-                                                           {PropTypeEnum::Turbo, 90, 20}};
-        for (const auto& [type, cost, unlockLv] : rows) {
-            RefPropUse row;
-            row.propType = type;
-            row.costNum = cost;
-            row.unlockLv = unlockLv;
-            row.name = EnumName(type);
-            row.icon = "coin";
-            RefPropUse::cacheMap.Set(type, row);
-        }
-    }
-    void TearDown() override {
-        ResetUi();
-        RefPropUse::cacheMap.Clear();
-        HandBuiltTest::TearDown();
-    }
-    static void ResetUi() {
-        engine::Scene::Get().Clear();
-        engine::UiSystem::Get().Reset();
-        engine::TweenManager::Get().Clear();
-        WindowMgr::ResetInstanceForTests();
+        HostTest::SetUp();
+        SetTables([] {
+            RefPropUse::cacheMap.Clear();
+            const std::tuple<PropTypeEnum, int, int> rows[] = {{PropTypeEnum::Refesh, 80, 3}, {PropTypeEnum::Sort, 100, 5},
+                                                               {PropTypeEnum::VIP, 150, 7}, {PropTypeEnum::Unlock, 120, 9},
+                                                               {PropTypeEnum::Turbo, 90, 20}};
+            for (const auto& [type, cost, unlockLv] : rows) {
+                RefPropUse row;
+                row.propType = type;
+                row.costNum = cost;
+                row.unlockLv = unlockLv;
+                row.name = EnumName(type);
+                row.icon = "coin";
+                RefPropUse::cacheMap.Set(type, row);
+            }
+        });
     }
     // A fresh game and interface for the next case of a table.
     void Again() {
         TearDown();
         counters.clear();
         SetUp();
+    }
+    // Enters `level` in a fresh game and gives its lot the buses given (ids from 1) and a queue of
+    // the colours given (ids from 1, head first). The level screen and the intro the entry opened
+    // are closed again and the loading screen has gone: each test opens the windows it looks at
+    // over the lot it made.
+    RoomInfo* Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue) {
+        StartGame([](HostOptions& o) { o.levelSimulator = true; });
+        EnterLevel(level);
+        HintWindow::Instance().Close();
+        MainWindow::Instance().Close();
+        // The loading screen of the entry has faded out and nothing covers the lot.
+        RunUntil([] { return !LoadingWindow::Instance()->gameObject().ActiveSelf(); }, 5.f);
+        RoomInfo* room = Room();
+        room->BusDic.clear();
+        room->PeopleList.clear();
+        room->PeopleDic.clear();
+        int id = 1;
+        for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, 0, PlaceEnum::Normal, 0);
+        id = 1;
+        for (ColorEnum c : queue) {
+            auto p = std::make_unique<PeopleInfo>(id, room, c);
+            room->PeopleList.push_back(p.get());
+            room->PeopleDic.emplace(id++, std::move(p));
+        }
+        room->TotalNum = room->CurNum = static_cast<int>(queue.size());
+        return room;
     }
     RoomInfo* BuildLevel(int level) {
         return Build(level, {{ColorEnum::Color_0, BusType::Small}}, {ColorEnum::Color_0, ColorEnum::Color_0});

@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 class LoadingWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        LanguageMgr::ResetInstanceForTests();  // English
-        Send::ResetForTests();
-    }
-    void TearDown() override {
-        Send::ResetForTests();
-        WindowTest::TearDown();
-    }
     engine::Text* Label(const char* path) {
         return Util::GetChildControl<engine::Text>(&LoadingWindow::Instance()->gameObject(), path);
     }

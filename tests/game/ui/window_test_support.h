@@ -1,18 +1,20 @@
 #pragma once
-// Helpers for window tests: a fresh interface root, window templates from the fixtures beside
-// these tests, and windows that count every hook the window system calls.
+// Helpers for window tests: the running game (the game host, headless, with its interface) with
+// every window closed, window templates from the fixtures beside these tests found before the
+// game's own, and windows that count every hook the window system calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/resources/resources.h"
-#include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
+#include "game/base/game_state_mgr.h"
 #include "game/ui/base_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
+#include "tests/game/flow/host_test_env.h"
 
 namespace kerbside::testing {
 
@@ -40,25 +42,22 @@ public:
     }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public kerbside::test::HostTest {
 protected:
     void SetUp() override {
-        Reset();
+        HostTest::SetUp();
         std::string fixtures = (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
         std::vector<std::string> roots{fixtures};
         for (const std::string& r : engine::Resources::DefaultRoots()) roots.push_back(r);
         engine::Resources::SetRoots(roots);
-        UIRootTwoD::Init(1080, 1920);
-    }
-    void TearDown() override {
-        Reset();
-        engine::Resources::SetRoots(engine::Resources::DefaultRoots());
-    }
-    static void Reset() {
-        engine::Scene::Get().Clear();
-        engine::UiSystem::Get().Reset();
-        engine::TweenManager::Get().Clear();
-        WindowMgr::ResetInstanceForTests();
+        StartGame();
+        // The home screen and the top bar close, and the loading screen fades: the tests open
+        // what they look at.
+        {
+            engine::LogCapture quiet;
+            GameStateMgr::Instance().SwitchState(GameState::None);
+        }
+        RunSeconds(2.f);
     }
     // Real seconds pass while the game's clock stands still (paused at time scale 0).
     static void PassRealTime(float seconds, int steps = 10) {

@@ -29,8 +29,8 @@
 #include "game/level/scene/car_park.h"
 #include "game/level/scene/layout_export.h"
 #include "game/level/scene/level_mono.h"
+#include "game/flow/open_level.h"
 #include "game/level/scene/lot_check.h"
-#include "game/level/scene/open_level.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/level/scene/bus_meshes.h"
@@ -312,6 +312,8 @@ TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubL
                             LotBus(4, -3, 180, ColorEnum::Color_5)}));
     StartScene();
     EnterScene(2);
+    // The intro has flown into the bar before the player can win the first sub-level.
+    WaitUntilPlayable();
     RoomView* view = View();
     int refreshes = 0;
     Send::RegisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, [&](const MsgArgs&) { ++refreshes; }));
@@ -428,8 +430,7 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
         SCOPED_TRACE(fmt::format("level {} turned {}", c.level, c.turn));
         StartScene();
         RoomMgr::Instance().Data.SetRandomLv({{45, 1}});
-        RoomMgr::Instance().InitRomByLevel(c.level);
-        Frame();
+        EnterScene(c.level);
         RoomView* view = View();
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(Room()->RandomLv, 45);
@@ -477,8 +478,7 @@ TEST_F(RoomViewTest, ABeltLevelOfAnEndlessPassIsNeverTurned) {
     UseLayout(map);
     StartScene();
     RoomMgr::Instance().Data.SetRandomLv({{45, 1}});
-    RoomMgr::Instance().InitRomByLevel(51);
-    Frame();
+    EnterScene(51);
     ASSERT_EQ(Room()->LoopRound, 1);
     EXPECT_LT(AngleGap(View()->LevelGO->transform().LocalEulerAngles().y, 0.f), 0.01f);
     EXPECT_NEAR(Bus(1)->Trans->Position().x, 0.f, 1e-3f);

@@ -6,51 +6,20 @@
 #include <fstream>
 #include <map>
 
-#include "engine/core/frame_clock.h"
-#include "engine/resources/resources.h"
-#include "game/data/level_color.h"
 #include "engine/input/tap_dispatcher.h"
 #include "engine/physics/box_collider.h"
-#include "engine/platform/frame_driver.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/camera.h"
-#include "engine/scene/scene.h"
-#include "engine/tween/tween.h"
-#include "game/base/co_delegator.h"
-#include "game/base/object_pool.h"
+#include "game/data/level_color.h"
 #include "game/level/scene/bus_view.h"
-#include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/level/scene/scene_content.h"
-#include "game/meta/building_mgr.h"
-#include "game/meta/piggy_bank_mgr.h"
-#include "game/flow/state_windows.h"
-#include "game/store/currency_mgr.h"
-#include "game/ui/level_presenter.h"
 
 namespace kerbside::test {
 
-namespace {
-void ResetSceneManagers() {
-    if (RoomViewMgr::HasInstance()) RoomViewMgr::Instance().Clear();
-    RoomViewMgr::ResetInstanceForTests();
-    CameraViewMgr::ResetInstanceForTests();
-    ObjectPool::ResetInstanceForTests();
-    CoDelegator::ResetInstanceForTests();
-    engine::TweenManager::Get().Clear();
-    engine::TapDispatcher::Get().Reset();
-}
-}  // namespace
-
-void SceneTest::SetUp() {
-    LevelTest::SetUp();
-    ResetSceneManagers();
-}
-
 void SceneTest::TearDown() {
-    ResetSceneManagers();
-    LevelTest::TearDown();
+    HostTest::TearDown();
     if (!layoutFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(layoutFolder, ec);
@@ -113,49 +82,6 @@ void SceneTest::UseLayout(const LevelMap& map) {
     engine::Resources::ClearCache();
 }
 
-void SceneTest::StartScene() {
-    ObjectPool::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    BuildingMgr::Instance().Init();
-    RoomMgr::Instance().Init();
-    EnsureMainCamera();
-    CameraViewMgr::Instance().Init();
-    RoomViewMgr::Instance().Init();
-    PiggyBankMgr::Instance().Init();
-    LevelPresenter::Instance().InitMsg();
-    InstallStateWindows();
-    CoDelegator::Instance();
-}
-
-void SceneTest::EnterScene(int level) {
-    RoomMgr::Instance().InitRomByLevel(level);
-    Frame();
-}
-
-void SceneTest::Frame(float deltaTime) {
-    engine::Clock().Advance(deltaTime);
-    RoomMgr::Instance().Update(engine::Clock().DeltaTime());
-    RoomViewMgr::Instance().Update();
-    engine::Scene::Get().Update();
-    engine::UpdateEngineSystems(engine::Clock());
-    CoDelegator::TickAll(engine::Clock());
-    engine::Scene::Get().EndFrame();
-}
-
-void SceneTest::RunSeconds(float seconds) {
-    const double end = engine::Clock().Time() + seconds - 1e-6;
-    while (engine::Clock().Time() < end) Frame();
-}
-
-bool SceneTest::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
-    const double end = engine::Clock().Time() + maxSeconds;
-    while (!condition()) {
-        if (engine::Clock().Time() >= end) return false;
-        Frame();
-    }
-    return true;
-}
-
 RoomView* SceneTest::View() const { return RoomViewMgr::Instance().currentRoomView; }
 
 BusView* SceneTest::Bus(int busId) const {
@@ -180,6 +106,8 @@ glm::vec2 SceneTest::ScreenPointOf(const BusView* bus) const {
 }
 
 void SceneTest::TapAt(const glm::vec2& screenPoint) {
+    // A player waits for the level intro before the first tap.
+    WaitUntilPlayable();
     engine::TapDispatcher::Get().HandlePress(screenPoint);
     engine::TapDispatcher::Get().HandleRelease(screenPoint);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window and what is drawn in it each frame: the 3D scene through the main camera, then the
 // interface on top. A headless run gets the null renderer and no window: the frame's CPU work is
-// the same, nothing is drawn, nothing is read back.
+// the same, nothing is drawn, nothing is read back. A game started without its interface draws
+// only the scene.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,13 +13,12 @@
 
 namespace kerbside {
 
-struct GameOptions;
-
 class Display {
 public:
-    // A window with the GLES renderer, or nullptr (logged) when none can be opened.
-    static std::unique_ptr<Display> OpenWindow(const GameOptions& options);
-    static std::unique_ptr<Display> Headless();
+    // A window of that many pixels with the GLES renderer, or nullptr (logged) when none can be
+    // opened. A size below 1 keeps the window's default.
+    static std::unique_ptr<Display> OpenWindow(int width, int height, bool withInterface);
+    static std::unique_ptr<Display> Headless(bool withInterface);
 
     // Window events since the last frame; pointer events go to the input on the way.
     // False once the player closed the window.
@@ -39,6 +39,7 @@ private:
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
     engine::DrawList overlay;
+    bool withInterface = true;
 };
 
 }  // namespace kerbside

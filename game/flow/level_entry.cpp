@@ -1,10 +1,10 @@
-#include "game/bot/level_entry.h"
+#include "game/flow/level_entry.h"
 
 #include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
-#include "game/level/scene/open_level.h"
+#include "game/flow/open_level.h"
 #include "game/level/scene/room_view_mgr.h"
 
 namespace kerbside {

@@ -1,4 +1,4 @@
-#include "game/level/scene/open_level.h"
+#include "game/flow/open_level.h"
 
 #include "engine/core/log.h"
 #include "game/base/game_global_mgr.h"

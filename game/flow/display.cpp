@@ -1,6 +1,5 @@
-#include "app/display.h"
+#include "game/flow/display.h"
 
-#include "app/options.h"
 #include "engine/core/image.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,17 +10,18 @@
 
 namespace kerbside {
 
-std::unique_ptr<Display> Display::OpenWindow(const GameOptions& options) {
+std::unique_ptr<Display> Display::OpenWindow(int width, int height, bool withInterface) {
     engine::WindowSettings settings;
-    if (options.windowWidth > 0 && options.windowHeight > 0) {
-        settings.width = options.windowWidth;
-        settings.height = options.windowHeight;
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
     }
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
     if (!window) return nullptr;
     std::unique_ptr<engine::Renderer> renderer = engine::CreateGlesRenderer();
     if (!renderer) return nullptr;
     auto display = std::unique_ptr<Display>(new Display());
+    display->withInterface = withInterface;
     glm::ivec2 size = window->DrawableSize();
     renderer->SetTargetSize(size.x, size.y);
     engine::Log::InfoF("Kerbside: window {}x{} pixels on {}, {} samples", size.x, size.y, window->VideoDriver(),
@@ -31,8 +31,9 @@ std::unique_ptr<Display> Display::OpenWindow(const GameOptions& options) {
     return display;
 }
 
-std::unique_ptr<Display> Display::Headless() {
+std::unique_ptr<Display> Display::Headless(bool withInterface) {
     auto display = std::unique_ptr<Display>(new Display());
+    display->withInterface = withInterface;
     display->renderer = engine::CreateNullRenderer();
     display->renderer->SetTargetSize(engine::Screen::Width(), engine::Screen::Height());
     return display;
@@ -43,7 +44,7 @@ bool Display::PumpEvents(const std::function<void(const engine::WindowEvent&)>& 
     bool open = window->PollEvents([&](const engine::WindowEvent& e) {
         if (e.kind == engine::WindowEvent::Kind::Resized) {
             renderer->SetTargetSize(e.width, e.height);
-            UIRootTwoD::Resize(e.width, e.height);
+            if (withInterface) UIRootTwoD::Resize(e.width, e.height);
         }
         if (handler) handler(e);
     });
@@ -61,7 +62,7 @@ void Display::Render() {
     renderer->BeginFrame(frame);
     if (engine::Camera::Main()) engine::SubmitScene(engine::Scene::Get(), *renderer);
     overlay.Clear();
-    UIRootTwoD::BuildFrame(overlay);
+    if (withInterface) UIRootTwoD::BuildFrame(overlay);
     renderer->SubmitOverlay(overlay);
     renderer->EndFrame();
 }

@@ -1,0 +1,131 @@
+#pragma once
+// The game host: the one place that starts the game and runs its frames. The executable, the bot,
+// the level designer's tools, the benchmarks and the tests all start the game through it, so the
+// game they run is the one a player gets.
+//
+// Boot opens the save, sets the resource folders, the audio output and the random seed, puts up
+// the interface root (when the interface is wanted) and the main camera, and creates the Launch
+// object; Launch starts the managers in their order on the first frame. Each frame then runs:
+//   driver (the level flow or the bot) → pointer to the interface → Launch (model timers, view
+//   managers, clocks) → scene components → engine systems (taps, tweens, animation, pieces)
+//   → interface layout → routines → end of frame
+// and the display draws it (the null renderer when headless). With a fixed frame time the clock
+// moves by exactly that much a frame, as fast as the machine allows; otherwise in step with the
+// display (about 60 frames a second).
+//
+// One host at a time. Its destructor forgets every manager, window, table and engine state
+// (Launch::ResetAll and the engine's registries), so the next host in the same process starts
+// as a fresh game does: tests make a new host for each case.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level/sim/level_simulator.h"
+
+namespace engine {
+class FrameDriver;
+struct WindowEvent;
+}  // namespace engine
+
+namespace kerbside {
+
+class Display;
+class Launch;
+
+struct HostOptions {
+    // A real window (SDL picks the video driver; "offscreen" renders with no display), or none:
+    // the null renderer and no audio device. A window that cannot be opened falls back to none.
+    bool window = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Seconds per frame; 0 follows the real clock.
+    float fixedDt = 0.f;
+    // Frames Run plays before it quits; -1 runs until asked to quit.
+    int64_t maxFrames = -1;
+    // The save is dataDir/prefs.sqlite (the platform's folder for the game when empty), or a
+    // store in memory that nothing outlives.
+    std::string dataDir;
+    bool inMemoryStore = false;
+    // Where content is looked up, first folder first; the default roots when empty.
+    std::vector<std::string> resourceRoots;
+    std::optional<uint64_t> seed;
+    // A PNG of the last frame, written on Quit (only a window has pixels).
+    std::string screenshot;
+    // Runs after the tables load and before the managers start (tests and tools put rows in).
+    std::function<void()> afterTables;
+    // Which scene answers the level: the 3D scene, or the level simulator in this answer mode.
+    bool levelSimulator = false;
+    AnswerMode simulatorMode = AnswerMode::AtOnce;
+    // The interface root, the window manager behind the application states, and the interface's
+    // share of each frame. Without it the level rules use their stand-in windows.
+    bool interface = true;
+};
+
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Everything before the first frame; false when the Launch object could not be made.
+    bool Boot();
+
+    // Runs at the start of every frame with the frame's game time: the level flow and the bot
+    // play from here, so their taps are this frame's input.
+    void SetDriver(std::function<void(float dt)> driver) { this->driver = std::move(driver); }
+
+    // The frame driver loop until maxFrames have run or a quit was asked for, then Quit.
+    // Returns the exit code (0, or what was given to Finish).
+    int Run();
+    // One frame the way Run plays it: input, window events, the clock, Frame, the drawing.
+    // False once a quit was asked for (the frame is not run then).
+    bool RunFrame();
+    // Frames with the fixed step (tests, tools); each returns early when a quit was asked for.
+    void RunFrames(int64_t frames);
+    void RunSeconds(float seconds);
+    // Frames until the condition holds (true) or maxSeconds of game time have passed (false).
+    bool RunUntil(const std::function<bool()>& condition, float maxSeconds = 20.f);
+
+    // The game's own frame, on the clock as it stands (RunFrame advances it first).
+    void Frame();
+
+    // The quit hook (the store is flushed); the screenshot first.
+    void Quit();
+    // The run ends after this frame with this exit code (the bot's verdict).
+    void Finish(int exitCode);
+    // Safe from a signal handler: the running host quits after the current frame.
+    static void RequestQuit();
+    // Forgets every manager, window, table and engine state, as a host's teardown does. For a
+    // process that ran pieces of the game without a host before it starts one (tests).
+    static void ResetProcess();
+
+    Launch* GetLaunch() const { return launch; }
+    Display& GetDisplay() const { return *display; }
+    // The level simulator when it answers the level, else nullptr.
+    LevelSimulator* Simulator() const;
+    const HostOptions& Options() const { return options; }
+    int64_t FramesRun() const { return framesRun; }
+
+private:
+    void OpenStore();
+    void InstallInterface();
+    void RoutePointerToInterface();
+    void OnWindowEvent(const engine::WindowEvent& event);
+
+    HostOptions options;
+    Launch* launch = nullptr;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<engine::FrameDriver> frameDriver;
+    std::function<void(float)> driver;
+    int exitCode = 0;
+    int64_t framesRun = 0;
+    bool quitDone = false;
+    static std::atomic<bool> quitRequested;
+};
+
+}  // namespace kerbside

@@ -13,6 +13,7 @@
 #include "game/base/tool_mgr.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_level.h"
+#include "game/data/table_rows.h"
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
@@ -61,28 +62,9 @@ void LevelTest::TearDown() {
     RefBuilding::cacheMap.Clear();
 }
 
-void LevelTest::SetLevels(const std::vector<std::pair<int, int>>& rows) {
-    RefLevel::cacheMap.Clear();
-    for (const auto& [level, sub] : rows) {
-        RefLevel row;
-        row.level = level;
-        row.subNum = sub;
-        RefLevel::cacheMap.Set(level, row);
-    }
-}
+void LevelTest::SetLevels(const std::vector<std::pair<int, int>>& rows) { SetLevelRows(rows); }
 
-void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) {
-    RefBuilding::cacheMap.Clear();
-    for (const BuildingRow& r : rows) {
-        RefBuilding row;
-        row.buildingId = r.id;
-        row.buildCost = r.cost;
-        row.levelEnd = r.levelEnd;
-        row.buildNum = r.buildNum;
-        row.coinNum = r.coinNum;
-        RefBuilding::cacheMap.Set(r.id, row);
-    }
-}
+void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) { SetBuildingRows(rows); }
 
 void LevelTest::StartGame(AnswerMode mode) {
     shown = std::make_unique<MessageWatch>(std::initializer_list<SendType>{

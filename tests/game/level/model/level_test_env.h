@@ -11,16 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/table_rows.h"
 #include "game/level/model/room_mgr.h"
 #include "game/sdk/sdk_bundle.h"
 #include "game/level/sim/level_simulator.h"
 #include "tests/support/message_watch.h"
 
 namespace kerbside::test {
-
-struct BuildingRow {
-    int id, cost, levelEnd, buildNum, coinNum;
-};
 
 class LevelTest : public ::testing::Test {
 protected:

@@ -38,8 +38,10 @@ void LevelFlow::Update(float dt) {
         return;
     }
     RoomInfo* info = RoomMgr::Instance().GetCurRoom();
-    bool won = states.curState == GameState::GameOver && info && info->LevelGameState == LevelGameState::Pass;
-    bool lost = info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen();
+    bool won = states.curState == GameState::GameOver && info &&
+               info->LevelGameState == LevelGameState::Pass;
+    bool lost =
+        info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen();
     if (!won && !lost) {
         resultShown = 0.f;
         return;
@@ -51,8 +53,12 @@ void LevelFlow::Update(float dt) {
     EnterLevel(0, 0);
 }
 
-bool LevelFlow::Finished() const { return bot && bot->Done(); }
+bool LevelFlow::Finished() const {
+    return bot && bot->Done();
+}
 
-int LevelFlow::ExitCode() const { return bot ? bot->ExitCode() : 0; }
+int LevelFlow::ExitCode() const {
+    return bot ? bot->ExitCode() : 0;
+}
 
 }  // namespace kerbside

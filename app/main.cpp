@@ -10,7 +10,9 @@
 
 namespace {
 
-void OnSignal(int) { kerbside::GameHost::RequestQuit(); }
+void OnSignal(int) {
+    kerbside::GameHost::RequestQuit();
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     kerbside::GameHost host(kerbside::HostOptionsOf(*options));
     if (!host.Boot()) return 1;
-    // The level flow (or the bot) plays at the start of every frame; the bot's verdict ends the run.
+    // The level flow (or the bot) plays at the start of every frame; the bot's verdict ends the
+    // run.
     kerbside::LevelFlow flow(*options);
     host.SetDriver([&](float dt) {
         flow.Update(dt);

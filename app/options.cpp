@@ -50,7 +50,8 @@ bool ReadLayouts(const std::string& text, std::vector<LevelItem>& out) {
     while (at <= text.size()) {
         const size_t comma = std::min(text.find(',', at), text.size());
         int level = 0, sub = 0;
-        if (out.size() == 3 || !ReadLevel(text.substr(at, comma - at), level, sub) || sub < 1) return false;
+        if (out.size() == 3 || !ReadLevel(text.substr(at, comma - at), level, sub) || sub < 1)
+            return false;
         out.push_back({level, sub});
         at = comma + 1;
     }
@@ -60,7 +61,8 @@ bool ReadLayouts(const std::string& text, std::vector<LevelItem>& out) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources DIR]\n"
+    return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources "
+           "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
            "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n";
 }
@@ -85,13 +87,15 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--frames") {
-            if (!value() || !ReadInt(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+            if (!value() || !ReadInt(v, n) || n < 0)
+                return fail("--frames needs a whole number of frames");
             o.frames = n;
         } else if (a == "--fixed-dt") {
             if (!value()) return fail("--fixed-dt needs seconds");
             char* end = nullptr;
             float s = std::strtof(v.c_str(), &end);
-            if (*end != '\0' || !(s > 0.f) || s > 10.f) return fail("--fixed-dt needs seconds above 0 (at most 10)");
+            if (*end != '\0' || !(s > 0.f) || s > 10.f)
+                return fail("--fixed-dt needs seconds above 0 (at most 10)");
             o.fixedDt = s;
         } else if (a == "--data-dir") {
             if (!value() || v.empty()) return fail("--data-dir needs a folder");
@@ -108,20 +112,23 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         } else if (a == "--window") {
             const size_t x = value() ? v.find('x') : std::string::npos;
             int64_t w = 0, h = 0;
-            if (x == std::string::npos || !ReadInt(v.substr(0, x), w) || !ReadInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !ReadInt(v.substr(0, x), w) ||
+                !ReadInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window needs WIDTHxHEIGHT in pixels");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--level") {
-            if (!value() || !ReadLevel(v, o.level, o.subLevel)) return fail("--level needs L or L:S (S from 1 to 3)");
+            if (!value() || !ReadLevel(v, o.level, o.subLevel))
+                return fail("--level needs L or L:S (S from 1 to 3)");
         } else if (a == "--levels") {
             if (!value() || !ReadRange(v, o.botFirst, o.botLast)) return fail("--levels needs A-B");
         } else if (a == "--tries") {
-            if (!value() || !ReadInt(v, n) || n < 1 || n > 1000) return fail("--tries needs a number from 1");
+            if (!value() || !ReadInt(v, n) || n < 1 || n > 1000)
+                return fail("--tries needs a number from 1");
             o.botTries = static_cast<int>(n);
         } else if (a == "--layouts") {
-            if (!value() || !ReadLayouts(v, o.layouts)) return fail("--layouts needs one to three L:S items, comma separated");
+            if (!value() || !ReadLayouts(v, o.layouts))
+                return fail("--layouts needs one to three L:S items, comma separated");
         } else {
             return fail("unknown flag " + a);
         }

@@ -4,7 +4,8 @@
 // `--level 1 --frames 2`). The budget is 500 ms a start; `of_budget` is the measured wall time as
 // a fraction of it (below 1 is within budget). Software GL makes these figures pessimistic.
 //
-//   cmake --build build/<name> --target bench_first_frame kerbside && build/<name>/bench/bench_first_frame
+//   cmake --build build/<name> --target bench_first_frame kerbside &&
+//   build/<name>/bench/bench_first_frame
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -35,8 +36,9 @@ bool DrawFirstFrames(const fs::path& dir, int frames, bool level) {
     fs::remove(dir / "frame.png", ec);
     const std::string data = (dir / "data").string(), shot = (dir / "frame.png").string();
     const std::string count = std::to_string(frames);
-    std::vector<const char*> argv = {KERBSIDE_BINARY, "--frames", count.c_str(), "--fixed-dt", "0.016",
-                                     "--data-dir", data.c_str(), "--seed", "1", "--screenshot", shot.c_str()};
+    std::vector<const char*> argv = {
+        KERBSIDE_BINARY, "--frames", count.c_str(), "--fixed-dt",   "0.016",     "--data-dir",
+        data.c_str(),    "--seed",   "1",           "--screenshot", shot.c_str()};
     if (level) {
         argv.push_back("--level");
         argv.push_back("1");
@@ -55,7 +57,8 @@ bool DrawFirstFrames(const fs::path& dir, int frames, bool level) {
         _exit(127);
     }
     int status = 0;
-    const bool ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0;
     return ok && fs::exists(dir / "frame.png");
 }
 
@@ -64,8 +67,11 @@ void Run(benchmark::State& state, int frames, bool level) {
     double totalMs = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!DrawFirstFrames(dir, frames, level)) state.SkipWithError("the game drew no frame or did not exit cleanly");
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!DrawFirstFrames(dir, frames, level))
+            state.SkipWithError("the game drew no frame or did not exit cleanly");
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     const double perStart = totalMs / static_cast<double>(state.iterations());
     state.counters["ms_per_start"] = perStart;
@@ -74,10 +80,14 @@ void Run(benchmark::State& state, int frames, bool level) {
     fs::remove_all(dir, ec);
 }
 
-void BM_FirstFrameLoadingWindow(benchmark::State& state) { Run(state, 1, false); }
+void BM_FirstFrameLoadingWindow(benchmark::State& state) {
+    Run(state, 1, false);
+}
 BENCHMARK(BM_FirstFrameLoadingWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_FirstFrameOfLevel1(benchmark::State& state) { Run(state, 2, true); }
+void BM_FirstFrameOfLevel1(benchmark::State& state) {
+    Run(state, 2, true);
+}
 BENCHMARK(BM_FirstFrameOfLevel1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -2,13 +2,15 @@
 // refjson/LevelMap file) built in its building's own room by the game's managers, with its queue
 // of passengers, then drawn from the game's camera at 1080x1920 the way the game's display does
 // (BeginFrame, every MeshRenderer and particle of the scene submitted, EndFrame).
-//   cmake --build build/<dir> -j 4 --target bench_level_render && build/<dir>/bench/bench_level_render
+//   cmake --build build/<dir> -j 4 --target bench_level_render &&
+//   build/<dir>/bench/bench_level_render
 // BM_LevelFrameBuild: CPU to walk the scene, submit, cull, batch and sort, through the null
 //   renderer (the part of a frame that is ours on every backend).
 // BM_LevelFrameGles: the same into the GLES renderer of an offscreen window, time to issue the
 //   frame; the GPU's work is waited for outside the timing ("shrink" 10: a tenth of the size, the
 //   closer look at the issuing cost on a software rasteriser).
-// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "triangles", "frame_share" = time / 16.7 ms.
+// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "triangles", "frame_share" =
+// time / 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -77,9 +79,11 @@ const BiggestLevel& EnterBiggestLevel() {
     const fs::path source = fs::path(KERBSIDE_SOURCE_RESOURCES) / "refjson";
     for (const char* kind : {"LevelMap", "LevelColor"}) {
         std::error_code ec;
-        fs::copy_file(source / (std::string(kind) + "_" + std::to_string(level.level) + "_" + std::to_string(level.sub) + ".txt"),
-                      dir / "refjson" / (std::string(kind) + "_" + std::to_string(level.level) + "_1.txt"),
-                      fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(
+            source / (std::string(kind) + "_" + std::to_string(level.level) + "_" +
+                      std::to_string(level.sub) + ".txt"),
+            dir / "refjson" / (std::string(kind) + "_" + std::to_string(level.level) + "_1.txt"),
+            fs::copy_options::overwrite_existing, ec);
     }
     HostOptions options;
     options.inMemoryStore = true;
@@ -91,7 +95,8 @@ const BiggestLevel& EnterBiggestLevel() {
     options.afterTables = [biggest] {
         SetLevelRows(biggest, 1);
         std::vector<BuildingRow> buildings;
-        for (int id = 1; id <= 8; ++id) buildings.push_back({id, 1 << 30, LEVEL_ENDS[id - 1], 10, 50});
+        for (int id = 1; id <= 8; ++id)
+            buildings.push_back({id, 1 << 30, LEVEL_ENDS[id - 1], 10, 50});
         SetBuildingRows(buildings);
     };
     engine::Screen::SetSize(WIDTH, HEIGHT);
@@ -116,7 +121,8 @@ engine::FrameSettings CameraFrame(const engine::Renderer& r) {
     return frame;
 }
 
-void Report(benchmark::State& state, const BiggestLevel& level, const engine::FrameStats& stats, double seconds) {
+void Report(benchmark::State& state, const BiggestLevel& level, const engine::FrameStats& stats,
+            double seconds) {
     state.SetLabel("level " + std::to_string(level.level) + ":" + std::to_string(level.sub));
     if (const RoomView* view = RoomViewMgr::Instance().currentRoomView)
         state.counters["buses"] = double(view->busViewDic.size());
@@ -124,7 +130,8 @@ void Report(benchmark::State& state, const BiggestLevel& level, const engine::Fr
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["culled"] = stats.culled;
     state.counters["triangles"] = double(stats.triangles);
-    if (state.iterations() > 0) state.counters["frame_share"] = seconds / double(state.iterations()) / FRAME_SECONDS;
+    if (state.iterations() > 0)
+        state.counters["frame_share"] = seconds / double(state.iterations()) / FRAME_SECONDS;
 }
 
 void BM_LevelFrameBuild(benchmark::State& state) {

@@ -45,7 +45,8 @@ double StatusMb(const std::string& file, const std::string& field) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
     return 0.0;
 }
 
@@ -60,8 +61,9 @@ double RunGamePeak(const fs::path& dir, int language) {
         store->Flush();
     }
     const std::string data = (dir / "data").string();
-    std::vector<const char*> argv = {KERBSIDE_BINARY, "--level", "1", "--frames", "300", "--fixed-dt", "0.02",
-                                     "--data-dir", data.c_str(), "--seed", "1", nullptr};
+    std::vector<const char*> argv = {KERBSIDE_BINARY, "--level",    "1",    "--frames",
+                                     "300",           "--fixed-dt", "0.02", "--data-dir",
+                                     data.c_str(),    "--seed",     "1",    nullptr};
     pid_t child = fork();
     if (child == 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -98,7 +100,13 @@ void BM_GameResidentMemory(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_GameResidentMemory)->Arg(30)->Arg(36)->Arg(22)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameResidentMemory)
+    ->Arg(30)
+    ->Arg(36)
+    ->Arg(22)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_EveryFontInUse(benchmark::State& state) {
     engine::Resources::SetRoots(engine::Resources::DefaultRoots());
@@ -106,9 +114,12 @@ void BM_EveryFontInUse(benchmark::State& state) {
     const double before = StatusMb("/proc/self/status", "VmRSS");
     // One line per face; the language hint picks the CJK face for Han characters.
     const std::vector<std::pair<const char*, const char*>> lines{
-        {"en", "Parking full. Уровень 12 Màn chơi"}, {"th", "ที่จอดรถเต็มแล้ว ด่าน 12"},
-        {"ja", "レベル 12 駐車場がいっぱい"},           {"ko", "레벨 12 주차장이 가득 찼습니다"},
-        {"zh-CN", "第12关 停车场已满"},                  {"zh-TW", "第12關 停車場已滿"}};
+        {"en", "Parking full. Уровень 12 Màn chơi"},
+        {"th", "ที่จอดรถเต็มแล้ว ด่าน 12"},
+        {"ja", "レベル 12 駐車場がいっぱい"},
+        {"ko", "레벨 12 주차장이 가득 찼습니다"},
+        {"zh-CN", "第12关 停车场已满"},
+        {"zh-TW", "第12關 停車場已滿"}};
     size_t pixels = 0;
     for (auto _ : state) {
         for (const auto& [language, line] : lines) {

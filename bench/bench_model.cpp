@@ -3,8 +3,8 @@
 //                          colour stages), colour file read included, as a sub-level start runs it.
 //                          Budget 0.5 ms.
 //   BM_SubLevel60Buses     one whole sub-level of 60 buses (430 passengers) from its layout and
-//                          colour files: built, played tap by tap through the level simulator (answers
-//                          at once, no animation time) and won. Budget 5 ms of CPU.
+//                          colour files: built, played tap by tap through the level simulator
+//                          (answers at once, no animation time) and won. Budget 5 ms of CPU.
 // `cpu_us` is the thread's CPU time per iteration of the measured part, `of_budget` that time as a
 // fraction of the budget (below 1 is within budget).
 //
@@ -69,7 +69,8 @@ LevelColor QueueColours(const LevelMap& map) {
             stage.ColorList.push_back(bus.Color);
             stage.WeightList.push_back(static_cast<int>(bus.Type));
         } else {
-            stage.WeightList[static_cast<size_t>(it - stage.ColorList.begin())] += static_cast<int>(bus.Type);
+            stage.WeightList[static_cast<size_t>(it - stage.ColorList.begin())] +=
+                static_cast<int>(bus.Type);
         }
     }
     return color;
@@ -94,7 +95,8 @@ GameHost* StartGame() {
     WriteQueueContent();
     HostOptions options;
     options.inMemoryStore = true;
-    options.resourceRoots = {ContentDir().string(), std::string(KERBSIDE_SOURCE_RESOURCES) + "/../tests/fixtures/levels",
+    options.resourceRoots = {ContentDir().string(),
+                             std::string(KERBSIDE_SOURCE_RESOURCES) + "/../tests/fixtures/levels",
                              KERBSIDE_SOURCE_RESOURCES};
     options.fixedDt = 1.f / 60.f;
     options.seed = 20261222;
@@ -119,7 +121,8 @@ double CpuNowNs() {
 }
 
 void ReportBudget(benchmark::State& state, double cpuNs, double budgetNs) {
-    const double perIteration = cpuNs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perIteration =
+        cpuNs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["cpu_us"] = perIteration / 1e3;
     state.counters["of_budget"] = perIteration / budgetNs;
 }
@@ -188,7 +191,8 @@ void BM_SubLevel60Buses(benchmark::State& state) {
     }
     const double cpuNs = CpuNowNs() - start;
     if (buses != 60) state.SkipWithError("the layout should have 60 buses");
-    if (won != static_cast<int>(state.iterations())) state.SkipWithError("every sub-level should be won");
+    if (won != static_cast<int>(state.iterations()))
+        state.SkipWithError("every sub-level should be won");
     state.counters["buses"] = buses;
     state.counters["taps"] = benchmark::Counter(taps, benchmark::Counter::kAvgIterations);
     state.counters["revives"] = benchmark::Counter(revives, benchmark::Counter::kAvgIterations);

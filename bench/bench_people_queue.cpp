@@ -36,7 +36,6 @@
 #include "game/level/scene/people_view.h"
 #include "game/level/scene/room_view.h"
 
-
 namespace {
 
 using namespace kerbside;
@@ -73,7 +72,8 @@ Queue& BuildQueue() {
     engine::GameObject* roomGO = roomTemplate->Instantiate(nullptr);
     q.model = std::make_unique<RoomInfo>(2);
     for (int i = 1; i <= QUEUE; ++i) {
-        q.model->PeopleDic[i] = std::make_unique<PeopleInfo>(i, q.model.get(), static_cast<ColorEnum>(1 + i % 11));
+        q.model->PeopleDic[i] =
+            std::make_unique<PeopleInfo>(i, q.model.get(), static_cast<ColorEnum>(1 + i % 11));
         q.model->PeopleList.push_back(q.model->PeopleDic[i].get());
     }
     q.room = std::make_unique<RoomView>(roomGO, 1);
@@ -156,7 +156,8 @@ void BM_QueueFrame(benchmark::State& state) {
         // A frame right after walks or bubbles started may still settle their first step, and a
         // frame in which a walk ended switches that figure's animation back to standing.
         bool ended = false;
-        for (size_t i = 0; i < q.walkers.size(); ++i) ended = ended || moving[i] != q.walkers[i]->IsMoving;
+        for (size_t i = 0; i < q.walkers.size(); ++i)
+            ended = ended || moving[i] != q.walkers[i]->IsMoving;
         if (a1 != a0 && !lastDecision && !ended) ++quietAllocFrames;
         allocs += a1 - a0;
         ++frames;

@@ -34,9 +34,8 @@ void RunSetGet(benchmark::State& state, engine::PrefStore& store) {
         store.SetInt("Gold", ++value);
         benchmark::DoNotOptimize(store.GetInt("Gold", 0));
     }
-    const double ns = std::chrono::duration<double, std::nano>(
-                          std::chrono::steady_clock::now() - start)
-                          .count();
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double perOp = ns / static_cast<double>(state.iterations());
     state.counters["ns_per_op"] = perOp;
     state.counters["of_budget"] = perOp / kBudgetNs;

@@ -49,8 +49,10 @@ Lot& BuildLot() {
             bus->AddComponent<engine::BoxCollider>(glm::vec3(0.f), glm::vec3(length, 1.f, 1.2f)));
         if (i == 14 * 7 + 7) lot.tapped = bus;
     }
-    const glm::vec3 roads[4][2] = {{{-26, 0, 0}, {2, 1, 60}}, {{26, 0, 0}, {2, 1, 60}},
-                                   {{0, 0, -26}, {60, 1, 2}}, {{0, 0, 26}, {60, 1, 2}}};
+    const glm::vec3 roads[4][2] = {{{-26, 0, 0}, {2, 1, 60}},
+                                   {{26, 0, 0}, {2, 1, 60}},
+                                   {{0, 0, -26}, {60, 1, 2}},
+                                   {{0, 0, 26}, {60, 1, 2}}};
     for (const auto& r : roads) {
         auto* road = engine::GameObject::Create("Road", &level->transform());
         road->SetLayer(7);
@@ -99,7 +101,8 @@ glm::mat4 WorldToBox(const engine::BoxCollider& c) {
 }
 
 void ReportShare(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double perIteration = seconds / static_cast<double>(state.iterations());
     state.counters["frame_share"] = perIteration / FRAME_SECONDS;
 }

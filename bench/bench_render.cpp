@@ -38,11 +38,18 @@ struct BigLot {
 
     BigLot() {
         using engine::MeshBuilder;
-        const engine::Mesh* busSizes[3] = {&meshes.emplace_back(MeshBuilder::RoundedBox({1.9f, 0.9f, 1.1f}, 0.15f)),
-                                           &meshes.emplace_back(MeshBuilder::RoundedBox({2.6f, 0.9f, 1.1f}, 0.15f)),
-                                           &meshes.emplace_back(MeshBuilder::RoundedBox({3.4f, 0.9f, 1.1f}, 0.15f))};
-        const engine::Mesh& arrow = meshes.emplace_back(MeshBuilder::Extrude(
-            {{-0.45f, 0.f}, {0.f, -0.32f}, {0.f, -0.13f}, {0.4f, -0.13f}, {0.4f, 0.13f}, {0.f, 0.13f}, {0.f, 0.32f}}, 0.03f));
+        const engine::Mesh* busSizes[3] = {
+            &meshes.emplace_back(MeshBuilder::RoundedBox({1.9f, 0.9f, 1.1f}, 0.15f)),
+            &meshes.emplace_back(MeshBuilder::RoundedBox({2.6f, 0.9f, 1.1f}, 0.15f)),
+            &meshes.emplace_back(MeshBuilder::RoundedBox({3.4f, 0.9f, 1.1f}, 0.15f))};
+        const engine::Mesh& arrow = meshes.emplace_back(MeshBuilder::Extrude({{-0.45f, 0.f},
+                                                                              {0.f, -0.32f},
+                                                                              {0.f, -0.13f},
+                                                                              {0.4f, -0.13f},
+                                                                              {0.4f, 0.13f},
+                                                                              {0.f, 0.13f},
+                                                                              {0.f, 0.32f}},
+                                                                             0.03f));
         const engine::Mesh& torso = meshes.emplace_back(MeshBuilder::Capsule(0.17f, 0.55f));
         const engine::Mesh& head = meshes.emplace_back(MeshBuilder::Sphere(0.15f));
         const engine::Mesh& ground = meshes.emplace_back(MeshBuilder::Plane(60.f, 60.f));
@@ -62,7 +69,8 @@ struct BigLot {
         engine::Material& asphalt = materials.emplace_back();
         asphalt.color = {0.27f, 0.28f, 0.31f, 1.f};
 
-        auto add = [&](const engine::Mesh& mesh, const engine::Material& material, const glm::mat4& model, bool shadow) {
+        auto add = [&](const engine::Mesh& mesh, const engine::Material& material,
+                       const glm::mat4& model, bool shadow) {
             engine::DrawItem d;
             d.mesh = &mesh;
             d.material = &material;
@@ -73,19 +81,22 @@ struct BigLot {
         add(ground, asphalt, glm::mat4(1.f), false);
         for (int i = 0; i < 150; ++i) {
             const float x = float(i % 10) * 3.6f - 16.2f, z = float(i / 10) * 2.f - 14.f;
-            const glm::mat4 place = glm::translate(glm::mat4(1.f), {x, 0.6f, z}) *
-                                    glm::rotate(glm::mat4(1.f), glm::radians(float(i % 4) * 90.f), {0.f, 1.f, 0.f});
+            const glm::mat4 place =
+                glm::translate(glm::mat4(1.f), {x, 0.6f, z}) *
+                glm::rotate(glm::mat4(1.f), glm::radians(float(i % 4) * 90.f), {0.f, 1.f, 0.f});
             add(*busSizes[i % 3], *paints[size_t(i % 12)], place, true);
             add(arrow, sign, place * glm::translate(glm::mat4(1.f), {0.f, 0.46f, 0.f}), false);
         }
         for (int i = 0; i < 300; ++i) {
             const float x = float(i % 50) * 0.6f - 15.f, z = 17.f + float(i / 50) * 0.6f;
-            add(torso, *paints[size_t(i % 12)], glm::translate(glm::mat4(1.f), {x, 0.29f, z}), true);
+            add(torso, *paints[size_t(i % 12)], glm::translate(glm::mat4(1.f), {x, 0.29f, z}),
+                true);
             add(head, skin, glm::translate(glm::mat4(1.f), {x, 0.7f, z}), false);
         }
         const glm::vec3 target(0.f, 0.f, 2.f), eye = target + glm::vec3(0.f, 0.866f, -0.5f) * 62.f;
         frame.view = glm::lookAtLH(eye, target, glm::vec3(0.f, 1.f, 0.f));
-        frame.projection = glm::perspectiveLH_NO(glm::radians(50.f), float(WIDTH) / float(HEIGHT), 0.5f, 200.f);
+        frame.projection =
+            glm::perspectiveLH_NO(glm::radians(50.f), float(WIDTH) / float(HEIGHT), 0.5f, 200.f);
     }
 
     void Submit(engine::Renderer& r) const {
@@ -99,7 +110,8 @@ const BigLot& Lot() {
     return lot;
 }
 
-void Report(benchmark::State& state, const engine::FrameStats& stats, double seconds, int64_t frames) {
+void Report(benchmark::State& state, const engine::FrameStats& stats, double seconds,
+            int64_t frames) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["objects"] = stats.instances;
     state.counters["culled"] = stats.culled;

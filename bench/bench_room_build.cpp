@@ -49,7 +49,8 @@ void WriteLayout(const fs::path& dir) {
     const BusType types[] = {BusType::Small, BusType::Medium, BusType::Small, BusType::Large};
     for (int i = 0; i < BUSES; ++i) {
         BusAttr a;
-        a.Pos = {-5.f + 2.f * static_cast<float>(i % 6), 0.f, -6.9f + 1.15f * static_cast<float>(i / 6)};
+        a.Pos = {-5.f + 2.f * static_cast<float>(i % 6), 0.f,
+                 -6.9f + 1.15f * static_cast<float>(i / 6)};
         a.RotationY = (i % 3 == 0) ? 0.f : 180.f;
         a.Type = types[i % 4];
         a.Color = static_cast<ColorEnum>(i % 12);
@@ -68,7 +69,8 @@ void WriteLayout(const fs::path& dir) {
     color.ColorStage.push_back(stage);
     std::ofstream(dir / "refjson" / "LevelMap_9_1.txt") << WriteJson(map).dump();
     std::ofstream(dir / "refjson" / "LevelColor_9_1.txt") << WriteJson(color).dump();
-    std::ofstream(dir / "Level" / "Level_9_1.json") << R"({"name":"Level_9_1","children":[{"name":"Bus"}]})";
+    std::ofstream(dir / "Level" / "Level_9_1.json")
+        << R"({"name":"Level_9_1","children":[{"name":"Bus"}]})";
 }
 
 // The game started headless on the room's content, with the level's table preset, and the
@@ -119,7 +121,8 @@ void BM_SubLevelBuild(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(view->busViewDic.size());
     }
-    state.counters["budget_share"] = benchmark::Counter(seconds / static_cast<double>(state.iterations()) / 0.010);
+    state.counters["budget_share"] =
+        benchmark::Counter(seconds / static_cast<double>(state.iterations()) / 0.010);
     state.counters["buses"] = static_cast<double>(view->busViewDic.size());
     state.counters["bus_views_made"] = static_cast<double>(view->busViewStore.size());
 }

@@ -6,8 +6,9 @@
 //                        real room: 28 buses, all seven spots open, every free bus tapped as soon
 //                        as a spot is free, so buses drive, 25 passengers walk and board, full
 //                        buses leave and emojis come up; a won or lost sub-level starts again.
-//   cmake --build build/<dir> -j 4 --target bench_scene_frame && build/<dir>/bench/bench_scene_frame
-//   BM_SteadyDrivingFrame ten buses in the middle of long legs: steady driving, no leg ends.
+//   cmake --build build/<dir> -j 4 --target bench_scene_frame &&
+//   build/<dir>/bench/bench_scene_frame BM_SteadyDrivingFrame ten buses in the middle of long legs:
+//   steady driving, no leg ends.
 // Counters: "frame_share" = time of one frame / 16.7 ms; "allocs_per_frame" = heap allocations
 // per frame on average (a leg's end makes its next path; steady driving must make none: 0);
 // "tween_allocs", "anim_allocs", "scene_allocs" = allocations per frame of the tween update, the
@@ -24,13 +25,13 @@
 
 #include "bench/alloc_counter.h"
 
+#include <stdlib.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -61,7 +62,6 @@
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
 
-
 namespace {
 
 using namespace kerbside;
@@ -69,7 +69,8 @@ constexpr float STEP = 1.f / 60.f;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int BUSES = 10;
 
-engine::GameObject* Road(const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size) {
+engine::GameObject* Road(const char* name, engine::Transform* parent, glm::vec3 pos,
+                         glm::vec3 size) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform().SetLocalPosition(pos);
     go->SetLayer(SceneLayers::ROAD);
@@ -127,7 +128,8 @@ Lot& BuildLot() {
     }
     engine::GameObject* roomGO = engine::GameObject::Create("Room_B");
     engine::GameObject* mgrGO = engine::GameObject::Create("Mgr", &roomGO->transform());
-    engine::Transform* cpc = &engine::GameObject::Create("CreatePointController", &mgrGO->transform())->transform();
+    engine::Transform* cpc =
+        &engine::GameObject::Create("CreatePointController", &mgrGO->transform())->transform();
     engine::Transform* roads = &engine::GameObject::Create("RoadPoint", cpc)->transform();
     Road("0", roads, {-8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f});
     Road("1", roads, {8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f});
@@ -143,19 +145,26 @@ Lot& BuildLot() {
     for (int i = 0; i < BUSES; ++i) {
         engine::GameObject* spot = engine::GameObject::Create(std::to_string(i), spots);
         spot->transform().SetPosition({-7.f + 1.75f * float(i), 0.f, 7.7f});
-        engine::GameObject::Create("Start", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, 2.2f});
-        engine::GameObject::Create("End", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, -2.4f});
-        lot.model->ParkList.push_back(std::make_unique<ParkInfo>(i, lot.model.get(), ParkType::Normal));
+        engine::GameObject::Create("Start", &spot->transform())
+            ->transform()
+            .SetLocalPosition({0.f, 0.f, 2.2f});
+        engine::GameObject::Create("End", &spot->transform())
+            ->transform()
+            .SetLocalPosition({0.f, 0.f, -2.4f});
+        lot.model->ParkList.push_back(
+            std::make_unique<ParkInfo>(i, lot.model.get(), ParkType::Normal));
         lot.room->parkViewStore.push_back(std::make_unique<ParkView>(i, spot));
         lot.room->parkViewStore.back()->SetData(lot.model->ParkList.back().get());
-        lot.room->parkViewDic.Set(lot.model->ParkList.back().get(), lot.room->parkViewStore.back().get());
+        lot.room->parkViewDic.Set(lot.model->ParkList.back().get(),
+                                  lot.room->parkViewStore.back().get());
     }
     // Ten buses in two rows, heading every way the roads know.
     const float headings[BUSES] = {0.f, 180.f, 90.f, -45.f, 270.f, -135.f, 0.f, 180.f, 90.f, 225.f};
     const BusType types[3] = {BusType::Small, BusType::Medium, BusType::Large};
     for (int i = 0; i < BUSES; ++i) {
         BusType type = types[i % 3];
-        auto tmpl = engine::Resources::LoadTemplate("Prefab/Bus/Bus_1_" + std::to_string(static_cast<int>(type)));
+        auto tmpl = engine::Resources::LoadTemplate("Prefab/Bus/Bus_1_" +
+                                                    std::to_string(static_cast<int>(type)));
         engine::GameObject* go = tmpl->Instantiate(lot.busParent);
         lot.room->busViewStore.push_back(std::make_unique<BusView>(i + 1, go));
         BusView* bus = lot.room->busViewStore.back().get();
@@ -166,8 +175,8 @@ Lot& BuildLot() {
         attr.Type = type;
         attr.Color = static_cast<ColorEnum>(1 + i % 11);
         bus->InitView(i + 1, lot.busParent, attr, PlaceEnum::Normal);
-        lot.model->BusDic[i + 1] = std::make_unique<BusInfo>(i + 1, lot.model.get(), attr.Color, type, 0,
-                                                             PlaceEnum::Normal, 0);
+        lot.model->BusDic[i + 1] = std::make_unique<BusInfo>(i + 1, lot.model.get(), attr.Color,
+                                                             type, 0, PlaceEnum::Normal, 0);
         BusInfo* info = lot.model->BusDic[i + 1].get();
         lot.room->busTRDic[bus->Trans] = bus;
         bus->SetData(info, lot.room.get());
@@ -382,7 +391,8 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         RoomInfo* room = RoomMgr::Instance().GetCurRoom();
-        if (!room || room->LevelGameState != LevelGameState::Playing || RoomMgr::Instance().IsGameOver()) {
+        if (!room || room->LevelGameState != LevelGameState::Playing ||
+            RoomMgr::Instance().IsGameOver()) {
             EnterPlayLevel();
             ++restarts;
         }

@@ -43,8 +43,9 @@ const char* GameBinary() {
 
 bool StartGameOnce(const fs::path& dataDir) {
     const std::string dir = dataDir.string();
-    std::vector<const char*> argv = {GameBinary(), "--headless", "--frames", "1", "--fixed-dt", "0.016",
-                                     "--data-dir", dir.c_str(), "--seed", "1", nullptr};
+    std::vector<const char*> argv = {GameBinary(), "--headless", "--frames",   "1",
+                                     "--fixed-dt", "0.016",      "--data-dir", dir.c_str(),
+                                     "--seed",     "1",          nullptr};
     pid_t child = fork();
     if (child == 0) {
         int devNull = open("/dev/null", O_WRONLY);
@@ -56,7 +57,8 @@ bool StartGameOnce(const fs::path& dataDir) {
         _exit(127);
     }
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 std::string JsonList(int count, const std::function<std::string(int)>& element) {
@@ -71,8 +73,12 @@ std::string JsonList(int count, const std::function<std::string(int)>& element) 
 std::string LevelItemJson(int i) {
     return R"({"Lv":)" + std::to_string(45 + i) + R"(,"SubLv":)" + std::to_string(1 + i % 3) + "}";
 }
-std::string TextJson(int i) { return "\"level_" + std::to_string(i + 1) + "\""; }
-std::string IntJson(int i) { return std::to_string(i); }
+std::string TextJson(int i) {
+    return "\"level_" + std::to_string(i + 1) + "\"";
+}
+std::string IntJson(int i) {
+    return std::to_string(i);
+}
 std::string ChargeJson(int i) {
     return R"({"IapID":"kerbside_pack_)" + std::to_string(i) +
            R"(","LimitStart":1766400000,"BuyTime":1766400000,"BuyNum":2,"Version":1})";
@@ -84,21 +90,35 @@ void FillSave(engine::PrefStore& store) {
     for (const kerbside::SaveKeyInfo& info : kerbside::SaveKeyInventory()) {
         std::string key(info.key);
         if (key == "BuildingCurValue_{0}") {
-            for (int b = 1; b <= 8; b++) store.SetInt("BuildingCurValue_" + std::to_string(b), 40 * b);
+            for (int b = 1; b <= 8; b++)
+                store.SetInt("BuildingCurValue_" + std::to_string(b), 40 * b);
             continue;
         }
         switch (info.kind) {
-            case SaveKind::Int: store.SetInt(key, 37); break;
-            case SaveKind::Bool: store.SetInt(key, 1); break;
-            case SaveKind::Text: store.SetString(key, "None"); break;
-            case SaveKind::Long: store.SetString(key, "1766400000"); break;
-            case SaveKind::Date: store.SetString(key, "12/20/2026 8:05:09 PM"); break;
-            case SaveKind::IntList: store.SetString(key, JsonList(7, IntJson)); break;
+            case SaveKind::Int:
+                store.SetInt(key, 37);
+                break;
+            case SaveKind::Bool:
+                store.SetInt(key, 1);
+                break;
+            case SaveKind::Text:
+                store.SetString(key, "None");
+                break;
+            case SaveKind::Long:
+                store.SetString(key, "1766400000");
+                break;
+            case SaveKind::Date:
+                store.SetString(key, "12/20/2026 8:05:09 PM");
+                break;
+            case SaveKind::IntList:
+                store.SetString(key, JsonList(7, IntJson));
+                break;
             case SaveKind::TextList:
                 store.SetString(key, JsonList(key == "FIRST_CHARGES" ? 18 : 400, TextJson));
                 break;
             case SaveKind::RecordList:
-                store.SetString(key, key == "CHARGES_KEY" ? JsonList(18, ChargeJson) : JsonList(300, LevelItemJson));
+                store.SetString(key, key == "CHARGES_KEY" ? JsonList(18, ChargeJson)
+                                                          : JsonList(300, LevelItemJson));
                 break;
         }
     }
@@ -124,7 +144,9 @@ void BM_StartUpFreshSave(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         if (!StartGameOnce(dir / "data")) state.SkipWithError("the game did not exit cleanly");
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     Report(state, totalMs);
     std::error_code ec;
@@ -140,7 +162,9 @@ void BM_StartUpFullSave(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!StartGameOnce(dir / "data")) state.SkipWithError("the game did not exit cleanly");
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     Report(state, totalMs);
     std::error_code ec;

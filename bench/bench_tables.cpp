@@ -34,8 +34,11 @@ void BM_LoadLanguageTable(benchmark::State& state) {
         kerbside::RefLanguage::cacheMap.Clear();
         const auto start = std::chrono::steady_clock::now();
         kerbside::RefDataMgr::LoadGeneric(kerbside::RefLanguage::cacheMap);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (kerbside::RefLanguage::cacheMap.Empty()) state.SkipWithError("the language table did not load");
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (kerbside::RefLanguage::cacheMap.Empty())
+            state.SkipWithError("the language table did not load");
     }
     state.counters["rows"] = static_cast<double>(kerbside::RefLanguage::cacheMap.Count());
     Report(state, totalMs);
@@ -44,10 +47,12 @@ BENCHMARK(BM_LoadLanguageTable)->Unit(benchmark::kMicrosecond);
 
 // A generated language table of state.range(0) rows, each cell a short sentence in its script.
 std::string MakeLanguageText(int rows) {
-    std::string text = "Interface texts\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n";
-    const char* cells[] = {"第{0}关的文本", "Der Text {0}", "El texto {0}", "Le texte {0}", "Teks {0}",
-                           "Il testo {0}", "テキスト{0}", "텍스트 {0}", "O texto {0}", "Текст {0}",
-                           "ข้อความ {0}", "Metin {0}", "Văn bản {0}", "第{0}關的文字"};
+    std::string text =
+        "Interface texts\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n";
+    const char* cells[] = {"第{0}关的文本", "Der Text {0}", "El texto {0}", "Le texte {0}",
+                           "Teks {0}",      "Il testo {0}", "テキスト{0}",  "텍스트 {0}",
+                           "O texto {0}",   "Текст {0}",    "ข้อความ {0}",   "Metin {0}",
+                           "Văn bản {0}",   "第{0}關的文字"};
     for (int r = 0; r < rows; r++) {
         text += "Interface text number " + std::to_string(r) + " {0}";
         for (const char* cell : cells) text += std::string("\t") + cell;
@@ -65,7 +70,9 @@ void BM_ParseLanguageText(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         kerbside::D2Table rows = kerbside::D2TableMgr::LoadTableByText("language", text, 2, 3);
         kerbside::D2TableMgr::LoadByTable(kerbside::RefLanguage::cacheMap, rows);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     Report(state, totalMs);
 }

@@ -26,15 +26,25 @@ void StartTweens(int count) {
         auto* o = engine::GameObject::Create("Node", &root->transform());
         engine::Transform& t = o->transform();
         switch (i % 8) {
-            case 0: engine::Tweens::Move(t, {5, 0, 5}, LONG)->SetEase(engine::Ease::Linear); break;
-            case 1: engine::Tweens::LocalMove(t, {1, 2, 3}, LONG); break;
-            case 2: engine::Tweens::Scale(t, 1.2f, LONG)->SetLoops(-1, engine::LoopType::Yoyo); break;
-            case 3: engine::Tweens::Rotate(t, {0, 180, 0}, LONG); break;
+            case 0:
+                engine::Tweens::Move(t, {5, 0, 5}, LONG)->SetEase(engine::Ease::Linear);
+                break;
+            case 1:
+                engine::Tweens::LocalMove(t, {1, 2, 3}, LONG);
+                break;
+            case 2:
+                engine::Tweens::Scale(t, 1.2f, LONG)->SetLoops(-1, engine::LoopType::Yoyo);
+                break;
+            case 3:
+                engine::Tweens::Rotate(t, {0, 180, 0}, LONG);
+                break;
             case 4:
                 engine::Tweens::Path(t, {{0, 0, 3}, {2, 0, 3}, {2, 0, 6}}, LONG, {0.01f, true})
                     ->SetEase(engine::Ease::Linear);
                 break;
-            case 5: engine::Tweens::LocalMoveX(t, 3.f, LONG)->SetEase(engine::Ease::InOutSine); break;
+            case 5:
+                engine::Tweens::LocalMoveX(t, 3.f, LONG)->SetEase(engine::Ease::InOutSine);
+                break;
             default: {
                 auto seq = engine::Tweens::CreateSequence();
                 seq->Append(engine::Tweens::Scale(t, 1.1f, LONG));
@@ -50,7 +60,8 @@ void BM_AdvanceTweensOneFrame(benchmark::State& state) {
     StartTweens(static_cast<int>(state.range(0)));
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine::TweenManager::Get().Update(1.f / 60.f, 1.f / 60.f);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double perFrame = seconds / static_cast<double>(state.iterations());
     state.counters["tweens"] = static_cast<double>(engine::TweenManager::Get().ActiveCount());
     state.counters["budget_share"] = perFrame / BUDGET_SECONDS;

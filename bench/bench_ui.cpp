@@ -40,11 +40,13 @@ Label BuildLabel(const char* language, float fontSize) {
     label.text->effect = engine::TextEffect::Outline;
     engine::GameObject* help = engine::GameObject::Create("Help", &root->transform());
     help->AddComponent<engine::RectTransform>()->SetAnchored({0.5f, 0.5f}, {900.f, 300.f});
-    help->AddComponent<engine::Text>()->SetText("Cars can only travel in the direction of the arrow.");
+    help->AddComponent<engine::Text>()->SetText(
+        "Cars can only travel in the direction of the arrow.");
     return label;
 }
 
-void RunLabelChanges(benchmark::State& state, const char* language, const char* prefix, float fontSize) {
+void RunLabelChanges(benchmark::State& state, const char* language, const char* prefix,
+                     float fontSize) {
     Label label = BuildLabel(language, fontSize);
     engine::DrawList list;
     int value = 1000;
@@ -57,18 +59,27 @@ void RunLabelChanges(benchmark::State& state, const char* language, const char* 
         benchmark::DoNotOptimize(label.text->Rendered()->Pixels().data());
         benchmark::DoNotOptimize(list.quads.data());
     }
-    if (label.text->RenderCount() < int(state.iterations())) state.SkipWithError("the label did not re-render");
-    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * BUDGET_SECONDS,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) * FRAME_SECONDS,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (label.text->RenderCount() < int(state.iterations()))
+        state.SkipWithError("the label did not re-render");
+    state.counters["budget_share"] =
+        benchmark::Counter(double(state.iterations()) * BUDGET_SECONDS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_share"] =
+        benchmark::Counter(double(state.iterations()) * FRAME_SECONDS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Scene::Get().Clear();
     engine::UiSystem::Get().Reset();
 }
 
-void BM_LabelChangeLatin(benchmark::State& state) { RunLabelChanges(state, "en", "Coins ", 64.f); }
-void BM_LabelChangeThai(benchmark::State& state) { RunLabelChanges(state, "th", "เหรียญ ", 64.f); }
-void BM_LabelChangeCjk(benchmark::State& state) { RunLabelChanges(state, "zh-CN", "金币 ", 64.f); }
+void BM_LabelChangeLatin(benchmark::State& state) {
+    RunLabelChanges(state, "en", "Coins ", 64.f);
+}
+void BM_LabelChangeThai(benchmark::State& state) {
+    RunLabelChanges(state, "th", "เหรียญ ", 64.f);
+}
+void BM_LabelChangeCjk(benchmark::State& state) {
+    RunLabelChanges(state, "zh-CN", "金币 ", 64.f);
+}
 
 }  // namespace
 

@@ -61,8 +61,8 @@ void RegisterAnimComponents() {
     ComponentFactories::Register("Animator", [](GameObject& object, const nlohmann::json& b) {
         std::string where = "Animator on " + object.Name();
         auto it = b.find("controller");
-        auto controller = AnimatorController::FromJson(
-            it != b.end() ? *it : nlohmann::json::object(), where);
+        auto controller =
+            AnimatorController::FromJson(it != b.end() ? *it : nlohmann::json::object(), where);
         Animator* a = object.AddComponent<Animator>(std::move(controller));
         a->speed = JsonFloat(b, "speed", 1.f);
         a->unscaledTime = JsonBool(b, "unscaled", false);

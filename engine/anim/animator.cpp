@@ -46,7 +46,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             param.kind = kind == "trigger" ? AnimParamKind::Trigger
                          : kind == "bool"  ? AnimParamKind::Bool
                                            : AnimParamKind::Int;
-            param.defaultValue = param.kind == AnimParamKind::Trigger ? 0 : JsonInt(p, "default", 0);
+            param.defaultValue =
+                param.kind == AnimParamKind::Trigger ? 0 : JsonInt(p, "default", 0);
             if (param.name.empty()) {
                 Log::ErrorF("Animator: a parameter without a name in {}", where);
                 continue;
@@ -87,9 +88,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     cond.param = JsonString(cj, "param", "");
                     std::string mode = JsonString(cj, "mode", "if");
                     const std::pair<const char*, AnimCondition::Mode> modes[] = {
-                        {"if", AnimCondition::Mode::If},         {"ifnot", AnimCondition::Mode::IfNot},
-                        {"equals", AnimCondition::Mode::Equals}, {"notequal", AnimCondition::Mode::NotEqual},
-                        {"greater", AnimCondition::Mode::Greater}, {"less", AnimCondition::Mode::Less}};
+                        {"if", AnimCondition::Mode::If},
+                        {"ifnot", AnimCondition::Mode::IfNot},
+                        {"equals", AnimCondition::Mode::Equals},
+                        {"notequal", AnimCondition::Mode::NotEqual},
+                        {"greater", AnimCondition::Mode::Greater},
+                        {"less", AnimCondition::Mode::Less}};
                     for (const auto& [n, m] : modes)
                         if (mode == n) cond.mode = m;
                     cond.threshold = JsonInt(cj, "value", 0);
@@ -107,7 +111,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     return c;
 }
 
-Animator::Animator(std::shared_ptr<const AnimatorController> c) { SetController(std::move(c)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> c) {
+    SetController(std::move(c));
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     RestoreRestPoses();
@@ -134,7 +140,9 @@ int Animator::ParamIndex(std::string_view name) const {
     return -1;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return ParamIndex(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+    return ParamIndex(name) >= 0;
+}
 
 void Animator::SetInteger(std::string_view name, int value) {
     int i = ParamIndex(name);
@@ -155,7 +163,9 @@ int Animator::GetInteger(std::string_view name) const {
     return i < 0 ? 0 : values[static_cast<size_t>(i)];
 }
 
-void Animator::SetTrigger(std::string_view name) { SetInteger(name, 1); }
+void Animator::SetTrigger(std::string_view name) {
+    SetInteger(name, 1);
+}
 void Animator::ResetTrigger(std::string_view name) {
     if (ParamIndex(name) >= 0) SetInteger(name, 0);
 }
@@ -183,7 +193,9 @@ const std::string& Animator::CurrentState() const {
     return state ? state->name : none;
 }
 
-float Animator::NormalizedTime() const { return state ? stateTime / state->Length() : 0.f; }
+float Animator::NormalizedTime() const {
+    return state ? stateTime / state->Length() : 0.f;
+}
 
 int Animator::AddEventListener(std::function<void(const std::string&)> listener) {
     int id = nextListenerId++;
@@ -250,12 +262,24 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
         int v = values[static_cast<size_t>(i)];
         bool ok = false;
         switch (c.mode) {
-            case AnimCondition::Mode::If: ok = v != 0; break;
-            case AnimCondition::Mode::IfNot: ok = v == 0; break;
-            case AnimCondition::Mode::Equals: ok = v == c.threshold; break;
-            case AnimCondition::Mode::NotEqual: ok = v != c.threshold; break;
-            case AnimCondition::Mode::Greater: ok = v > c.threshold; break;
-            case AnimCondition::Mode::Less: ok = v < c.threshold; break;
+            case AnimCondition::Mode::If:
+                ok = v != 0;
+                break;
+            case AnimCondition::Mode::IfNot:
+                ok = v == 0;
+                break;
+            case AnimCondition::Mode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimCondition::Mode::NotEqual:
+                ok = v != c.threshold;
+                break;
+            case AnimCondition::Mode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimCondition::Mode::Less:
+                ok = v < c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -328,11 +352,15 @@ void Animator::ApplyPose() {
             Transform& t = o->transform();
             float w = ProceduralClip::WaveValue(ch, n);
             switch (ch.property) {
-                case ClipProperty::Position: t.SetLocalPosition(pose->position + ch.amplitude * w); break;
+                case ClipProperty::Position:
+                    t.SetLocalPosition(pose->position + ch.amplitude * w);
+                    break;
                 case ClipProperty::Rotation:
                     t.SetLocalRotation(pose->rotation * QuatFromEuler(ch.amplitude * w));
                     break;
-                case ClipProperty::Scale: t.SetLocalScale(pose->scale * (1.f + ch.amplitude * w)); break;
+                case ClipProperty::Scale:
+                    t.SetLocalScale(pose->scale * (1.f + ch.amplitude * w));
+                    break;
             }
         }
     }
@@ -351,6 +379,8 @@ void Animator::RestoreRestPoses() {
     }
 }
 
-void Animator::OnDestroy() { poses.clear(); }
+void Animator::OnDestroy() {
+    poses.clear();
+}
 
 }  // namespace engine

@@ -44,14 +44,14 @@ public:
         float lifetimeMin = 0.6f, lifetimeMax = 1.f;
         float speedMin = 1.f, speedMax = 2.f;
         float sizeMin = 0.2f, sizeMax = 0.4f;
-        float endSizeScale = 1.f;          // size at the end of life, as a share of the start
+        float endSizeScale = 1.f;  // size at the end of life, as a share of the start
         glm::vec4 startColor{1.f};
         glm::vec4 endColor{1.f, 1.f, 1.f, 0.f};  // colour at the end of life (fade out)
-        float emissionRate = 10.f;         // particles per second while emitting
+        float emissionRate = 10.f;               // particles per second while emitting
         std::vector<ParticleBurst> bursts;
-        float shapeRadius = 0.f;           // particles start within this sphere
-        float coneAngle = 25.f;            // degrees around the object's up axis; 180: all round
-        float gravityModifier = 0.f;       // share of world gravity
+        float shapeRadius = 0.f;      // particles start within this sphere
+        float coneAngle = 25.f;       // degrees around the object's up axis; 180: all round
+        float gravityModifier = 0.f;  // share of world gravity
         int maxParticles = 200;
         uint32_t seed = 1;
         std::string texture = "Particle/soft";  // what the renderer draws each particle with

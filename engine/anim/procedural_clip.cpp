@@ -46,36 +46,42 @@ glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback)
 float ProceduralClip::WaveValue(const ClipChannel& c, float t) {
     float u = t + c.phase;
     switch (c.wave) {
-        case ClipWave::Sine: return std::sin(TAU * u);
-        case ClipWave::AbsSine: return std::abs(std::sin(TAU * u * 0.5f));
+        case ClipWave::Sine:
+            return std::sin(TAU * u);
+        case ClipWave::AbsSine:
+            return std::abs(std::sin(TAU * u * 0.5f));
         case ClipWave::Ramp: {
             float r = std::clamp(t, 0.f, 1.f);
             return -(std::cos(std::numbers::pi_v<float> * r) - 1.f) * 0.5f;
         }
-        case ClipWave::Hop: return std::sin(std::numbers::pi_v<float> * std::clamp(t, 0.f, 1.f));
+        case ClipWave::Hop:
+            return std::sin(std::numbers::pi_v<float> * std::clamp(t, 0.f, 1.f));
         case ClipWave::Decay: {
             float r = std::clamp(t, 0.f, 1.f);
             return std::sin(3.f * TAU * r) * (1.f - r);
         }
-        case ClipWave::Spin: return u;
+        case ClipWave::Spin:
+            return u;
     }
     return 0.f;
 }
 
 namespace Clips {
 
-ProceduralClip Idle() { return Make("Idle", 1.f, true, {}); }
+ProceduralClip Idle() {
+    return Make("Idle", 1.f, true, {});
+}
 
 ProceduralClip Bob(std::string node, float height, float period) {
-    return Make("Bob", period, true,
-                {Channel(std::move(node), ClipProperty::Position, ClipWave::AbsSine,
-                         {0, height, 0})});
+    return Make(
+        "Bob", period, true,
+        {Channel(std::move(node), ClipProperty::Position, ClipWave::AbsSine, {0, height, 0})});
 }
 
 ProceduralClip Sway(std::string node, float degrees, float period) {
-    return Make("Sway", period, true,
-                {Channel(std::move(node), ClipProperty::Rotation, ClipWave::Sine,
-                         {0, 0, degrees})});
+    return Make(
+        "Sway", period, true,
+        {Channel(std::move(node), ClipProperty::Rotation, ClipWave::Sine, {0, 0, degrees})});
 }
 
 ProceduralClip Squash(std::string node, float amount, float period) {
@@ -93,14 +99,16 @@ ProceduralClip WalkCycle(std::string leftLeg, std::string rightLeg, std::string 
                          std::string rightArm, std::string body, float swing, float period) {
     std::vector<ClipChannel> ch;
     // Legs swing opposite each other; each arm opposite its leg; the body dips twice a cycle.
-    ch.push_back(Channel(std::move(leftLeg), ClipProperty::Rotation, ClipWave::Sine, {swing, 0, 0}));
+    ch.push_back(
+        Channel(std::move(leftLeg), ClipProperty::Rotation, ClipWave::Sine, {swing, 0, 0}));
     ch.push_back(
         Channel(std::move(rightLeg), ClipProperty::Rotation, ClipWave::Sine, {swing, 0, 0}, 0.5f));
     ch.push_back(Channel(std::move(leftArm), ClipProperty::Rotation, ClipWave::Sine,
                          {swing * 0.8f, 0, 0}, 0.5f));
     ch.push_back(
         Channel(std::move(rightArm), ClipProperty::Rotation, ClipWave::Sine, {swing * 0.8f, 0, 0}));
-    ch.push_back(Channel(std::move(body), ClipProperty::Position, ClipWave::AbsSine, {0, 0.04f, 0}));
+    ch.push_back(
+        Channel(std::move(body), ClipProperty::Position, ClipWave::AbsSine, {0, 0.04f, 0}));
     return Make("WalkCycle", period, true, std::move(ch));
 }
 
@@ -162,8 +170,8 @@ ProceduralClip ClipFromJson(const nlohmann::json& j, std::string_view where) {
                                                  : ClipProperty::Position;
                 std::string wave = JsonString(c, "wave", "sine");
                 const std::pair<const char*, ClipWave> waves[] = {
-                    {"sine", ClipWave::Sine}, {"abssine", ClipWave::AbsSine},
-                    {"ramp", ClipWave::Ramp}, {"hop", ClipWave::Hop},
+                    {"sine", ClipWave::Sine},   {"abssine", ClipWave::AbsSine},
+                    {"ramp", ClipWave::Ramp},   {"hop", ClipWave::Hop},
                     {"decay", ClipWave::Decay}, {"spin", ClipWave::Spin}};
                 bool known = false;
                 for (const auto& [n, w] : waves)
@@ -210,8 +218,8 @@ ProceduralClip ClipFromJson(const nlohmann::json& j, std::string_view where) {
     if (events != j.end() && events->is_array())
         for (const auto& e : *events)
             if (e.is_object())
-                clip.events.push_back({std::clamp(JsonFloat(e, "time", 0.f), 0.f, 1.f),
-                                       JsonString(e, "name", "")});
+                clip.events.push_back(
+                    {std::clamp(JsonFloat(e, "time", 0.f), 0.f, 1.f), JsonString(e, "name", "")});
     return clip;
 }
 

@@ -55,8 +55,7 @@ ProceduralClip Sway(std::string node, float degrees, float period);
 ProceduralClip Squash(std::string node, float amount, float period);
 ProceduralClip DoorSwing(std::string node, const glm::vec3& openDegrees, float duration);
 ProceduralClip WalkCycle(std::string leftLeg, std::string rightLeg, std::string leftArm,
-                         std::string rightArm, std::string body, float swingDegrees,
-                         float period);
+                         std::string rightArm, std::string body, float swingDegrees, float period);
 ProceduralClip Sit(std::string node, float hopHeight, float duration);
 ProceduralClip Shake(std::string node, float degrees, float duration);
 ProceduralClip Spin(std::string node, float degreesPerCycle, float period);

@@ -8,12 +8,12 @@
 
 namespace engine {
 
-using ClipId = int;      // 0 = no clip
-using PlayerId = int;    // 0 = no player
+using ClipId = int;    // 0 = no clip
+using PlayerId = int;  // 0 = no player
 
 class AudioDevice {
 public:
-    static std::unique_ptr<AudioDevice> CreateSdl();   // falls back to null when no device opens
+    static std::unique_ptr<AudioDevice> CreateSdl();  // falls back to null when no device opens
     static std::unique_ptr<AudioDevice> CreateNull();
     virtual ~AudioDevice() = default;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 namespace engine::audio_detail {
 namespace {
@@ -17,8 +17,8 @@ uint32_t U32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t U16(const std::string& b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                                 static_cast<uint8_t>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
 }
 uint64_t U64(const std::string& b, size_t at) {
     return static_cast<uint64_t>(U32(b, at)) | static_cast<uint64_t>(U32(b, at + 4)) << 32;
@@ -53,8 +53,8 @@ std::optional<ClipInfo> ReadWav(const std::string& b, std::string* error) {
     ClipInfo info;
     info.sampleRate = rate;
     info.channels = channels;
-    info.seconds = static_cast<double>(dataBytes) / (static_cast<double>(channels) * rate *
-                                                     (bits / 8));
+    info.seconds =
+        static_cast<double>(dataBytes) / (static_cast<double>(channels) * rate * (bits / 8));
     return info;
 }
 
@@ -111,7 +111,9 @@ float ClampPitch(float pitch) {
     return std::clamp(pitch, kMinPitch, kMaxPitch);
 }
 
-int PitchKey(float pitch) { return static_cast<int>(std::lround(ClampPitch(pitch) * 100.f)); }
+int PitchKey(float pitch) {
+    return static_cast<int>(std::lround(ClampPitch(pitch) * 100.f));
+}
 
 float Clamp01(float v) {
     if (!std::isfinite(v)) return 0.f;
@@ -154,8 +156,7 @@ std::optional<ClipInfo> ReadClipInfo(const std::string& filePath, std::string* e
         return std::nullopt;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 &&
-        bytes.compare(8, 4, "WAVE") == 0)
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
         return ReadWav(bytes, error);
     if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) return ReadOgg(bytes, error);
     *error = "not a WAV or Ogg file";

@@ -8,9 +8,12 @@ namespace {
 
 const char* PresetName(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return "Selection";
-        case HapticPreset::LightImpact: return "LightImpact";
-        case HapticPreset::HeavyImpact: return "HeavyImpact";
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
     }
     return "Unknown";
 }
@@ -22,6 +25,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Haptics> Haptics::CreateDesktop() { return std::make_unique<DesktopHaptics>(); }
+std::unique_ptr<Haptics> Haptics::CreateDesktop() {
+    return std::make_unique<DesktopHaptics>();
+}
 
 }  // namespace engine

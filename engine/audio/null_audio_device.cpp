@@ -137,6 +137,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::CreateNull() { return std::make_unique<NullAudioDevice>(); }
+std::unique_ptr<AudioDevice> AudioDevice::CreateNull() {
+    return std::make_unique<NullAudioDevice>();
+}
 
 }  // namespace engine

@@ -218,23 +218,21 @@ private:
         const size_t frames = clip.chunk->alen / frameBytes;
         Pitched pitched;
         if (format == AUDIO_S16SYS) {
-            auto out = audio_detail::ResampleLinear(reinterpret_cast<const int16_t*>(
-                                                        clip.chunk->abuf),
-                                                    frames, outChannels, pitch);
+            auto out = audio_detail::ResampleLinear(
+                reinterpret_cast<const int16_t*>(clip.chunk->abuf), frames, outChannels, pitch);
             pitched.samples.resize(out.size() * sizeof(int16_t));
             std::memcpy(pitched.samples.data(), out.data(), pitched.samples.size());
         } else if (format == AUDIO_F32SYS) {
-            auto out = audio_detail::ResampleLinear(reinterpret_cast<const float*>(
-                                                        clip.chunk->abuf),
-                                                    frames, outChannels, pitch);
+            auto out = audio_detail::ResampleLinear(
+                reinterpret_cast<const float*>(clip.chunk->abuf), frames, outChannels, pitch);
             pitched.samples.resize(out.size() * sizeof(float));
             std::memcpy(pitched.samples.data(), out.data(), pitched.samples.size());
         } else {
             return clip.chunk;  // a device format we do not resample: play as recorded
         }
         if (pitched.samples.empty()) return clip.chunk;
-        pitched.chunk = Mix_QuickLoad_RAW(pitched.samples.data(),
-                                          static_cast<Uint32>(pitched.samples.size()));
+        pitched.chunk =
+            Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size()));
         if (!pitched.chunk) return clip.chunk;
         Mix_Chunk* chunk = pitched.chunk;
         clip.pitched.emplace(key, std::move(pitched));

@@ -13,7 +13,7 @@ void SetAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(expr, message)                                         \
-    do {                                                                     \
+#define ENGINE_ASSERT(expr, message)                                             \
+    do {                                                                         \
         if (!(expr)) ::engine::AssertFailed(#expr, message, __FILE__, __LINE__); \
     } while (0)

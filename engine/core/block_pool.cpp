@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t GRAIN = 16;      // blocks come in multiples of this
-constexpr std::size_t CLASSES = 64;    // up to 1 KiB
+constexpr std::size_t GRAIN = 16;    // blocks come in multiples of this
+constexpr std::size_t CLASSES = 64;  // up to 1 KiB
 constexpr std::size_t LARGEST = GRAIN * CLASSES;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,7 +30,9 @@ struct FreeBlockLink {
 std::mutex g_lock;
 FreeBlockLink* g_free[CLASSES] = {};
 
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRAIN; }
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / GRAIN;
+}
 
 }  // namespace
 

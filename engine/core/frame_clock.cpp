@@ -11,7 +11,9 @@ void FrameClock::Advance(float unscaledSeconds) {
     frameCount++;
 }
 
-void FrameClock::Reset() { *this = FrameClock{}; }
+void FrameClock::Reset() {
+    *this = FrameClock{};
+}
 
 FrameClock& Clock() {
     static FrameClock clock;

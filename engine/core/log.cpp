@@ -24,9 +24,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -52,10 +55,18 @@ int Log::AddSink(LogSink sink) {
     return handle;
 }
 
-void Log::RemoveSink(int handle) { State().sinks.erase(handle); }
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
-int Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
+void Log::RemoveSink(int handle) {
+    State().sinks.erase(handle);
+}
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+    return State().consoleLevel;
+}
+int Log::Count(LogLevel level) {
+    return State().counts[static_cast<int>(level)];
+}
 
 LogCapture::LogCapture() {
     handle = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -63,7 +74,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(handle); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(handle);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const Line& l : lines)

@@ -60,8 +60,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<Line>& Lines() const { return lines; }
-    bool Contains(std::string_view text) const;             // any line equal to text
-    bool ContainsPart(std::string_view fragment) const;     // any line containing fragment
+    bool Contains(std::string_view text) const;          // any line equal to text
+    bool ContainsPart(std::string_view fragment) const;  // any line containing fragment
     int CountOf(LogLevel level) const;
     void Clear() { lines.clear(); }
 

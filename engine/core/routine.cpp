@@ -33,7 +33,9 @@ void SetWait(Routine::Handle h, RoutineWait::Kind kind, double seconds) {
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return AllocateBlock(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return AllocateBlock(size);
+}
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     FreeBlock(frame, size);
 }
@@ -70,7 +72,9 @@ bool Routine::await_suspend(Handle parent) {
     return false;
 }
 
-void WaitFrame::await_suspend(Routine::Handle h) const { SetWait(h, RoutineWait::Kind::Frame, 0); }
+void WaitFrame::await_suspend(Routine::Handle h) const {
+    SetWait(h, RoutineWait::Kind::Frame, 0);
+}
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     SetWait(h, RoutineWait::Kind::Scaled, seconds);
 }
@@ -82,7 +86,9 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
     h.promise().wait.until = condition;
 }
 
-RoutineHost::~RoutineHost() { StopAll(); }
+RoutineHost::~RoutineHost() {
+    StopAll();
+}
 
 RoutineHandle RoutineHost::Start(Routine routine, std::string name) {
     if (!routine.Valid()) return {};
@@ -135,12 +141,15 @@ bool RoutineHost::Step(Routine::Handle root, const FrameClock& clock) {
     Routine::Handle h = Innermost(root);
     RoutineWait& w = h.promise().wait;
     // Began this frame: a later frame resumes it.
-    const bool fresh = &clock == &Clock() ? w.sinceFrame >= clock.FrameCount() : w.sinceTick >= ticks;
+    const bool fresh =
+        &clock == &Clock() ? w.sinceFrame >= clock.FrameCount() : w.sinceTick >= ticks;
     if (fresh) return true;
     bool ready = false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Frame: ready = true; break;
+        case RoutineWait::Kind::Frame:
+            ready = true;
+            break;
         case RoutineWait::Kind::Scaled:
             w.remaining -= clock.DeltaTime();
             ready = w.remaining <= 0.0 && clock.TimeScale() > 0.f;
@@ -149,7 +158,9 @@ bool RoutineHost::Step(Routine::Handle root, const FrameClock& clock) {
             w.remaining -= clock.UnscaledDeltaTime();
             ready = w.remaining <= 0.0;
             break;
-        case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
+        case RoutineWait::Kind::Until:
+            ready = !w.until || w.until();
+            break;
     }
     if (!ready) return true;
     const bool alive = Resume(root);

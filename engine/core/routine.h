@@ -29,8 +29,8 @@ class FrameClock;
 struct RoutineWait {
     enum class Kind { None, Frame, Scaled, Unscaled, Until } kind = Kind::None;
     double remaining = 0.0;
-    int64_t sinceFrame = 0;   // the game clock's frame when the wait began
-    uint64_t sinceTick = 0;   // the host's tick when the wait began (hosts on their own clock)
+    int64_t sinceFrame = 0;  // the game clock's frame when the wait began
+    uint64_t sinceTick = 0;  // the host's tick when the wait began (hosts on their own clock)
     std::function<bool()> until;
 };
 

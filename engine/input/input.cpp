@@ -68,19 +68,27 @@ bool Input::DoRelease(Source from, const glm::vec2& p) {
     return true;
 }
 
-void Input::Press(const glm::vec2& p) { DoPress(Source::Injected, p); }
-void Input::Move(const glm::vec2& p) { DoMove(Source::Injected, p); }
-void Input::Release(const glm::vec2& p) { DoRelease(Source::Injected, p); }
+void Input::Press(const glm::vec2& p) {
+    DoPress(Source::Injected, p);
+}
+void Input::Move(const glm::vec2& p) {
+    DoMove(Source::Injected, p);
+}
+void Input::Release(const glm::vec2& p) {
+    DoRelease(Source::Injected, p);
+}
 
 bool Input::HandleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as synthetic mouse events; the finger events carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return false;
             DoPress(Source::Mouse, FromMouse(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return false;
             DoRelease(Source::Mouse, FromMouse(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEMOTION:

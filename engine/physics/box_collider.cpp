@@ -26,18 +26,24 @@ void BoxCollider::NotifyTap() {
         if (l.call) l.call();
 }
 
-glm::vec3 BoxCollider::WorldCenter() const { return transform().TransformPoint(center); }
+glm::vec3 BoxCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 void BoxCollider::WorldCorners(glm::vec3 out[8]) const {
     glm::vec3 h = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 local = center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                             (i & 4) ? h.z : -h.z);
+        glm::vec3 local =
+            center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
         out[i] = transform().TransformPoint(local);
     }
 }
 
-void BoxCollider::Awake() { Physics::RegisterCollider(this); }
-void BoxCollider::OnDestroy() { Physics::UnregisterCollider(this); }
+void BoxCollider::Awake() {
+    Physics::RegisterCollider(this);
+}
+void BoxCollider::OnDestroy() {
+    Physics::UnregisterCollider(this);
+}
 
 }  // namespace engine

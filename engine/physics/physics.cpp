@@ -16,13 +16,13 @@ namespace {
 // What a cast needs of one collider, refreshed when its object moved or its box changed.
 struct ColliderEntry {
     BoxCollider* collider = nullptr;
-    unsigned version = 0;      // transform version the cache was built for (0: never)
+    unsigned version = 0;  // transform version the cache was built for (0: never)
     glm::vec3 center{0.f};
     glm::vec3 size{0.f};
     glm::mat4 worldToBox{1.f};  // world point -> box space (box centre at the origin)
     glm::mat3 normalToWorld{1.f};
     glm::vec3 half{0.f};
-    bool degenerate = false;    // a box squashed flat by a zero scale cannot be hit
+    bool degenerate = false;  // a box squashed flat by a zero scale cannot be hit
 };
 
 // Never destroyed: colliders leave it while the scene is torn down at exit.
@@ -160,8 +160,9 @@ void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
         if (IntersectBox(e, origin, dir, maxDistance, t, axis, sign))
             out.push_back(MakeHit(e, origin, dir, t, axis, sign));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
@@ -200,7 +201,9 @@ bool Physics::IsRegistered(const BoxCollider* collider) {
     return false;
 }
 
-size_t Physics::ColliderCount() { return Registry().size(); }
+size_t Physics::ColliderCount() {
+    return Registry().size();
+}
 
 namespace {
 bool ReadVec3(const nlohmann::json& block, const char* key, glm::vec3& out) {

@@ -82,7 +82,9 @@ RigidbodyWorld& RigidbodyWorld::Get() {
     return world;
 }
 
-void RigidbodyWorld::Update(const FrameClock& clock) { Step(clock.DeltaTime()); }
+void RigidbodyWorld::Update(const FrameClock& clock) {
+    Step(clock.DeltaTime());
+}
 
 void RigidbodyWorld::Step(float seconds) {
     if (!(seconds > 0.f)) return;
@@ -111,8 +113,8 @@ void RigidbodyWorld::Step(float seconds) {
             t.SetPosition(t.Position() + b->velocity * dt);
             float w = glm::length(b->angularVelocity);
             if (w > 1e-6f)
-                t.SetRotation(glm::normalize(glm::angleAxis(w * dt, b->angularVelocity / w) *
-                                             t.Rotation()));
+                t.SetRotation(
+                    glm::normalize(glm::angleAxis(w * dt, b->angularVelocity / w) * t.Rotation()));
             if (!hasFloor) continue;
             float low = LowestPoint(*b);
             if (low >= floorHeight) continue;

@@ -24,7 +24,7 @@ public:
     float mass = 1.f;
     bool useGravity = true;
     bool isKinematic = false;
-    float drag = 0.f;          // linear damping per second
+    float drag = 0.f;           // linear damping per second
     float angularDrag = 0.05f;  // angular damping per second
     glm::vec3 velocity{0.f};
     glm::vec3 angularVelocity{0.f};  // radians per second, world axes

@@ -28,7 +28,8 @@ FrameDriver::FrameDriver(FrameLoopSettings s, FrameHooks h, FrameClock& c)
                     defaults.maxDt);
         settings.maxDt = defaults.maxDt;
     }
-    if (!(settings.targetFps >= 0.f) || !std::isfinite(settings.targetFps)) settings.targetFps = 0.f;
+    if (!(settings.targetFps >= 0.f) || !std::isfinite(settings.targetFps))
+        settings.targetFps = 0.f;
 }
 
 double FrameDriver::Now() const {

@@ -18,10 +18,10 @@ class FrameClock;
 
 struct FrameLoopSettings {
     bool fixedStep = false;
-    float fixedDt = 1.f / 60.f;   // seconds per frame in fixed-step mode
-    float maxDt = 0.1f;           // longest frame in real-time mode
-    float targetFps = 60.f;       // real-time pacing; 0: as fast as the present hook allows
-    int64_t maxFrames = -1;       // -1: until stopped
+    float fixedDt = 1.f / 60.f;  // seconds per frame in fixed-step mode
+    float maxDt = 0.1f;          // longest frame in real-time mode
+    float targetFps = 60.f;      // real-time pacing; 0: as fast as the present hook allows
+    int64_t maxFrames = -1;      // -1: until stopped
 };
 
 struct FrameHooks {
@@ -39,7 +39,9 @@ public:
     // Bad settings (a fixed step of 0, a negative cap) are logged and replaced by the defaults.
     FrameDriver(FrameLoopSettings settings, FrameHooks hooks, FrameClock& clock);
 
-    void SetFrameFunction(std::function<void(const FrameClock&)> frame) { onFrame = std::move(frame); }
+    void SetFrameFunction(std::function<void(const FrameClock&)> frame) {
+        onFrame = std::move(frame);
+    }
 
     // One frame; false when the driver should stop (before or after this frame).
     bool RunFrame();

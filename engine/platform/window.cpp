@@ -60,8 +60,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     const int wanted = settings.samples > 1 ? settings.samples : 0;
     for (int samples : {wanted, 0}) {
         AskForContext(samples);
-        w->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
+        w->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (w->window) {
             w->context = SDL_GL_CreateContext(w->window);
             if (w->context) break;
@@ -74,9 +74,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         if (samples == 0) break;
     }
     if (!w->context) {
-        Log::ErrorF("Window: cannot open a GLES 3.0 window on {}", SDL_GetCurrentVideoDriver()
-                                                                       ? SDL_GetCurrentVideoDriver()
-                                                                       : "no video driver");
+        Log::ErrorF("Window: cannot open a GLES 3.0 window on {}",
+                    SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver");
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window, static_cast<SDL_GLContext>(w->context));
@@ -92,8 +91,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     }
     w->SyncSizes();
     const glm::ivec2 pixels = w->DrawableSize();
-    Log::InfoF("Window: {}x{} pixels on {} ({}x MSAA, vsync {})", pixels.x, pixels.y, w->VideoDriver(),
-               w->samples, w->vsync ? "on" : "off");
+    Log::InfoF("Window: {}x{} pixels on {} ({}x MSAA, vsync {})", pixels.x, pixels.y,
+               w->VideoDriver(), w->samples, w->vsync ? "on" : "off");
     return w;
 }
 
@@ -162,27 +161,41 @@ bool Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
                         if (lastDrawable != before) tell(WindowEvent::Kind::Resized);
                         break;
                     }
-                    case SDL_WINDOWEVENT_FOCUS_LOST: tell(WindowEvent::Kind::FocusLost); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: tell(WindowEvent::Kind::FocusGained); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: tell(WindowEvent::Kind::Background); break;
-                    case SDL_WINDOWEVENT_RESTORED: tell(WindowEvent::Kind::Foreground); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        tell(WindowEvent::Kind::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        tell(WindowEvent::Kind::FocusGained);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        tell(WindowEvent::Kind::Background);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        tell(WindowEvent::Kind::Foreground);
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         if (!quitRequested) {
                             quitRequested = true;
                             tell(WindowEvent::Kind::Quit);
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return !quitRequested;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window);
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+}
 
 }  // namespace engine

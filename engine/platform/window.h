@@ -27,7 +27,7 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "Kerbside";
-    int width = 540;   // desktop units; portrait 9:16 by default
+    int width = 540;  // desktop units; portrait 9:16 by default
     int height = 960;
     bool resizable = true;
     bool fullscreen = false;  // desktop full screen (what a phone always is)
@@ -40,11 +40,11 @@ struct WindowSettings {
 
 struct WindowEvent {
     enum class Kind {
-        Quit,         // the window was closed or the system ends the app: flush and stop
-        Resized,      // the drawable size changed (width, height are the new pixel size)
-        FocusLost,    // another window took the keyboard: flush the save
+        Quit,       // the window was closed or the system ends the app: flush and stop
+        Resized,    // the drawable size changed (width, height are the new pixel size)
+        FocusLost,  // another window took the keyboard: flush the save
         FocusGained,
-        Background,   // minimised or sent to the background: flush the save, pause
+        Background,  // minimised or sent to the background: flush the save, pause
         Foreground,
     };
     Kind kind = Kind::Quit;

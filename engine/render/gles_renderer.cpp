@@ -136,7 +136,8 @@ public:
     int Samples() const override { return samples; }
 
 protected:
-    void Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) override;
+    void Execute(const RenderQueue& queue, const FrameSettings& settings,
+                 FrameStats& stats) override;
 
 private:
     GpuMesh& Upload(const Mesh& mesh, FrameStats& stats);
@@ -201,7 +202,8 @@ bool GlesRenderer::Init() {
 
     // The shadow disc spans -1..1 in x and z; particles use a unit quad facing the camera.
     discMesh = MeshBuilder::Plane(2.f, 2.f, 1);
-    quadMesh.positions = {{-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}};
+    quadMesh.positions = {
+        {-0.5f, -0.5f, 0.f}, {0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}};
     quadMesh.indices = {0, 1, 2, 0, 2, 3};
     quadMesh.Sanitize();
 
@@ -252,19 +254,27 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
         const glm::vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.f);
         const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.f);
-        v = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+        v = {{p.x, p.y, p.z},
+             {nrm.x, nrm.y, nrm.z},
+             {uv.x, uv.y},
+             {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<void*>(24));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), reinterpret_cast<void*>(32));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
+                          reinterpret_cast<void*>(32));
     for (GLuint a = 4; a <= 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -277,7 +287,8 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
     idx32.reserve(count);
     for (size_t i = 0; i + 2 < count; i += 3) {
         uint32_t t[3];
-        for (int k = 0; k < 3; ++k) t[k] = mesh.indices.empty() ? uint32_t(i + size_t(k)) : mesh.indices[i + size_t(k)];
+        for (int k = 0; k < 3; ++k)
+            t[k] = mesh.indices.empty() ? uint32_t(i + size_t(k)) : mesh.indices[i + size_t(k)];
         if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
         idx32.insert(idx32.end(), t, t + 3);
     }
@@ -285,16 +296,19 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     if (g.indexType == GL_UNSIGNED_SHORT) {
         std::vector<uint16_t> idx16(idx32.begin(), idx32.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx16.size() * 2), idx16.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx16.size() * 2), idx16.data(),
+                     GL_STATIC_DRAW);
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx32.size() * 4), idx32.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx32.size() * 4), idx32.data(),
+                     GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
     g.version = mesh.version;
     return g;
 }
 
-GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw, FrameStats& stats) {
+GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw,
+                             FrameStats& stats) {
     const Image* img = image ? image.get() : raw;
     // Pixels() decodes a sprite (or draws a label) the first time it is drawn.
     if (!img || img->Empty() || img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4)
@@ -322,7 +336,8 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
         }
         pixels = premultiplied.data();
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -360,8 +375,10 @@ void GlesRenderer::PointInstances(uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t base = size_t(first) * INSTANCE_STRIDE;
     for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + k * 16));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE,
+                              reinterpret_cast<void*>(base + k * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE,
+                          reinterpret_cast<void*>(base + 64));
 }
 
 void GlesRenderer::SetMaterial(const Material& m, FrameStats& stats) {
@@ -390,7 +407,8 @@ void GlesRenderer::DrawBatches(const std::vector<Batch>& batches, FrameStats& st
     }
 }
 
-void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) {
+void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settings,
+                           FrameStats& stats) {
     frame++;
     boundMaterial = nullptr;
     const bool own = EnsureTarget();
@@ -403,7 +421,8 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield clear = 0;
     if (settings.clearColor) {
-        glClearColor(settings.background.r, settings.background.g, settings.background.b, settings.background.a);
+        glClearColor(settings.background.r, settings.background.g, settings.background.b,
+                     settings.background.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (settings.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
@@ -429,7 +448,8 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     const glm::vec3 toLight = -glm::normalize(light.direction);
     const glm::vec3 lightColor = light.color * light.intensity;
 
-    // Winding: the world is left-handed, so faces that point at the camera turn clockwise on screen.
+    // Winding: the world is left-handed, so faces that point at the camera turn clockwise on
+    // screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
@@ -441,8 +461,10 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
     glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-    glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g, light.ambientGround.b);
-    glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y, queue.cameraPosition.z);
+    glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g,
+                light.ambientGround.b);
+    glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y,
+                queue.cameraPosition.z);
     glUniform1f(lit.U("uShininess"), light.shininess);
     DrawBatches(queue.opaque, stats);
 
@@ -459,7 +481,8 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
         GpuMesh& g = Upload(discMesh, stats);
         glBindVertexArray(g.vao);
         PointInstances(queue.shadowFirst);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(queue.shadowCount));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr,
+                                GLsizei(queue.shadowCount));
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -473,7 +496,8 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
         glUseProgram(billboard.id);
         glDisable(GL_CULL_FACE);
         glUniformMatrix4fv(billboard.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3f(billboard.U("uRight"), queue.cameraRight.x, queue.cameraRight.y, queue.cameraRight.z);
+        glUniform3f(billboard.U("uRight"), queue.cameraRight.x, queue.cameraRight.y,
+                    queue.cameraRight.z);
         glUniform3f(billboard.U("uUp"), queue.cameraUp.x, queue.cameraUp.y, queue.cameraUp.z);
         GpuMesh& g = Upload(quadMesh, stats);
         glBindVertexArray(g.vao);
@@ -481,12 +505,14 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
             if (b.blend == BillboardBlend::Additive)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, Texture(b.texture, nullptr, stats));
             glUniform1f(billboard.U("uSoftDot"), b.texture ? 0.f : 1.f);
             PointInstances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr, GLsizei(b.count));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr,
+                                    GLsizei(b.count));
         }
     }
     glBindVertexArray(0);
@@ -524,18 +550,24 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
         const DrawQuad& q = *queue.overlayQuads[i];
         for (int k = 0; k < 4; ++k) {
             OverlayVertex& v = overlayVertices[i * 4 + size_t(k)];
-            v = {{q.v[k].pos.x, q.v[k].pos.y}, {q.v[k].uv.x, q.v[k].uv.y}, {q.color.r, q.color.g, q.color.b, q.color.a}};
+            v = {{q.v[k].pos.x, q.v[k].pos.y},
+                 {q.v[k].uv.x, q.v[k].uv.y},
+                 {q.color.r, q.color.g, q.color.b, q.color.a}};
         }
     }
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(OverlayVertex)), overlayVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(OverlayVertex)),
+                 overlayVertices.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(16));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
     if (quadCount > overlayCapacity) {
         overlayCapacity = quadCount + quadCount / 2 + 64;
@@ -545,7 +577,8 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
             const uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
             std::copy(tri, tri + 6, idx.begin() + std::ptrdiff_t(i) * 6);
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                     GL_STATIC_DRAW);
     }
     for (const OverlayBatch& b : queue.overlay) {
         const ClipRect& c = b.clip;
@@ -574,7 +607,8 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
 // 4. the frame
 
 bool GlesRenderer::EnsureTarget() {
-    if (target.width == targetWidth && target.height == targetHeight && (target.msaaFbo || target.failed))
+    if (target.width == targetWidth && target.height == targetHeight &&
+        (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
     if (targetWidth <= 0 || targetHeight <= 0 || !present.id) return false;
@@ -587,29 +621,34 @@ bool GlesRenderer::EnsureTarget() {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth, targetHeight);
     glGenRenderbuffers(1, &target.msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth,
+                                     targetHeight);
     glGenFramebuffers(1, &target.msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.msaaDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              target.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              target.msaaDepth);
     const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     glGenTextures(1, &target.resolveTexture);
     glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth, targetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth, targetHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &target.resolveFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.resolveTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target.resolveTexture, 0);
     const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (msaaOk && resolveOk) return true;
 
-    Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window", targetWidth,
-                targetHeight, samples);
+    Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window",
+                targetWidth, targetHeight, samples);
     FreeTarget();
     target.width = targetWidth;
     target.height = targetHeight;

@@ -102,7 +102,8 @@ Material Materials::FromJson(const nlohmann::json& block, const std::string& sou
             if (!m.texturePath.empty()) {
                 m.texture = Resources::LoadImage(m.texturePath);
                 if (!m.texture || m.texture->Empty()) {
-                    Log::WarningF("Render: material {}: texture \"{}\" not found", source, m.texturePath);
+                    Log::WarningF("Render: material {}: texture \"{}\" not found", source,
+                                  m.texturePath);
                     m.texture = nullptr;
                 }
             }
@@ -163,6 +164,8 @@ MaterialPtr Materials::Default() {
     return def;
 }
 
-void Materials::ClearCache() { Cache().clear(); }
+void Materials::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

@@ -84,7 +84,8 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : glm::vec2(0.f));
         colors.push_back((i < other.colors.size() ? other.colors[i] : glm::vec4(1.f)) * tint);
     }
-    // A mirroring transform turns the triangles inside out; swap two corners to keep them facing out.
+    // A mirroring transform turns the triangles inside out; swap two corners to keep them facing
+    // out.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.f;
     const size_t count = other.IndexCount();
     for (size_t i = 0; i + 2 < count; i += 3) {

@@ -32,10 +32,10 @@ struct Bounds {
 struct Mesh {
     std::string name;
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // one per position, or empty (flat normals are computed)
-    std::vector<glm::vec2> uvs;       // one per position, or empty (all zero)
-    std::vector<glm::vec4> colors;    // one per position, or empty (all white)
-    std::vector<uint32_t> indices;    // triangles; empty means 0,1,2, 3,4,5, ...
+    std::vector<glm::vec3> normals;  // one per position, or empty (flat normals are computed)
+    std::vector<glm::vec2> uvs;      // one per position, or empty (all zero)
+    std::vector<glm::vec4> colors;   // one per position, or empty (all white)
+    std::vector<uint32_t> indices;   // triangles; empty means 0,1,2, 3,4,5, ...
 
     uint64_t id = NextId();  // unique per mesh object
     uint32_t version = 0;    // bump after changing the arrays so the GPU copy is refreshed

@@ -63,8 +63,12 @@ std::vector<float> RoundedSamples(float half, float inner, float radius, int seg
     return s;
 }
 
-float Axis(const glm::vec3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
-int AxisOf(const glm::vec3& v) { return std::abs(v.x) > 0.5f ? 0 : (std::abs(v.y) > 0.5f ? 1 : 2); }
+float Axis(const glm::vec3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+int AxisOf(const glm::vec3& v) {
+    return std::abs(v.x) > 0.5f ? 0 : (std::abs(v.y) > 0.5f ? 1 : 2);
+}
 
 float SignedArea(const std::vector<glm::vec2>& p) {
     float a = 0.f;
@@ -194,7 +198,8 @@ Mesh LatitudeMesh(const std::vector<std::pair<float, float>>& rows, float radius
     for (const auto& [phi, offset] : rows) {
         for (int i = 0; i <= segments; ++i) {
             float theta = 2.f * PI * float(i) / float(segments);
-            glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                        std::sin(phi) * std::sin(theta));
             glm::vec3 p = n * radius + glm::vec3(0, offset, 0);
             float v = 0.5f - p.y / totalHeight;
             AddVertex(m, p, n, {float(i) / float(segments), v}, color);
@@ -227,7 +232,8 @@ Mesh MeshBuilder::Capsule(float radius, float height, int rings, int segments,
     const float c = height * 0.5f - radius;
     std::vector<std::pair<float, float>> rows;
     for (int j = 0; j <= rings; ++j) rows.push_back({PI * 0.5f * float(j) / float(rings), c});
-    for (int j = 0; j <= rings; ++j) rows.push_back({PI * 0.5f * (1.f + float(j) / float(rings)), -c});
+    for (int j = 0; j <= rings; ++j)
+        rows.push_back({PI * 0.5f * (1.f + float(j) / float(rings)), -c});
     Mesh m = LatitudeMesh(rows, radius, segments, height, color);
     m.name = "capsule";
     return m;
@@ -313,7 +319,9 @@ Mesh MeshBuilder::Extrude(const std::vector<glm::vec2>& outline, float height,
         hi = glm::max(hi, p);
     }
     const glm::vec2 span = glm::max(hi - lo, glm::vec2(MIN_SIZE));
-    auto capUv = [&](const glm::vec2& p) { return glm::vec2((p.x - lo.x) / span.x, 1.f - (p.y - lo.y) / span.y); };
+    auto capUv = [&](const glm::vec2& p) {
+        return glm::vec2((p.x - lo.x) / span.x, 1.f - (p.y - lo.y) / span.y);
+    };
     // Caps. Counter-clockwise in (x, z) faces -y, so the top takes its triangles reversed.
     for (int side = 0; side < 2; ++side) {
         const float y = side == 0 ? height : 0.f;
@@ -329,7 +337,8 @@ Mesh MeshBuilder::Extrude(const std::vector<glm::vec2>& outline, float height,
     }
     // Walls, one flat quad per edge.
     float perimeter = 0.f;
-    for (size_t i = 0; i < ccw.size(); ++i) perimeter += glm::length(ccw[(i + 1) % ccw.size()] - ccw[i]);
+    for (size_t i = 0; i < ccw.size(); ++i)
+        perimeter += glm::length(ccw[(i + 1) % ccw.size()] - ccw[i]);
     float run = 0.f;
     for (size_t i = 0; i < ccw.size(); ++i) {
         const glm::vec2 a = ccw[i], b = ccw[(i + 1) % ccw.size()];

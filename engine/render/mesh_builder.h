@@ -27,7 +27,8 @@ public:
     static Mesh Capsule(float radius, float height, int rings = 6, int segments = 20,
                         const glm::vec4& color = glm::vec4(1.f));
     // A flat rectangle in the xz plane facing +y, cut into cells x cells quads.
-    static Mesh Plane(float width, float depth, int cells = 1, const glm::vec4& color = glm::vec4(1.f));
+    static Mesh Plane(float width, float depth, int cells = 1,
+                      const glm::vec4& color = glm::vec4(1.f));
     // A simple polygon in the xz plane (points (x, z), either winding, concave allowed) raised
     // from y = 0 to y = height, with top and bottom caps. A polygon with fewer than three points
     // or no area gives an empty mesh.

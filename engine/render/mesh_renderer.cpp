@@ -23,7 +23,9 @@ std::map<std::string, MeshPtr, std::less<>>& Registry() {
 
 }  // namespace
 
-void Meshes::Register(const std::string& name, MeshPtr mesh) { Registry()[name] = std::move(mesh); }
+void Meshes::Register(const std::string& name, MeshPtr mesh) {
+    Registry()[name] = std::move(mesh);
+}
 
 MeshPtr Meshes::Get(std::string_view name) {
     auto it = Registry().find(name);
@@ -33,9 +35,13 @@ MeshPtr Meshes::Get(std::string_view name) {
     return nullptr;
 }
 
-bool Meshes::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Meshes::Has(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
-void Meshes::Clear() { Registry().clear(); }
+void Meshes::Clear() {
+    Registry().clear();
+}
 
 void SubmitScene(const Scene& scene, Renderer& renderer) {
     const MaterialPtr fallback = Materials::Default();
@@ -63,23 +69,26 @@ void SubmitScene(const Scene& scene, Renderer& renderer) {
             billboards.push_back(b);
         }
         std::shared_ptr<const Image> texture;
-        if (!effect->settings.texture.empty()) texture = Resources::LoadImage(effect->settings.texture);
-        renderer.SubmitBillboards(billboards.data(), billboards.size(), std::move(texture),
-                                  effect->settings.additive ? BillboardBlend::Additive : BillboardBlend::Alpha);
+        if (!effect->settings.texture.empty())
+            texture = Resources::LoadImage(effect->settings.texture);
+        renderer.SubmitBillboards(
+            billboards.data(), billboards.size(), std::move(texture),
+            effect->settings.additive ? BillboardBlend::Additive : BillboardBlend::Alpha);
     }
 }
 
 void RegisterRenderFactories() {
-    ComponentFactories::Register("MeshRenderer", [](GameObject& object, const nlohmann::json& block) {
-        MeshRenderer& r = *object.AddComponent<MeshRenderer>();
-        const std::string mesh = JsonString(block, "mesh", "");
-        if (!mesh.empty()) r.mesh = Meshes::Get(mesh);
-        const std::string material = JsonString(block, "material", "");
-        if (!material.empty()) r.material = Materials::Load(material);
-        if (block.contains("tint") && !ParseColor(block["tint"], r.tint))
-            Log::ErrorF("MeshRenderer tint of {} is no colour", object.Name());
-        r.castShadow = JsonBool(block, "shadow", false);
-    });
+    ComponentFactories::Register(
+        "MeshRenderer", [](GameObject& object, const nlohmann::json& block) {
+            MeshRenderer& r = *object.AddComponent<MeshRenderer>();
+            const std::string mesh = JsonString(block, "mesh", "");
+            if (!mesh.empty()) r.mesh = Meshes::Get(mesh);
+            const std::string material = JsonString(block, "material", "");
+            if (!material.empty()) r.material = Materials::Load(material);
+            if (block.contains("tint") && !ParseColor(block["tint"], r.tint))
+                Log::ErrorF("MeshRenderer tint of {} is no colour", object.Name());
+            r.castShadow = JsonBool(block, "shadow", false);
+        });
 }
 
 }  // namespace engine

@@ -23,9 +23,9 @@ class Scene;
 class MeshRenderer : public Component {
 public:
     MeshPtr mesh;
-    MaterialPtr material;           // null: the default material
-    glm::vec4 tint{1.f};            // multiplied into the material colour
-    bool castShadow = false;        // a soft blob on the ground under the object
+    MaterialPtr material;     // null: the default material
+    glm::vec4 tint{1.f};      // multiplied into the material colour
+    bool castShadow = false;  // a soft blob on the ground under the object
 
     void Set(MeshPtr newMesh, MaterialPtr newMaterial) {
         mesh = std::move(newMesh);

@@ -20,7 +20,8 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 // Materials that differ only in colour draw alike: the colour rides in each instance.
 bool SameShading(const Material& a, const Material& b) {
     return a.texture == b.texture && a.emission == b.emission && a.transparent == b.transparent &&
-           a.doubleSided == b.doubleSided && a.lit == b.lit && a.specular == b.specular && a.rim == b.rim;
+           a.doubleSided == b.doubleSided && a.lit == b.lit && a.specular == b.specular &&
+           a.rim == b.rim;
 }
 
 bool SameClip(const ClipRect& a, const ClipRect& b) {
@@ -44,7 +45,8 @@ void RenderQueue::Clear() {
 void RenderQueue::AddBillboards(const Billboard* first, size_t count,
                                 std::shared_ptr<const Image> texture, BillboardBlend blend) {
     if (!first || count == 0) return;
-    pendingBillboards.push_back({std::vector<Billboard>(first, first + count), std::move(texture), blend});
+    pendingBillboards.push_back(
+        {std::vector<Billboard>(first, first + count), std::move(texture), blend});
 }
 
 void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& options,
@@ -138,20 +140,24 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
             const glm::vec3 center = glm::vec3(item.model * glm::vec4(b.Center(), 1.f));
             glm::vec3 axis[3] = {glm::vec3(item.model[0]) * e.x, glm::vec3(item.model[1]) * e.y,
                                  glm::vec3(item.model[2]) * e.z};
-            const float halfHeight = std::abs(axis[0].y) + std::abs(axis[1].y) + std::abs(axis[2].y);
+            const float halfHeight =
+                std::abs(axis[0].y) + std::abs(axis[1].y) + std::abs(axis[2].y);
             const float above = center.y - halfHeight - sh.groundY;
             if (center.y + halfHeight < sh.groundY || above > sh.maxHeight) continue;
-            const float alpha = sh.opacity * (1.f - std::max(above, 0.f) / sh.maxHeight) * item.color.a;
+            const float alpha =
+                sh.opacity * (1.f - std::max(above, 0.f) / sh.maxHeight) * item.color.a;
             if (alpha <= 0.004f) continue;
             // The footprint: the two object axes that lie flattest on the ground.
             glm::vec2 flat[3];
             for (int k = 0; k < 3; ++k) flat[k] = glm::vec2(axis[k].x, axis[k].z);
             int order[3] = {0, 1, 2};
-            std::sort(order, order + 3, [&](int a, int c) { return glm::length(flat[a]) > glm::length(flat[c]); });
+            std::sort(order, order + 3,
+                      [&](int a, int c) { return glm::length(flat[a]) > glm::length(flat[c]); });
             const glm::vec2 ax = flat[order[0]] * sh.spread, az = flat[order[1]] * sh.spread;
             const float reach = std::max(glm::length(ax), glm::length(az));
             if (reach < 1e-5f) continue;
-            const glm::vec2 c = glm::vec2(center.x, center.z) + leanPerHeight * std::max(center.y - sh.groundY, 0.f);
+            const glm::vec2 c = glm::vec2(center.x, center.z) +
+                                leanPerHeight * std::max(center.y - sh.groundY, 0.f);
             const glm::vec3 disc(c.x, sh.groundY, c.y);
             if (options.culling && !frustum.IntersectsSphere(disc, reach)) continue;
             InstanceData d;
@@ -178,12 +184,15 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
             order.push_back({glm::dot(p.position - cameraPosition, forward), &p});
         }
         if (order.empty()) continue;
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        BillboardBatch batch{pending.texture, pending.blend, uint32_t(instances.size()), uint32_t(order.size())};
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        BillboardBatch batch{pending.texture, pending.blend, uint32_t(instances.size()),
+                             uint32_t(order.size())};
         for (const auto& [depth, p] : order) {
             InstanceData d;
-            d.model = glm::mat4(glm::vec4(p->position, p->size), glm::vec4(p->rotation, 0.f, 0.f, 0.f),
-                                glm::vec4(0.f), glm::vec4(0.f));
+            d.model =
+                glm::mat4(glm::vec4(p->position, p->size), glm::vec4(p->rotation, 0.f, 0.f, 0.f),
+                          glm::vec4(0.f), glm::vec4(0.f));
             d.color = p->color;
             instances.push_back(d);
         }

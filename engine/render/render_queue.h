@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/frustum.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ struct InstanceData {
 struct Batch {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;  // its shading; the colour is in each instance
-    uint32_t first = 0;  // into RenderQueue::instances
+    uint32_t first = 0;                  // into RenderQueue::instances
     uint32_t count = 0;
 };
 

@@ -9,12 +9,12 @@ namespace engine {
 
 // One sun with a soft sky/ground ambient and a toy-like rim and highlight.
 struct DirectionalLight {
-    glm::vec3 direction{0.3f, -1.0f, 0.55f};   // the way the light travels (normalised on use)
+    glm::vec3 direction{0.3f, -1.0f, 0.55f};  // the way the light travels (normalised on use)
     glm::vec3 color{1.0f, 0.96f, 0.9f};
     // Sun and sky together give a surface facing up about 1.1 times its own colour, so painted
     // colours (grass, sand, snow, bus bodies) keep their hue instead of washing out to white.
     float intensity = 0.66f;
-    glm::vec3 ambientSky{0.53f, 0.56f, 0.63f};   // ambient from above
+    glm::vec3 ambientSky{0.53f, 0.56f, 0.63f};     // ambient from above
     glm::vec3 ambientGround{0.42f, 0.37f, 0.33f};  // warm bounce from below
     float shininess = 24.f;
 };
@@ -24,16 +24,17 @@ struct ShadowSettings {
     bool enabled = true;
     float groundY = 0.f;
     glm::vec3 color{0.08f, 0.09f, 0.14f};
-    float opacity = 0.5f;       // at the ground; fades to nothing at maxHeight
+    float opacity = 0.5f;  // at the ground; fades to nothing at maxHeight
     float maxHeight = 6.f;
-    float spread = 1.6f;        // disc size against the object's footprint
-    float lean = 0.3f;          // how far the disc slides away from the light (0 = straight under)
+    float spread = 1.6f;  // disc size against the object's footprint
+    float lean = 0.3f;    // how far the disc slides away from the light (0 = straight under)
 };
 
 struct FrameSettings {
     glm::mat4 view{1.f};
     glm::mat4 projection{1.f};
-    glm::ivec4 viewport{0, 0, 0, 0};  // x, y (bottom-left), width, height in pixels; 0 size = whole target
+    glm::ivec4 viewport{0, 0, 0,
+                        0};  // x, y (bottom-left), width, height in pixels; 0 size = whole target
     bool clearColor = true;
     bool clearDepth = true;
     glm::vec4 background{0.19f, 0.30f, 0.47f, 1.f};

@@ -63,6 +63,8 @@ protected:
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> CreateNullRenderer() {
+    return std::make_unique<NullRenderer>();
+}
 
 }  // namespace engine

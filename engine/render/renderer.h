@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "engine/core/image.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/draw_list.h"
 
 namespace engine {
 
@@ -35,7 +35,8 @@ public:
     void SubmitBillboards(const Billboard* particles, size_t count,
                           std::shared_ptr<const Image> texture = nullptr,
                           BillboardBlend blend = BillboardBlend::Alpha);
-    // The interface's quads, drawn over the 3D scene at EndFrame. The list must stay alive until then.
+    // The interface's quads, drawn over the 3D scene at EndFrame. The list must stay alive until
+    // then.
     void SubmitOverlay(const DrawList& list);
     // Draws what was submitted; returns the counters of this pass.
     FrameStats EndFrame();
@@ -53,7 +54,8 @@ public:
 
 protected:
     Renderer() = default;
-    virtual void Execute(const RenderQueue& queue, const FrameSettings& settings, FrameStats& stats) = 0;
+    virtual void Execute(const RenderQueue& queue, const FrameSettings& settings,
+                         FrameStats& stats) = 0;
 
     int targetWidth = 1;
     int targetHeight = 1;

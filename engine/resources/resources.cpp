@@ -47,9 +47,10 @@ bool IsSafePath(std::string_view path) {
 
 bool CheckPath(std::string_view path) {
     if (IsSafePath(path)) return true;
-    Log::ErrorF("Resources: refused the path \"{}\": resource paths are relative and stay inside "
-                "the resource folders",
-                path);
+    Log::ErrorF(
+        "Resources: refused the path \"{}\": resource paths are relative and stay inside "
+        "the resource folders",
+        path);
     return false;
 }
 
@@ -77,7 +78,8 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::memcmp(h, kSignature, 8) != 0) return false;
     auto be32 = [&](int at) {
-        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3];
+        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) |
+               h[at + 3];
     };
     if (be32(8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
     const uint32_t w = be32(16), hgt = be32(20);
@@ -107,8 +109,8 @@ void DecodeInto(Image& image, const std::string& file) {
         return;
     }
     if (rgba->w != image.width || rgba->h != image.height) {
-        Log::ErrorF("Resources: the picture {} is {}x{}, its header says {}x{}", file, rgba->w, rgba->h,
-                    image.width, image.height);
+        Log::ErrorF("Resources: the picture {} is {}x{}, its header says {}x{}", file, rgba->w,
+                    rgba->h, image.width, image.height);
         SDL_FreeSurface(rgba);
         return;
     }

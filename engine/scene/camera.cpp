@@ -24,8 +24,12 @@ glm::mat4 CameraToWorld(const Transform& t) {
 
 }  // namespace
 
-int Screen::Width() { return g_screenWidth; }
-int Screen::Height() { return g_screenHeight; }
+int Screen::Width() {
+    return g_screenWidth;
+}
+int Screen::Height() {
+    return g_screenHeight;
+}
 void Screen::SetSize(int width, int height) {
     g_screenWidth = width < 1 ? 1 : width;
     g_screenHeight = height < 1 ? 1 : height;
@@ -49,7 +53,9 @@ glm::vec4 Camera::PixelRect() const {
     return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
 }
 
-glm::mat4 Camera::ViewMatrix() const { return glm::inverse(CameraToWorld(transform())); }
+glm::mat4 Camera::ViewMatrix() const {
+    return glm::inverse(CameraToWorld(transform()));
+}
 
 glm::mat4 Camera::ProjectionMatrix() const {
     float aspect = Aspect();

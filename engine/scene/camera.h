@@ -47,13 +47,13 @@ public:
     enum class Projection { Perspective, Orthographic };
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.f;       // vertical, degrees
-    float orthographicSize = 5.f;   // half the view height in world units
+    float fieldOfView = 60.f;      // vertical, degrees
+    float orthographicSize = 5.f;  // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000.f;
-    ViewRect viewport;              // where on the screen the camera draws
-    float depth = 0.f;              // cameras draw in ascending depth
-    bool isMain = false;            // the game's main camera (see Main)
+    ViewRect viewport;    // where on the screen the camera draws
+    float depth = 0.f;    // cameras draw in ascending depth
+    bool isMain = false;  // the game's main camera (see Main)
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.f};
     unsigned cullingMask = 0xffffffffu;  // layers this camera draws
 

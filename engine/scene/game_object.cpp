@@ -9,7 +9,9 @@ namespace {
 uint64_t g_nextId = 1;
 }
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -136,7 +138,8 @@ void GameObject::MoveOwnership(GameObject* newOwner) {
     Scene& scene = Scene::Get();
     std::vector<std::unique_ptr<GameObject>>& from =
         trans.parent ? trans.parent->gameObject().ownedChildren : scene.roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
     if (it == from.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);

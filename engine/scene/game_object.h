@@ -17,7 +17,8 @@ namespace engine {
 
 class GameObject {
 public:
-    // Creates an object under `parent` (nullptr: a root of the scene). Returns a non-owning pointer.
+    // Creates an object under `parent` (nullptr: a root of the scene). Returns a non-owning
+    // pointer.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     // Marks the object and its subtree for deletion at the end of the frame; it is deactivated now.
     static void Destroy(GameObject* object);

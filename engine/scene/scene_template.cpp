@@ -84,7 +84,9 @@ std::shared_ptr<SceneTemplate> SceneTemplate::FromJson(nlohmann::json root, std:
     return t;
 }
 
-GameObject* SceneTemplate::Instantiate(Transform* parent) const { return Build(root, parent); }
+GameObject* SceneTemplate::Instantiate(Transform* parent) const {
+    return Build(root, parent);
+}
 
 GameObject* SceneTemplate::Build(const nlohmann::json& node, Transform* parent) const {
     GameObject* obj = GameObject::Create(JsonString(node, "name", "GameObject"), parent);

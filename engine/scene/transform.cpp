@@ -59,7 +59,9 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachFromParent() {
     if (!parent) return;
@@ -108,7 +110,9 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(node);
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return EulerFromQuat(localRotation);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition = p;
@@ -136,15 +140,21 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
 
 glm::vec3 Transform::LossyScale() const {
     return parent ? parent->LossyScale() * localScale : localScale;
@@ -163,11 +173,19 @@ void Transform::SetRotation(const glm::quat& q) {
     MarkDirty();
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
-glm::vec3 Transform::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Transform::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Transform::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Transform::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Transform::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Transform::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));

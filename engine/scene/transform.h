@@ -30,7 +30,8 @@ public:
     // its world placement; otherwise it keeps its local values.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
-    // The descendant at a slash-separated path of child names ("Body/Door/Left"); nullptr if absent.
+    // The descendant at a slash-separated path of child names ("Body/Door/Left"); nullptr if
+    // absent.
     Transform* Find(std::string_view path) const;
 
     const glm::vec3& LocalPosition() const { return localPosition; }

@@ -56,24 +56,27 @@ public:
             CloseDb();
             std::string aside = MoveAside();
             if (aside.empty()) {
-                Log::ErrorF("Prefs: the store {} is damaged and could not be moved aside; "
-                            "keeping values in memory only",
-                            path);
+                Log::ErrorF(
+                    "Prefs: the store {} is damaged and could not be moved aside; "
+                    "keeping values in memory only",
+                    path);
                 degraded = true;
                 return;
             }
-            Log::ErrorF("Prefs: the store {} could not be read; kept {} values, moved the file "
-                        "to {} and started a new one",
-                        path, values.size(), aside);
+            Log::ErrorF(
+                "Prefs: the store {} could not be read; kept {} values, moved the file "
+                "to {} and started a new one",
+                path, values.size(), aside);
             std::map<std::string, Value, std::less<>> salvaged = std::move(values);
             values.clear();
             if (TryOpen() != OpenResult::Ok) {
                 CloseDb();
                 values = std::move(salvaged);
                 degraded = true;
-                Log::ErrorF("Prefs: could not create a new store at {}; keeping values in memory "
-                            "only",
-                            path);
+                Log::ErrorF(
+                    "Prefs: could not create a new store at {}; keeping values in memory "
+                    "only",
+                    path);
                 return;
             }
             for (auto& [key, value] : salvaged) Write(key, value);
@@ -146,8 +149,8 @@ public:
 
     void Flush() override {
         if (!db) return;
-        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                           nullptr);
+        int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         // Busy means a reader holds the journal; the values are safe in it all the same.
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             Log::ErrorF("Prefs: checkpoint of {} failed: {}", path, sqlite3_errmsg(db));
@@ -167,8 +170,8 @@ private:
                         path);
             return OpenResult::Unopenable;
         }
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             Log::ErrorF("Prefs: could not open {}: {}; keeping values in memory only", path,
                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -241,8 +244,8 @@ private:
                 values[key] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 4));
                 continue;
             }
-            Log::ErrorF("Prefs: ignored the stored value of {} in {}: it is not a valid value",
-                        key, path);
+            Log::ErrorF("Prefs: ignored the stored value of {} in {}: it is not a valid value", key,
+                        path);
         }
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -354,6 +357,8 @@ PrefStore& Prefs() {
     return *store;
 }
 
-void SetPrefs(std::unique_ptr<PrefStore> store) { GlobalStore() = std::move(store); }
+void SetPrefs(std::unique_ptr<PrefStore> store) {
+    GlobalStore() = std::move(store);
+}
 
 }  // namespace engine

@@ -27,11 +27,11 @@ float OutBounce(float t) {
 }
 
 constexpr const char* NAMES[] = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",  "OutQuart",
-    "InOutQuart", "InExpo",    "OutExpo",      "InOutExpo", "InBack",    "OutBack",
-    "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
-    "InOutBounce"};
+    "Linear",     "InSine",       "OutSine",    "InOutSine", "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic",    "OutCubic",  "InOutCubic",
+    "InQuart",    "OutQuart",     "InOutQuart", "InExpo",    "OutExpo",
+    "InOutExpo",  "InBack",       "OutBack",    "InOutBack", "InElastic",
+    "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
 constexpr int NAME_COUNT = static_cast<int>(sizeof(NAMES) / sizeof(NAMES[0]));
 
 }  // namespace
@@ -40,28 +40,41 @@ float EvaluateEase(Ease ease, float t) {
     if (!(t > 0.f)) return 0.f;
     if (t >= 1.f) return 1.f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.f - std::cos(t * PI * 0.5f);
-        case Ease::OutSine: return std::sin(t * PI * 0.5f);
-        case Ease::InOutSine: return -(std::cos(PI * t) - 1.f) * 0.5f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.f - std::cos(t * PI * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * PI * 0.5f);
+        case Ease::InOutSine:
+            return -(std::cos(PI * t) - 1.f) * 0.5f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.f - (1.f - t) * (1.f - t);
         case Ease::InOutQuad:
             return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) * 0.5f;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.f - std::pow(1.f - t, 3.f);
         case Ease::InOutCubic:
             return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) * 0.5f;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1.f - std::pow(1.f - t, 4.f);
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1.f - std::pow(1.f - t, 4.f);
         case Ease::InOutQuart:
             return t < 0.5f ? 8.f * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 4.f) * 0.5f;
-        case Ease::InExpo: return std::pow(2.f, 10.f * t - 10.f);
-        case Ease::OutExpo: return 1.f - std::pow(2.f, -10.f * t);
+        case Ease::InExpo:
+            return std::pow(2.f, 10.f * t - 10.f);
+        case Ease::OutExpo:
+            return 1.f - std::pow(2.f, -10.f * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.f, 20.f * t - 10.f) * 0.5f
                             : (2.f - std::pow(2.f, -20.f * t + 10.f)) * 0.5f;
-        case Ease::InBack: return (BACK + 1.f) * t * t * t - BACK * t * t;
+        case Ease::InBack:
+            return (BACK + 1.f) * t * t * t - BACK * t * t;
         case Ease::OutBack: {
             float u = t - 1.f;
             return 1.f + (BACK + 1.f) * u * u * u + BACK * u * u;
@@ -91,8 +104,10 @@ float EvaluateEase(Ease ease, float t) {
                                  0.5f +
                              1.f;
         }
-        case Ease::InBounce: return 1.f - OutBounce(1.f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.f - OutBounce(1.f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.f - OutBounce(1.f - 2.f * t)) * 0.5f
                             : (1.f + OutBounce(2.f * t - 1.f)) * 0.5f;

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 constexpr double TINY = 1e-9;
-constexpr int64_t MAX_REPORTED_SKIPS = 1000;  // step callbacks fired for cycles skipped in one frame
+constexpr int64_t MAX_REPORTED_SKIPS =
+    1000;  // step callbacks fired for cycles skipped in one frame
 }  // namespace
 
 // ---- Tween ------------------------------------------------------------------------------------

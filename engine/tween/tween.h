@@ -165,9 +165,9 @@ protected:
 private:
     struct Part {
         double start;
-        TweenPtr tween;                  // or a callback
+        TweenPtr tween;  // or a callback
         Callback callback;
-        bool fired = false;              // callbacks: fired in the current pass
+        bool fired = false;  // callbacks: fired in the current pass
     };
     bool Accepts(const TweenPtr& tween);
     void AddPart(double start, const TweenPtr& tween);

@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-float SafeDuration(float d) { return std::isfinite(d) && d > 0.f ? d : 0.f; }
+float SafeDuration(float d) {
+    return std::isfinite(d) && d > 0.f ? d : 0.f;
+}
 
 glm::quat LookRotation(const glm::vec3& dir) {
     glm::vec3 up(0.f, 1.f, 0.f);
@@ -41,11 +43,21 @@ protected:
         if (!o) return false;
         Transform& t = o->transform();
         switch (kind) {
-            case Kind::Position: from = t.Position(); break;
-            case Kind::LocalPosition: from = t.LocalPosition(); break;
-            case Kind::Scale: from = t.LocalScale(); break;
-            case Kind::Rotation: qFrom = t.Rotation(); break;
-            case Kind::LocalRotation: qFrom = t.LocalRotation(); break;
+            case Kind::Position:
+                from = t.Position();
+                break;
+            case Kind::LocalPosition:
+                from = t.LocalPosition();
+                break;
+            case Kind::Scale:
+                from = t.LocalScale();
+                break;
+            case Kind::Rotation:
+                qFrom = t.Rotation();
+                break;
+            case Kind::LocalRotation:
+                qFrom = t.LocalRotation();
+                break;
             case Kind::LookAt: {
                 qFrom = t.Rotation();
                 glm::vec3 dir = lookPoint - t.Position();
@@ -66,12 +78,22 @@ protected:
         Transform& t = o->transform();
         float e = EasedFraction(timeline);
         switch (kind) {
-            case Kind::Position: t.SetPosition(Mix(t.Position(), e)); break;
-            case Kind::LocalPosition: t.SetLocalPosition(Mix(t.LocalPosition(), e)); break;
-            case Kind::Scale: t.SetLocalScale(Mix(t.LocalScale(), e)); break;
+            case Kind::Position:
+                t.SetPosition(Mix(t.Position(), e));
+                break;
+            case Kind::LocalPosition:
+                t.SetLocalPosition(Mix(t.LocalPosition(), e));
+                break;
+            case Kind::Scale:
+                t.SetLocalScale(Mix(t.LocalScale(), e));
+                break;
             case Kind::Rotation:
-            case Kind::LookAt: t.SetRotation(glm::slerp(qFrom, qTo, e)); break;
-            case Kind::LocalRotation: t.SetLocalRotation(glm::slerp(qFrom, qTo, e)); break;
+            case Kind::LookAt:
+                t.SetRotation(glm::slerp(qFrom, qTo, e));
+                break;
+            case Kind::LocalRotation:
+                t.SetLocalRotation(glm::slerp(qFrom, qTo, e));
+                break;
         }
     }
 
@@ -181,8 +203,8 @@ private:
 template <typename T, typename Setter = std::function<void(const T&)>>
 class ValueTween : public Tween {
 public:
-    ValueTween(std::function<T()> getter, Setter setter, const T& to,
-               float duration, ObjectRef owner)
+    ValueTween(std::function<T()> getter, Setter setter, const T& to, float duration,
+               ObjectRef owner)
         : getter(std::move(getter)), setter(std::move(setter)), to(to), duration(duration) {
         SetTarget(owner);
     }
@@ -314,16 +336,16 @@ TweenPtr Tweens::Float(std::function<float()> getter, std::function<void(float)>
         std::move(getter), std::move(setter), to, SafeDuration(d), owner));
 }
 TweenPtr Tweens::Vector3(std::function<glm::vec3()> getter,
-                         std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
-                         float d, ObjectRef owner) {
+                         std::function<void(const glm::vec3&)> setter, const glm::vec3& to, float d,
+                         ObjectRef owner) {
     return Start(Make<ValueTween<glm::vec3>>(std::move(getter), std::move(setter), to,
-                                                         SafeDuration(d), owner));
+                                             SafeDuration(d), owner));
 }
 TweenPtr Tweens::Color(std::function<glm::vec4()> getter,
                        std::function<void(const glm::vec4&)> setter, const glm::vec4& to, float d,
                        ObjectRef owner) {
     return Start(Make<ValueTween<glm::vec4>>(std::move(getter), std::move(setter), to,
-                                                         SafeDuration(d), owner));
+                                             SafeDuration(d), owner));
 }
 
 TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> callback) {
@@ -332,6 +354,8 @@ TweenPtr Tweens::DelayedCall(float seconds, std::function<void()> callback) {
     return Start(tw);
 }
 
-SequencePtr Tweens::CreateSequence() { return Start(Make<Sequence>()); }
+SequencePtr Tweens::CreateSequence() {
+    return Start(Make<Sequence>());
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ std::function<void()>& ClickSoundHook() {
 }
 }  // namespace
 
-void Button::SetClickSoundHook(std::function<void()> hook) { ClickSoundHook() = std::move(hook); }
+void Button::SetClickSoundHook(std::function<void()> hook) {
+    ClickSoundHook() = std::move(hook);
+}
 
 int Button::AddListener(Listener listener) {
     int handle = nextHandle++;
@@ -24,10 +26,13 @@ void Button::RemoveListener(int handle) {
     std::erase_if(clickListeners, [handle](const Entry& e) { return e.handle == handle; });
 }
 
-void Button::RemoveAllListeners() { clickListeners.clear(); }
+void Button::RemoveAllListeners() {
+    clickListeners.clear();
+}
 
 bool Button::AcceptsEvents() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractableInHierarchy(gameObject());
+    return interactable && IsActiveAndEnabled() &&
+           CanvasGroup::IsInteractableInHierarchy(gameObject());
 }
 
 void Button::Click() {
@@ -67,9 +72,13 @@ void Button::OnPointerUp(glm::vec2) {
         if (l) l();
 }
 
-void Button::OnPointerClick(glm::vec2) { Click(); }
+void Button::OnPointerClick(glm::vec2) {
+    Click();
+}
 
-void Button::OnPressCancelled() { Unpress(); }
+void Button::OnPressCancelled() {
+    Unpress();
+}
 
 void Button::OnDisable() {
     pressed = false;

@@ -18,9 +18,9 @@ void Graphic::AddQuad(UiDrawContext& context, const RectTransform& rect, glm::ve
     context.list->quads.push_back(std::move(q));
 }
 
-void Graphic::AddTriangle(UiDrawContext& context, const RectTransform& rect, const glm::vec2 local[3],
-                          const glm::vec2 uv[3], const std::shared_ptr<const Image>& texture,
-                          const glm::vec4& tint) {
+void Graphic::AddTriangle(UiDrawContext& context, const RectTransform& rect,
+                          const glm::vec2 local[3], const glm::vec2 uv[3],
+                          const std::shared_ptr<const Image>& texture, const glm::vec4& tint) {
     if (!context.list) return;
     DrawQuad q;
     q.texture = texture;

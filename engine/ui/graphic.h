@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/scene/component.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -41,9 +41,9 @@ protected:
                         glm::vec2 localMax, glm::vec2 uv0, glm::vec2 uv1,
                         const std::shared_ptr<const Image>& texture, const glm::vec4& tint);
     // A triangle (as a quad with its last corner repeated), for fills that are not rectangles.
-    static void AddTriangle(UiDrawContext& context, const RectTransform& rect, const glm::vec2 local[3],
-                            const glm::vec2 uv[3], const std::shared_ptr<const Image>& texture,
-                            const glm::vec4& tint);
+    static void AddTriangle(UiDrawContext& context, const RectTransform& rect,
+                            const glm::vec2 local[3], const glm::vec2 uv[3],
+                            const std::shared_ptr<const Image>& texture, const glm::vec4& tint);
 };
 
 }  // namespace engine

@@ -22,7 +22,9 @@ void HollowOut::ClearHole() {
     targetRef = ObjectRef();
 }
 
-bool HollowOut::HasHole() const { return fixedHole || (target && targetRef); }
+bool HollowOut::HasHole() const {
+    return fixedHole || (target && targetRef);
+}
 
 ClipRect HollowOut::HoleScreenRect() const {
     if (fixedHole) return hole;
@@ -50,11 +52,16 @@ void HollowOut::Populate(const RectTransform& rect, UiDrawContext& context) {
     ClipRect h = HoleScreenRect();
     // The hole in the cover's local space (the cover is not rotated).
     glm::vec2 a = rect.ScreenToLocal({h.x0, h.y1}), b = rect.ScreenToLocal({h.x1, h.y0});
-    glm::vec2 hmin = glm::clamp(glm::min(a, b), r.min, r.max), hmax = glm::clamp(glm::max(a, b), r.min, r.max);
-    AddQuad(context, rect, {r.min.x, hmax.y}, r.max, {0.f, 0.f}, {1.f, 1.f}, nullptr, color);  // above
-    AddQuad(context, rect, r.min, {r.max.x, hmin.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr, color);  // below
-    AddQuad(context, rect, {r.min.x, hmin.y}, {hmin.x, hmax.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr, color);
-    AddQuad(context, rect, {hmax.x, hmin.y}, {r.max.x, hmax.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr, color);
+    glm::vec2 hmin = glm::clamp(glm::min(a, b), r.min, r.max),
+              hmax = glm::clamp(glm::max(a, b), r.min, r.max);
+    AddQuad(context, rect, {r.min.x, hmax.y}, r.max, {0.f, 0.f}, {1.f, 1.f}, nullptr,
+            color);  // above
+    AddQuad(context, rect, r.min, {r.max.x, hmin.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr,
+            color);  // below
+    AddQuad(context, rect, {r.min.x, hmin.y}, {hmin.x, hmax.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr,
+            color);
+    AddQuad(context, rect, {hmax.x, hmin.y}, {r.max.x, hmax.y}, {0.f, 0.f}, {1.f, 1.f}, nullptr,
+            color);
 }
 
 bool HollowOut::HitTest(const RectTransform& rect, glm::vec2 screen) const {
@@ -62,7 +69,8 @@ bool HollowOut::HitTest(const RectTransform& rect, glm::vec2 screen) const {
     return !(HasHole() && HoleScreenRect().Contains(screen));
 }
 
-void WorldFollower::Follow(RectTransform& self, const UiRect& parentRect, const glm::mat3& parentToScreen) {
+void WorldFollower::Follow(RectTransform& self, const UiRect& parentRect,
+                           const glm::mat3& parentToScreen) {
     if (!project) return;
     glm::vec3 world = worldPosition;
     if (followTarget) {
@@ -73,7 +81,9 @@ void WorldFollower::Follow(RectTransform& self, const UiRect& parentRect, const 
     float det = glm::determinant(parentToScreen);
     if (det > -1e-12f && det < 1e-12f) return;
     glm::vec3 local = glm::inverse(parentToScreen) * glm::vec3(s.x, s.y, 1.f);
-    glm::vec2 anchor = parentRect.min + (self.anchorMin + (self.anchorMax - self.anchorMin) * self.pivot) * parentRect.Size();
+    glm::vec2 anchor =
+        parentRect.min +
+        (self.anchorMin + (self.anchorMax - self.anchorMin) * self.pivot) * parentRect.Size();
     glm::vec2 extra{self.transform().LocalPosition().x, self.transform().LocalPosition().y};
     self.anchoredPosition = glm::vec2(local.x, local.y) - anchor - extra + screenOffset;
 }

@@ -42,8 +42,13 @@ class WorldFollower : public Component {
 public:
     // The projection maps a world position to screen pixels (x right, y down) and a depth; a depth
     // below 0 means behind the camera, and the node is then hidden.
-    void SetProjection(std::function<glm::vec3(const glm::vec3&)> projection) { project = std::move(projection); }
-    void SetWorldPosition(const glm::vec3& position) { worldPosition = position; followTarget = ObjectRef(); }
+    void SetProjection(std::function<glm::vec3(const glm::vec3&)> projection) {
+        project = std::move(projection);
+    }
+    void SetWorldPosition(const glm::vec3& position) {
+        worldPosition = position;
+        followTarget = ObjectRef();
+    }
     void SetWorldTarget(const GameObject* target, const glm::vec3& offset = glm::vec3(0.f)) {
         followTarget = ObjectRef(target);
         worldOffset = offset;

@@ -20,14 +20,18 @@ std::vector<RectTransform*> ActiveChildren(RectTransform& self) {
 }
 
 // Child sizes come from their sizeDelta: a child of a layout group is anchored at one point.
-glm::vec2 ChildSize(const RectTransform& child) { return glm::max(child.sizeDelta, glm::vec2(0.f)); }
+glm::vec2 ChildSize(const RectTransform& child) {
+    return glm::max(child.sizeDelta, glm::vec2(0.f));
+}
 
 // Puts the child's top-left corner at (x, -y) from the group's top-left corner.
-void PlaceTopLeft(RectTransform& child, const RectTransform& self, float x, float y, glm::vec2 size) {
+void PlaceTopLeft(RectTransform& child, const RectTransform& self, float x, float y,
+                  glm::vec2 size) {
     child.anchorMin = child.anchorMax = glm::vec2(0.f, 1.f);
     child.sizeDelta = size;
     (void)self;
-    child.anchoredPosition = glm::vec2(x + child.pivot.x * size.x, -y - (1.f - child.pivot.y) * size.y);
+    child.anchoredPosition =
+        glm::vec2(x + child.pivot.x * size.x, -y - (1.f - child.pivot.y) * size.y);
 }
 
 // The sizeDelta a node needs on an axis to reach `size` given its anchors in the parent rect.
@@ -42,7 +46,8 @@ void VerticalLayoutGroup::Fit(RectTransform& self, const UiRect& parentRect) {
     if (!fitContent) return;
     auto children = ActiveChildren(self);
     float total = padding.z + padding.w;
-    for (size_t i = 0; i < children.size(); ++i) total += ChildSize(*children[i]).y + (i ? spacing : 0.f);
+    for (size_t i = 0; i < children.size(); ++i)
+        total += ChildSize(*children[i]).y + (i ? spacing : 0.f);
     self.sizeDelta.y = SizeDeltaFor(self, parentRect, 1, total);
 }
 
@@ -51,7 +56,8 @@ void VerticalLayoutGroup::Arrange(RectTransform& self) {
     glm::vec2 size = self.Size();
     float innerW = size.x - padding.x - padding.y;
     float total = 0.f;
-    for (size_t i = 0; i < children.size(); ++i) total += ChildSize(*children[i]).y + (i ? spacing : 0.f);
+    for (size_t i = 0; i < children.size(); ++i)
+        total += ChildSize(*children[i]).y + (i ? spacing : 0.f);
     float y = padding.z + glm::max(0.f, size.y - padding.z - padding.w - total) * childAlignment.y;
     for (RectTransform* c : children) {
         glm::vec2 s = ChildSize(*c);
@@ -66,7 +72,8 @@ void HorizontalLayoutGroup::Fit(RectTransform& self, const UiRect& parentRect) {
     if (!fitContent) return;
     auto children = ActiveChildren(self);
     float total = padding.x + padding.y;
-    for (size_t i = 0; i < children.size(); ++i) total += ChildSize(*children[i]).x + (i ? spacing : 0.f);
+    for (size_t i = 0; i < children.size(); ++i)
+        total += ChildSize(*children[i]).x + (i ? spacing : 0.f);
     self.sizeDelta.x = SizeDeltaFor(self, parentRect, 0, total);
 }
 
@@ -75,7 +82,8 @@ void HorizontalLayoutGroup::Arrange(RectTransform& self) {
     glm::vec2 size = self.Size();
     float innerH = size.y - padding.z - padding.w;
     float total = 0.f;
-    for (size_t i = 0; i < children.size(); ++i) total += ChildSize(*children[i]).x + (i ? spacing : 0.f);
+    for (size_t i = 0; i < children.size(); ++i)
+        total += ChildSize(*children[i]).x + (i ? spacing : 0.f);
     float x = padding.x + glm::max(0.f, size.x - padding.x - padding.y - total) * childAlignment.x;
     for (RectTransform* c : children) {
         glm::vec2 s = ChildSize(*c);
@@ -98,7 +106,8 @@ void GridLayoutGroup::Fit(RectTransform& self, const UiRect& parentRect) {
     // With a flexible column count the width must be known first: use last layout's width.
     int cols = Columns(self);
     int rows = (int(children.size()) + cols - 1) / cols;
-    float h = padding.z + padding.w + float(rows) * cellSize.y + float(glm::max(0, rows - 1)) * cellSpacing.y;
+    float h = padding.z + padding.w + float(rows) * cellSize.y +
+              float(glm::max(0, rows - 1)) * cellSpacing.y;
     self.sizeDelta.y = SizeDeltaFor(self, parentRect, 1, h);
 }
 

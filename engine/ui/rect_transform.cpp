@@ -38,7 +38,8 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
     return localRect.Contains(ScreenToLocal(screen));
 }
 
-void RectTransform::Resolve(const UiRect& parentRect, glm::vec2& pivotPosition, glm::vec2& size) const {
+void RectTransform::Resolve(const UiRect& parentRect, glm::vec2& pivotPosition,
+                            glm::vec2& size) const {
     glm::vec2 parentSize = parentRect.Size();
     glm::vec2 a0 = parentRect.min + anchorMin * parentSize;
     glm::vec2 a1 = parentRect.min + anchorMax * parentSize;

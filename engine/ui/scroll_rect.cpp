@@ -24,7 +24,8 @@ RectTransform* ScrollRect::Content() {
 RectTransform* ScrollRect::Viewport() {
     if (viewport && viewportRef) return viewport;
     Transform* t = viewportPath.empty() ? nullptr : transform().Find(viewportPath);
-    SetViewport(t ? t->gameObject().GetOrAddComponent<RectTransform>() : gameObject().GetOrAddComponent<RectTransform>());
+    SetViewport(t ? t->gameObject().GetOrAddComponent<RectTransform>()
+                  : gameObject().GetOrAddComponent<RectTransform>());
     return viewport;
 }
 
@@ -79,12 +80,16 @@ void ScrollRect::OnDrag(glm::vec2 screen) {
     float wanted = dragStartOffset + (PointerY(screen) - dragStartPointer);
     float maxOffset = MaxOffset();
     float viewSize = Viewport() ? Viewport()->Size().y : 0.f;
-    if (wanted < 0.f) wanted = RubberBand(wanted, viewSize);
-    else if (wanted > maxOffset) wanted = maxOffset + RubberBand(wanted - maxOffset, viewSize);
+    if (wanted < 0.f)
+        wanted = RubberBand(wanted, viewSize);
+    else if (wanted > maxOffset)
+        wanted = maxOffset + RubberBand(wanted - maxOffset, viewSize);
     SetOffset(wanted);
 }
 
-void ScrollRect::OnEndDrag(glm::vec2) { dragging = false; }
+void ScrollRect::OnEndDrag(glm::vec2) {
+    dragging = false;
+}
 
 void ScrollRect::Tick(float dt) {
     if (dt <= 0.f || !Content()) return;

@@ -24,12 +24,15 @@ glm::vec4 Sample(const Image& img, glm::vec2 uv) {
         float a = p[3] / 255.f;
         return glm::vec4(p[0] / 255.f * a, p[1] / 255.f * a, p[2] / 255.f * a, a);
     };
-    glm::vec4 c = glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+    glm::vec4 c = glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx),
+                           glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
     if (c.a > 0.f) c = glm::vec4(glm::vec3(c) / c.a, c.a);
     return c;
 }
 
-float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 void DrawTriangle(Image& target, const DrawQuad& q, int i0, int i1, int i2, bool secondHalf) {
     glm::vec2 a = q.v[i0].pos, b = q.v[i1].pos, c = q.v[i2].pos;
@@ -41,15 +44,17 @@ void DrawTriangle(Image& target, const DrawQuad& q, int i0, int i1, int i2, bool
     int ymin = std::max(int(std::floor(std::min({a.y, b.y, c.y}))), int(std::floor(clip.y0)));
     int ymax = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))), int(std::ceil(clip.y1)) - 1);
     // A picture whose pixels did not decode draws as its plain colour, as on the GPU.
-    const Image* tex = q.texture && !q.texture->Empty() &&
-                               q.texture->Pixels().size() >= size_t(q.texture->width) * q.texture->height * 4
-                           ? q.texture.get()
-                           : nullptr;
+    const Image* tex =
+        q.texture && !q.texture->Empty() &&
+                q.texture->Pixels().size() >= size_t(q.texture->width) * q.texture->height * 4
+            ? q.texture.get()
+            : nullptr;
     for (int y = ymin; y <= ymax; ++y) {
         for (int x = xmin; x <= xmax; ++x) {
             glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
             if (!clip.Contains(p)) continue;
-            float w0 = Cross(b, c, p) / area, w1 = Cross(c, a, p) / area, w2 = Cross(a, b, p) / area;
+            float w0 = Cross(b, c, p) / area, w1 = Cross(c, a, p) / area,
+                  w2 = Cross(a, b, p) / area;
             // Pixel centres exactly on the diagonal belong to the first triangle only, so the two
             // halves of a quad meet without a seam or a line blended twice.
             if (w0 < 0.f || w1 < 0.f || w2 < 0.f) continue;
@@ -64,7 +69,8 @@ void DrawTriangle(Image& target, const DrawQuad& q, int i0, int i1, int i2, bool
             float da = d[3] / 255.f;
             float oa = src.a + da * (1.f - src.a);
             for (int k = 0; k < 3; ++k) {
-                float v = oa > 0.f ? (src[k] * src.a + d[k] / 255.f * da * (1.f - src.a)) / oa : 0.f;
+                float v =
+                    oa > 0.f ? (src[k] * src.a + d[k] / 255.f * da * (1.f - src.a)) / oa : 0.f;
                 d[k] = uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
             }
             d[3] = uint8_t(std::lround(std::clamp(oa, 0.f, 1.f) * 255.f));
@@ -80,7 +86,8 @@ void CompositeDrawList(const DrawList& list, Image& target, const glm::vec4& cle
         target.height = list.screenHeight;
         target.pixels.assign(size_t(target.width) * target.height * 4, 0);
         for (size_t i = 0; i < target.pixels.size(); i += 4)
-            for (int k = 0; k < 4; ++k) target.pixels[i + k] = uint8_t(std::lround(clear[k] * 255.f));
+            for (int k = 0; k < 4; ++k)
+                target.pixels[i + k] = uint8_t(std::lround(clear[k] * 255.f));
     }
     for (const DrawQuad& q : list.quads) {
         DrawTriangle(target, q, 0, 1, 2, false);
@@ -91,9 +98,11 @@ void CompositeDrawList(const DrawList& list, Image& target, const glm::vec4& cle
 }
 
 bool SavePng(const Image& image, const std::string& path) {
-    if (image.Empty() || image.Pixels().size() < size_t(image.width) * image.height * 4) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.Pixels().data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (image.Empty() || image.Pixels().size() < size_t(image.width) * image.height * 4)
+        return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.Pixels().data()),
+                                                        image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::ErrorF("[ui] cannot save {}: {}", path, SDL_GetError());
         return false;
@@ -114,7 +123,8 @@ bool LoadPng(const std::string& path, Image& out) {
     out.height = c->h;
     out.pixels.resize(size_t(c->w) * c->h * 4);
     for (int y = 0; y < c->h; ++y)
-        std::copy_n(static_cast<uint8_t*>(c->pixels) + y * c->pitch, c->w * 4, &out.pixels[size_t(y) * c->w * 4]);
+        std::copy_n(static_cast<uint8_t*>(c->pixels) + y * c->pitch, c->w * 4,
+                    &out.pixels[size_t(y) * c->w * 4]);
     SDL_FreeSurface(c);
     out.id = Image::NextId();
     out.version = 1;
@@ -136,7 +146,8 @@ ImageDiff CompareImages(const Image& a, const Image& b, int tolerance, Image* di
     }
     for (size_t i = 0; i < n; ++i) {
         int m = 0;
-        for (int k = 0; k < 4; ++k) m = std::max(m, std::abs(int(a.pixels[i * 4 + k]) - int(b.pixels[i * 4 + k])));
+        for (int k = 0; k < 4; ++k)
+            m = std::max(m, std::abs(int(a.pixels[i * 4 + k]) - int(b.pixels[i * 4 + k])));
         d.maxDifference = std::max(d.maxDifference, m);
         bool differs = m > tolerance;
         if (differs) differing++;

@@ -12,7 +12,8 @@
 namespace engine {
 
 // Draws every quad of the list over the picture (sized to the list's screen when empty).
-void CompositeDrawList(const DrawList& list, Image& target, const glm::vec4& clearColor = glm::vec4(0.f, 0.f, 0.f, 1.f));
+void CompositeDrawList(const DrawList& list, Image& target,
+                       const glm::vec4& clearColor = glm::vec4(0.f, 0.f, 0.f, 1.f));
 
 // PNG files through SDL_image; false and a logged error when it fails.
 bool SavePng(const Image& image, const std::string& path);

@@ -40,7 +40,8 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
             style.effect = effect;
             style.effectColor = effectColor;
             if (effect == TextEffect::Outline) {
-                style.effectOffset = glm::ivec2(std::max(1, int(std::lround(std::fabs(effectDistance.x) * scale))), 0);
+                style.effectOffset = glm::ivec2(
+                    std::max(1, int(std::lround(std::fabs(effectDistance.x) * scale))), 0);
             } else {
                 // Shadow offsets are authored y up; pictures run y down.
                 style.effectOffset = glm::ivec2(int(std::lround(effectDistance.x * scale)),

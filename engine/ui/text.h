@@ -14,9 +14,15 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 
 enum class TextEffect { None = 0, Outline = 1, Shadow = 2 };
@@ -60,7 +66,8 @@ public:
 private:
     struct Key {
         unsigned version = ~0u;
-        float pixelSize = 0.f, maxWidth = 0.f, maxHeight = 0.f, lineSpacing = 0.f, minPixelSize = 0.f;
+        float pixelSize = 0.f, maxWidth = 0.f, maxHeight = 0.f, lineSpacing = 0.f,
+              minPixelSize = 0.f;
         glm::vec3 rgb{0.f};
         glm::vec4 effectColor{0.f};
         glm::vec2 effectDistance{0.f};

@@ -1,12 +1,12 @@
 #include "engine/ui/text_renderer.h"
 
 #include <SDL2/SDL_ttf.h>
-#include <linebreak.h>
-#include <thai/thbrk.h>
-#include <thai/thwbrk.h>
 #include <fcntl.h>
+#include <linebreak.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,22 +33,29 @@ CharClass Classify(char32_t c) {
     }
     if (c >= 0x0300 && c <= 0x036F) return CharClass::Inherit;  // combining accents
     if (c >= 0x0E00 && c <= 0x0E7F) return CharClass::Thai;
-    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+        (c >= 0xAC00 && c <= 0xD7AF))
         return CharClass::Hangul;
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF65 && c <= 0xFF9F))
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+        (c >= 0xFF65 && c <= 0xFF9F))
         return CharClass::Kana;
-    if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
-        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+    if ((c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) ||
+        (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
         (c >= 0x20000 && c <= 0x2FFFF))
         return CharClass::Han;
-    if ((c >= 0x2000 && c <= 0x206F) || (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 ||
-        (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2190 && c <= 0x21FF))
+    if ((c >= 0x2000 && c <= 0x206F) || (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 ||
+        c == 0x00F7 || (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2190 && c <= 0x21FF))
         return CharClass::Neutral;
     return CharClass::Latin;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000 || c == 0x00A0 || c == '\t'; }
-bool IsLineFeed(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == 0x3000 || c == 0x00A0 || c == '\t';
+}
+bool IsLineFeed(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
 
 struct FaceFile {
     const char* bold;
@@ -59,27 +66,38 @@ struct FaceFile {
 
 FaceFile FaceFileOf(FontFace face) {
     switch (face) {
-    case FontFace::Latin: return {"fonts/NotoSans-Bold", "fonts/NotoSans-Regular", ".ttf", 0};
-    // Noto Sans Thai rather than the looped face: the looped face of the system packages draws a
-    // tone mark over an upper vowel on top of it (ที่ would read as ที).
-    case FontFace::Thai: return {"fonts/NotoSansThai-Bold", "fonts/NotoSansThai-Regular", ".ttf", 0};
-    case FontFace::CjkJP: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 0};
-    case FontFace::CjkKR: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 1};
-    case FontFace::CjkSC: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 2};
-    case FontFace::CjkTC: return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 3};
-    case FontFace::Count: break;
+        case FontFace::Latin:
+            return {"fonts/NotoSans-Bold", "fonts/NotoSans-Regular", ".ttf", 0};
+        // Noto Sans Thai rather than the looped face: the looped face of the system packages draws
+        // a tone mark over an upper vowel on top of it (ที่ would read as ที).
+        case FontFace::Thai:
+            return {"fonts/NotoSansThai-Bold", "fonts/NotoSansThai-Regular", ".ttf", 0};
+        case FontFace::CjkJP:
+            return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 0};
+        case FontFace::CjkKR:
+            return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 1};
+        case FontFace::CjkSC:
+            return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 2};
+        case FontFace::CjkTC:
+            return {"fonts/NotoSansCJK-Bold", "fonts/NotoSansCJK-Regular", ".ttc", 3};
+        case FontFace::Count:
+            break;
     }
     return {"", "", "", 0};
 }
 
 const char* ScriptOf(FontFace face, const std::u32string& run) {
     switch (face) {
-    case FontFace::Thai: return "Thai";
-    case FontFace::CjkKR: return "Hang";
-    case FontFace::CjkJP:
-    case FontFace::CjkSC:
-    case FontFace::CjkTC: return "Hani";
-    default: break;
+        case FontFace::Thai:
+            return "Thai";
+        case FontFace::CjkKR:
+            return "Hang";
+        case FontFace::CjkJP:
+        case FontFace::CjkSC:
+        case FontFace::CjkTC:
+            return "Hani";
+        default:
+            break;
     }
     for (char32_t c : run) {
         if (c >= 0x0400 && c <= 0x052F) return "Cyrl";
@@ -107,7 +125,8 @@ void BlendCoverage(Image& image, SDL_Surface* surface, int ox, int oy, const glm
     for (int y = 0; y < s->h; ++y) {
         int ty = oy + y;
         if (ty < 0 || ty >= image.height) continue;
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             uint32_t coverage = row[x] >> 24;
             if (coverage == 0) continue;
@@ -143,13 +162,20 @@ void BlendCoverage(Image& image, SDL_Surface* surface, int ox, int oy, const glm
 
 const char* FontFaceName(FontFace face) {
     switch (face) {
-    case FontFace::Latin: return "Latin";
-    case FontFace::Thai: return "Thai";
-    case FontFace::CjkSC: return "CJK SC";
-    case FontFace::CjkTC: return "CJK TC";
-    case FontFace::CjkJP: return "CJK JP";
-    case FontFace::CjkKR: return "CJK KR";
-    case FontFace::Count: break;
+        case FontFace::Latin:
+            return "Latin";
+        case FontFace::Thai:
+            return "Thai";
+        case FontFace::CjkSC:
+            return "CJK SC";
+        case FontFace::CjkTC:
+            return "CJK TC";
+        case FontFace::CjkJP:
+            return "CJK JP";
+        case FontFace::CjkKR:
+            return "CJK KR";
+        case FontFace::Count:
+            break;
     }
     return "?";
 }
@@ -204,7 +230,7 @@ struct TextRenderer::Impl {
     ThBrk* thai = nullptr;
     bool thaiTried = false;
     std::string language = "en";
-    std::string paths[int(FontFace::Count)][2];  // [face][bold]
+    std::string paths[int(FontFace::Count)][2];              // [face][bold]
     std::map<std::string, std::unique_ptr<FontFile>> files;  // by path; outlive every open font
     std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
     // Shaped widths by (face, bold, size) and text; see MeasureRun.
@@ -234,7 +260,9 @@ TextRenderer& TextRenderer::Get() {
     return *instance;
 }
 
-TextRenderer::~TextRenderer() { CloseFonts(); }
+TextRenderer::~TextRenderer() {
+    CloseFonts();
+}
 
 TextRenderer::Impl& TextRenderer::impl() {
     if (!state) state = std::make_unique<Impl>();
@@ -242,7 +270,8 @@ TextRenderer::Impl& TextRenderer::impl() {
     if (!s.initialised) {
         s.initialised = true;
         init_linebreak();
-        if (!TTF_WasInit() && TTF_Init() != 0) Log::ErrorF("[ui] font library failed to start: {}", TTF_GetError());
+        if (!TTF_WasInit() && TTF_Init() != 0)
+            Log::ErrorF("[ui] font library failed to start: {}", TTF_GetError());
         bool all = true;
         for (int f = 0; f < int(FontFace::Count); ++f) {
             FaceFile ff = FaceFileOf(FontFace(f));
@@ -258,7 +287,9 @@ TextRenderer::Impl& TextRenderer::impl() {
     return s;
 }
 
-bool TextRenderer::Available() { return impl().available; }
+bool TextRenderer::Available() {
+    return impl().available;
+}
 
 void TextRenderer::SetLanguageHint(std::string_view language) {
     Impl& s = impl();
@@ -278,7 +309,8 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize, bool bold, int outlin
     // Best fit tries many sizes: keep the number of open faces bounded.
     if (s.fonts.size() >= 48) CloseFonts();
     const FontFile* file = s.File(path);
-    SDL_RWops* rw = file->Size() > 0 ? SDL_RWFromConstMem(file->Data(), int(file->Size())) : nullptr;
+    SDL_RWops* rw =
+        file->Size() > 0 ? SDL_RWFromConstMem(file->Data(), int(file->Size())) : nullptr;
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, FaceFileOf(face).index) : nullptr;
     if (!font) {
         Log::ErrorF("[ui] cannot open font {}: {}", path, TTF_GetError());
@@ -307,11 +339,17 @@ void TextRenderer::DropCaches() {
     state->widths.clear();
 }
 
-size_t TextRenderer::OpenFontCount() const { return state ? state->fonts.size() : 0; }
+size_t TextRenderer::OpenFontCount() const {
+    return state ? state->fonts.size() : 0;
+}
 
-int TextRenderer::FontFileOpenCount() const { return state ? state->fileOpens : 0; }
+int TextRenderer::FontFileOpenCount() const {
+    return state ? state->fileOpens : 0;
+}
 
-bool TextRenderer::ThaiDictionaryLoaded() const { return state && state->thai; }
+bool TextRenderer::ThaiDictionaryLoaded() const {
+    return state && state->thai;
+}
 
 bool TextRenderer::HasGlyph(FontFace face, char32_t codepoint, int pixelSize) {
     // Whether a face has a glyph does not depend on the size: any size already open will do.
@@ -393,19 +431,27 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
         hangul |= k == CharClass::Hangul;
     }
     FontFace cjk = FontFace::CjkSC;
-    if (kana) cjk = FontFace::CjkJP;
-    else if (hangul) cjk = FontFace::CjkKR;
-    else if (s.language == "ja" || s.language.starts_with("ja-")) cjk = FontFace::CjkJP;
-    else if (s.language == "ko" || s.language.starts_with("ko-")) cjk = FontFace::CjkKR;
-    else if (s.language == "zh-TW" || s.language == "zh-HK" || s.language == "zh-Hant") cjk = FontFace::CjkTC;
+    if (kana)
+        cjk = FontFace::CjkJP;
+    else if (hangul)
+        cjk = FontFace::CjkKR;
+    else if (s.language == "ja" || s.language.starts_with("ja-"))
+        cjk = FontFace::CjkJP;
+    else if (s.language == "ko" || s.language.starts_with("ko-"))
+        cjk = FontFace::CjkKR;
+    else if (s.language == "zh-TW" || s.language == "zh-HK" || s.language == "zh-Hant")
+        cjk = FontFace::CjkTC;
 
     auto preferred = [&](CharClass k) {
         switch (k) {
-        case CharClass::Thai: return FontFace::Thai;
-        case CharClass::Han:
-        case CharClass::Kana:
-        case CharClass::Hangul: return cjk;
-        default: return FontFace::Latin;
+            case CharClass::Thai:
+                return FontFace::Thai;
+            case CharClass::Han:
+            case CharClass::Kana:
+            case CharClass::Hangul:
+                return cjk;
+            default:
+                return FontFace::Latin;
         }
     };
     std::vector<FontFace> faces(text.size(), FontFace::Latin);
@@ -421,7 +467,8 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         CharClass k = Classify(c);
-        FontFace want = (k == CharClass::Neutral || k == CharClass::Inherit) ? current : preferred(k);
+        FontFace want =
+            (k == CharClass::Neutral || k == CharClass::Inherit) ? current : preferred(k);
         if (!IsLineFeed(c) && c != '\t' && !HasGlyph(want, c, pixelSize)) {
             const FontFace order[] = {FontFace::Latin, cjk, FontFace::Thai};
             for (FontFace f : order)
@@ -436,7 +483,8 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
     return faces;
 }
 
-std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, std::vector<bool>* mustBreak) {
+std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text,
+                                                   std::vector<bool>* mustBreak) {
     Impl& s = impl();
     size_t n = text.size();
     std::vector<bool> allowed(n, false);
@@ -463,7 +511,9 @@ std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, s
         if (!s.thaiTried) {
             s.thaiTried = true;
             s.thai = th_brk_new(nullptr);
-            if (!s.thai) Log::Error("[ui] the Thai word dictionary did not load; Thai lines break only at spaces");
+            if (!s.thai)
+                Log::Error(
+                    "[ui] the Thai word dictionary did not load; Thai lines break only at spaces");
         }
         if (!s.thai) break;
         size_t j = i;
@@ -481,7 +531,8 @@ std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text, s
     return allowed;
 }
 
-float TextRenderer::MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold) {
+float TextRenderer::MeasureRun(FontFace face, const std::u32string& text, int pixelSize,
+                               bool bold) {
     if (text.empty()) return 0.f;
     // Wrapping measures each word with and without its trailing space and again as part of its
     // line, and a label is laid out again whenever it changes: shaping a piece once is enough.
@@ -501,9 +552,11 @@ float TextRenderer::MeasureRun(FontFace face, const std::u32string& text, int pi
     return float(w);
 }
 
-TextLayout TextRenderer::LayoutAtSize(const std::u32string& text, const std::vector<FontFace>& faces,
-                                      const std::vector<bool>& allowed, const std::vector<bool>& must,
-                                      const TextStyle& style, int px) {
+TextLayout TextRenderer::LayoutAtSize(const std::u32string& text,
+                                      const std::vector<FontFace>& faces,
+                                      const std::vector<bool>& allowed,
+                                      const std::vector<bool>& must, const TextStyle& style,
+                                      int px) {
     TextLayout layout;
     layout.pixelSize = px;
     size_t n = text.size();
@@ -655,7 +708,9 @@ RenderedText TextRenderer::Render(std::string_view utf8, const TextStyle& style)
     image->version = 1;
     // The coverage is drawn when the picture is first drawn or read: a label laid out but never
     // shown (a headless run, a window closed before its first frame) costs no rasterising.
-    image->makePixels = [this, layout = out.layout, style](Image& self) { DrawLayout(self, layout, style); };
+    image->makePixels = [this, layout = out.layout, style](Image& self) {
+        DrawLayout(self, layout, style);
+    };
     out.image = std::move(image);
     return out;
 }
@@ -663,8 +718,8 @@ RenderedText TextRenderer::Render(std::string_view utf8, const TextStyle& style)
 glm::ivec4 TextRenderer::EffectPadding(const TextStyle& style) {
     int outline = style.effect == TextEffect::Outline ? std::max(0, style.effectOffset.x) : 0;
     glm::ivec2 shadow = style.effect == TextEffect::Shadow ? style.effectOffset : glm::ivec2(0);
-    return {outline + std::max(0, -shadow.x), outline + std::max(0, -shadow.y), outline + std::max(0, shadow.x),
-            outline + std::max(0, shadow.y)};
+    return {outline + std::max(0, -shadow.x), outline + std::max(0, -shadow.y),
+            outline + std::max(0, shadow.x), outline + std::max(0, shadow.y)};
 }
 
 void TextRenderer::DrawLayout(Image& image, const TextLayout& layout, const TextStyle& style) {
@@ -701,8 +756,10 @@ void TextRenderer::DrawLayout(Image& image, const TextLayout& layout, const Text
                 }
                 TTF_SetFontScriptName(font, script);
                 SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf.c_str(), white);
-                if (effectPass) BlendCoverage(image, s, x + shadow.x, y + shadow.y, style.effectColor);
-                else BlendCoverage(image, s, x, y, glm::vec4(style.color, 1.f));
+                if (effectPass)
+                    BlendCoverage(image, s, x + shadow.x, y + shadow.y, style.effectColor);
+                else
+                    BlendCoverage(image, s, x, y, glm::vec4(style.color, 1.f));
                 if (s) SDL_FreeSurface(s);
             }
         }

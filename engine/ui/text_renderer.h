@@ -3,9 +3,9 @@
 //
 // - Fonts: Noto Sans for Latin, Cyrillic and Vietnamese; Noto Sans Thai for Thai (it stacks
 //   tone marks over upper vowels); Noto Sans CJK for Chinese, Japanese and Korean (one face per
-//   language: a Han character looks different in each). Each character goes to the face of its script; spaces, digits and
-//   punctuation stay with the face around them when it has them. A character no face has falls
-//   back along the list, so one label can mix scripts.
+//   language: a Han character looks different in each). Each character goes to the face of its
+//   script; spaces, digits and punctuation stay with the face around them when it has them. A
+//   character no face has falls back along the list, so one label can mix scripts.
 // - Shaping: SDL_ttf with HarfBuzz, told the script of every run, so Thai vowel and tone marks
 //   stack on their consonants and Vietnamese diacritics sit right.
 // - Line breaks: the Unicode line breaking rules (libunibreak), plus word boundaries from a
@@ -95,7 +95,8 @@ public:
     std::vector<FontFace> AssignFaces(const std::u32string& text, int pixelSize = 32);
     // Break opportunities: result[i] is true when a line may end after character i.
     // mustBreak[i] (optional) is set where the line has to end (a line feed).
-    std::vector<bool> BreakOpportunities(const std::u32string& text, std::vector<bool>* mustBreak = nullptr);
+    std::vector<bool> BreakOpportunities(const std::u32string& text,
+                                         std::vector<bool>* mustBreak = nullptr);
     // Lines, runs and sizes, without drawing.
     TextLayout Layout(std::string_view utf8, const TextStyle& style);
     RenderedText Render(std::string_view utf8, const TextStyle& style);

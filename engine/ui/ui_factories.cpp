@@ -25,7 +25,9 @@ bool ParseHexColor(const std::string& text, glm::vec4& out) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     unsigned long v = std::stoul(s, nullptr, 16);
     if (s.size() == 6) v = (v << 8) | 0xFF;
-    out = glm::vec4(float((v >> 24) & 0xFF), float((v >> 16) & 0xFF), float((v >> 8) & 0xFF), float(v & 0xFF)) / 255.f;
+    out = glm::vec4(float((v >> 24) & 0xFF), float((v >> 16) & 0xFF), float((v >> 8) & 0xFF),
+                    float(v & 0xFF)) /
+          255.f;
     return true;
 }
 
@@ -39,8 +41,10 @@ glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& f
         glm::vec4 c(1.f);
         bool ok = true;
         for (size_t i = 0; i < it->size(); ++i) {
-            if (!(*it)[i].is_number()) ok = false;
-            else c[int(i)] = (*it)[i].get<float>();
+            if (!(*it)[i].is_number())
+                ok = false;
+            else
+                c[int(i)] = (*it)[i].get<float>();
         }
         if (ok) return c;
     }
@@ -51,7 +55,8 @@ glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& f
 namespace {
 
 template <int N>
-glm::vec<N, float> JsonVec(const nlohmann::json& j, const char* key, const glm::vec<N, float>& fallback) {
+glm::vec<N, float> JsonVec(const nlohmann::json& j, const char* key,
+                           const glm::vec<N, float>& fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (it->is_array() && it->size() == size_t(N)) {
@@ -88,8 +93,9 @@ E JsonEnum(const nlohmann::json& j, const char* key, E fallback, const char* con
 
 const char* const IMAGE_TYPES[] = {"Simple", "Sliced", "Filled"};
 const char* const FILL_METHODS[] = {"Horizontal", "Vertical", "Radial360"};
-const char* const ANCHORS[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                               "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const ANCHORS[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                               "MiddleLeft", "MiddleCenter", "MiddleRight",
+                               "LowerLeft",  "LowerCenter",  "LowerRight"};
 const char* const EFFECTS[] = {"None", "Outline", "Shadow"};
 
 void ReadLayoutGroup(LayoutGroup& g, const nlohmann::json& b) {
@@ -102,8 +108,12 @@ void ReadLayoutGroup(LayoutGroup& g, const nlohmann::json& b) {
 
 }  // namespace
 
-glm::vec2 JsonVec2(const nlohmann::json& j, const char* key, const glm::vec2& fallback) { return JsonVec<2>(j, key, fallback); }
-glm::vec4 JsonVec4(const nlohmann::json& j, const char* key, const glm::vec4& fallback) { return JsonVec<4>(j, key, fallback); }
+glm::vec2 JsonVec2(const nlohmann::json& j, const char* key, const glm::vec2& fallback) {
+    return JsonVec<2>(j, key, fallback);
+}
+glm::vec4 JsonVec4(const nlohmann::json& j, const char* key, const glm::vec4& fallback) {
+    return JsonVec<4>(j, key, fallback);
+}
 
 void RegisterUiComponentFactories() {
     ComponentFactories::Register("RectTransform", [](GameObject& go, const nlohmann::json& b) {
@@ -111,10 +121,12 @@ void RegisterUiComponentFactories() {
         if (JsonBool(b, "stretch", false)) rt->SetStretch();
         rt->anchorMin = JsonVec2(b, "anchorMin", rt->anchorMin);
         rt->anchorMax = JsonVec2(b, "anchorMax", rt->anchorMax);
-        if (b.contains("anchor")) rt->anchorMin = rt->anchorMax = JsonVec2(b, "anchor", rt->anchorMin);
+        if (b.contains("anchor"))
+            rt->anchorMin = rt->anchorMax = JsonVec2(b, "anchor", rt->anchorMin);
         rt->pivot = JsonVec2(b, "pivot", rt->pivot);
         rt->sizeDelta = JsonVec2(b, "size", JsonVec2(b, "sizeDelta", rt->sizeDelta));
-        rt->anchoredPosition = JsonVec2(b, "position", JsonVec2(b, "anchoredPosition", rt->anchoredPosition));
+        rt->anchoredPosition =
+            JsonVec2(b, "position", JsonVec2(b, "anchoredPosition", rt->anchoredPosition));
     });
     ComponentFactories::Register("Canvas", [](GameObject& go, const nlohmann::json& b) {
         auto* c = go.GetOrAddComponent<Canvas>();
@@ -127,14 +139,17 @@ void RegisterUiComponentFactories() {
         std::string sprite = JsonString(b, "sprite", "");
         if (!sprite.empty()) {
             auto slash = sprite.find('/');
-            if (slash == std::string::npos) img->SetSprite("UI", sprite);
-            else img->SetSprite(sprite.substr(0, slash), sprite.substr(slash + 1));
+            if (slash == std::string::npos)
+                img->SetSprite("UI", sprite);
+            else
+                img->SetSprite(sprite.substr(0, slash), sprite.substr(slash + 1));
         }
         img->color = JsonColor(b, "color", img->color);
         // "type" names the block itself, so the image kind has its own field.
         img->type = JsonEnum(b, "imageType", img->type, IMAGE_TYPES);
         img->border = JsonVec4(b, "border", img->border);
-        img->pixelsPerUnitMultiplier = JsonFloat(b, "pixelsPerUnitMultiplier", img->pixelsPerUnitMultiplier);
+        img->pixelsPerUnitMultiplier =
+            JsonFloat(b, "pixelsPerUnitMultiplier", img->pixelsPerUnitMultiplier);
         img->fillMethod = JsonEnum(b, "fillMethod", img->fillMethod, FILL_METHODS);
         img->fillOrigin = JsonInt(b, "fillOrigin", img->fillOrigin);
         img->fillClockwise = JsonBool(b, "fillClockwise", img->fillClockwise);
@@ -187,12 +202,14 @@ void RegisterUiComponentFactories() {
         s->decelerationRate = JsonFloat(b, "decelerationRate", s->decelerationRate);
         s->elasticity = JsonFloat(b, "elasticity", s->elasticity);
     });
-    ComponentFactories::Register("VerticalLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
-        ReadLayoutGroup(*go.AddComponent<VerticalLayoutGroup>(), b);
-    });
-    ComponentFactories::Register("HorizontalLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
-        ReadLayoutGroup(*go.AddComponent<HorizontalLayoutGroup>(), b);
-    });
+    ComponentFactories::Register("VerticalLayoutGroup",
+                                 [](GameObject& go, const nlohmann::json& b) {
+                                     ReadLayoutGroup(*go.AddComponent<VerticalLayoutGroup>(), b);
+                                 });
+    ComponentFactories::Register("HorizontalLayoutGroup",
+                                 [](GameObject& go, const nlohmann::json& b) {
+                                     ReadLayoutGroup(*go.AddComponent<HorizontalLayoutGroup>(), b);
+                                 });
     ComponentFactories::Register("GridLayoutGroup", [](GameObject& go, const nlohmann::json& b) {
         auto* g = go.AddComponent<GridLayoutGroup>();
         ReadLayoutGroup(*g, b);

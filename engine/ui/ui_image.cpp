@@ -29,7 +29,8 @@ bool UiImage::SetSprite(std::string_view atlas, std::string_view name) {
 void UiImage::SetNativeSize() {
     if (!sprite || sprite->Empty()) return;
     if (auto* rt = gameObject().GetComponent<RectTransform>())
-        rt->sizeDelta = glm::vec2(float(sprite->width), float(sprite->height)) / pixelsPerUnitMultiplier;
+        rt->sizeDelta =
+            glm::vec2(float(sprite->width), float(sprite->height)) / pixelsPerUnitMultiplier;
 }
 
 void UiImage::Populate(const RectTransform& rect, UiDrawContext& context) {
@@ -48,30 +49,32 @@ void UiImage::Populate(const RectTransform& rect, UiDrawContext& context) {
         }
     }
     switch (type) {
-    case ImageType::Simple: {
-        glm::vec2 uv0{0.f, 0.f}, uv1{1.f, 1.f};
-        glm::vec2 size = r.Size();
-        if (envelopeAspect && sprite && !sprite->Empty() && size.x > 0.f && size.y > 0.f) {
-            float spriteAspect = float(sprite->width) / float(sprite->height);
-            float rectAspect = size.x / size.y;
-            glm::vec2 keep = glm::clamp(envelopeAnchor, glm::vec2(0.f), glm::vec2(1.f));
-            if (rectAspect > spriteAspect) {  // wider than the sprite: cut from its top and bottom
-                float shown = spriteAspect / rectAspect;
-                uv0.y = (1.f - shown) * (1.f - keep.y);  // v runs down
-                uv1.y = uv0.y + shown;
-            } else {  // taller: cut from its sides
-                float shown = rectAspect / spriteAspect;
-                uv0.x = (1.f - shown) * keep.x;
-                uv1.x = uv0.x + shown;
+        case ImageType::Simple: {
+            glm::vec2 uv0{0.f, 0.f}, uv1{1.f, 1.f};
+            glm::vec2 size = r.Size();
+            if (envelopeAspect && sprite && !sprite->Empty() && size.x > 0.f && size.y > 0.f) {
+                float spriteAspect = float(sprite->width) / float(sprite->height);
+                float rectAspect = size.x / size.y;
+                glm::vec2 keep = glm::clamp(envelopeAnchor, glm::vec2(0.f), glm::vec2(1.f));
+                if (rectAspect >
+                    spriteAspect) {  // wider than the sprite: cut from its top and bottom
+                    float shown = spriteAspect / rectAspect;
+                    uv0.y = (1.f - shown) * (1.f - keep.y);  // v runs down
+                    uv1.y = uv0.y + shown;
+                } else {  // taller: cut from its sides
+                    float shown = rectAspect / spriteAspect;
+                    uv0.x = (1.f - shown) * keep.x;
+                    uv1.x = uv0.x + shown;
+                }
             }
+            AddQuad(context, rect, r.min, r.max, uv0, uv1, sprite, color);
+            return;
         }
-        AddQuad(context, rect, r.min, r.max, uv0, uv1, sprite, color);
-        return;
-    }
-    case ImageType::Sliced:
-        PopulateSliced(rect, context, r);
-        return;
-    case ImageType::Filled: break;
+        case ImageType::Sliced:
+            PopulateSliced(rect, context, r);
+            return;
+        case ImageType::Filled:
+            break;
     }
     float f = glm::clamp(fillAmount, 0.f, 1.f);
     if (f <= 0.f) return;
@@ -137,10 +140,18 @@ void UiImage::PopulateRadial(const RectTransform& rect, UiDrawContext& context, 
     // Angles in a unit square centred on 0, measured counter-clockwise from +x.
     float start = 0.f;
     switch (fillOrigin) {
-    case 0: start = -PI / 2.f; break;  // bottom
-    case 1: start = 0.f; break;        // right
-    case 2: start = PI / 2.f; break;   // top
-    default: start = PI; break;        // left
+        case 0:
+            start = -PI / 2.f;
+            break;  // bottom
+        case 1:
+            start = 0.f;
+            break;  // right
+        case 2:
+            start = PI / 2.f;
+            break;  // top
+        default:
+            start = PI;
+            break;  // left
     }
     float sweep = f * 2.f * PI * (fillClockwise ? -1.f : 1.f);
     auto pointAt = [](float a) {

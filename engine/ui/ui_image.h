@@ -13,7 +13,8 @@ namespace engine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
-// Horizontal: Left 0 / Right 1. Vertical: Bottom 0 / Top 1. Radial: Bottom 0, Right 1, Top 2, Left 3.
+// Horizontal: Left 0 / Right 1. Vertical: Bottom 0 / Top 1. Radial: Bottom 0, Right 1, Top 2,
+// Left 3.
 enum class FillOrigin { Start = 0, End = 1, Top = 2, Left = 3 };
 
 class UiImage : public Graphic {

@@ -52,7 +52,9 @@ UiSystem& UiSystem::Get() {
     return *instance;
 }
 
-void UiSystem::SetScreenSize(int width, int height) { screen = glm::ivec2(std::max(1, width), std::max(1, height)); }
+void UiSystem::SetScreenSize(int width, int height) {
+    screen = glm::ivec2(std::max(1, width), std::max(1, height));
+}
 
 void UiSystem::Reset() {
     entries.clear();
@@ -67,15 +69,18 @@ void UiSystem::Update(float unscaledDt) {
         if (s->IsActiveAndEnabled()) s->Tick(unscaledDt);
 }
 
-void UiSystem::ForceLayout() { Layout(); }
+void UiSystem::ForceLayout() {
+    Layout();
+}
 
 void UiSystem::Layout() {
     entries.clear();
     std::vector<Canvas*> roots;
     for (Canvas* c : Scene::Get().FindComponents<Canvas>())
         if (c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     glm::vec2 size(screen);
     for (Canvas* canvas : roots) {
         float s = canvas->ScaleFactorFor(size);
@@ -111,8 +116,8 @@ void UiSystem::Layout() {
     }
 }
 
-void UiSystem::LayoutNode(Transform& node, const UiRect& parentRect, const glm::mat3& parentToScreen,
-                          LayoutState state) {
+void UiSystem::LayoutNode(Transform& node, const UiRect& parentRect,
+                          const glm::mat3& parentToScreen, LayoutState state) {
     GameObject& go = node.gameObject();
     if (!go.ActiveSelf() || go.PendingDestroy()) return;
     RectTransform* rt = go.GetOrAddComponent<RectTransform>();
@@ -139,10 +144,10 @@ void UiSystem::LayoutNode(Transform& node, const UiRect& parentRect, const glm::
         hidden = follower->IsBehindCamera();
     if (!hidden) {
         if (Graphic* g = go.GetComponent<Graphic>(); g && g->Enabled())
-            entries.push_back({g, rt, ObjectRef(&go), state.clip, state.alpha, state.canvasScale, state.blocks});
+            entries.push_back(
+                {g, rt, ObjectRef(&go), state.clip, state.alpha, state.canvasScale, state.blocks});
     }
-    if (go.GetComponent<RectMask2D>())
-        state.clip = state.clip.Intersect(ScreenBounds(*rt));
+    if (go.GetComponent<RectMask2D>()) state.clip = state.clip.Intersect(ScreenBounds(*rt));
     if (hidden) return;
     std::vector<Transform*> children = node.Children();
     std::stable_sort(children.begin(), children.end(), [](Transform* a, Transform* b) {
@@ -174,7 +179,9 @@ void UiSystem::BuildDrawList(DrawList& out) {
     }
 }
 
-Graphic* UiSystem::Raycast(glm::vec2 p) const { return RaycastWithin(p, nullptr); }
+Graphic* UiSystem::Raycast(glm::vec2 p) const {
+    return RaycastWithin(p, nullptr);
+}
 
 Graphic* UiSystem::RaycastWithin(glm::vec2 p, const Transform* root) const {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -192,7 +199,8 @@ PointerTarget* UiSystem::FindTarget(const Graphic* hit, bool press) const {
     for (Transform* t = &hit->transform(); t; t = t->Parent()) {
         // One pointer target per node (a button or a scroll view).
         PointerTarget* target = t->gameObject().GetComponent<PointerTarget>();
-        if (target && target->Enabled() && (press ? target->HandlesPress() : target->HandlesDrag())) return target;
+        if (target && target->Enabled() && (press ? target->HandlesPress() : target->HandlesDrag()))
+            return target;
     }
     return nullptr;
 }

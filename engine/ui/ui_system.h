@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "engine/scene/game_object.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -75,8 +75,8 @@ private:
         float canvasScale = 1.f;
     };
     void Layout();
-    void LayoutNode(Transform& node, const struct UiRect& parentRect, const glm::mat3& parentToScreen,
-                    LayoutState state);
+    void LayoutNode(Transform& node, const struct UiRect& parentRect,
+                    const glm::mat3& parentToScreen, LayoutState state);
     PointerTarget* FindTarget(const Graphic* hit, bool press) const;
 
     glm::ivec2 screen{1080, 1920};

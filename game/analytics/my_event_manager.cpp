@@ -38,15 +38,20 @@ void MyEventManager::OnTrackLevel(const MsgArgs& args) {
     }
 }
 
-void MyEventManager::OnTrackLevelSchedule(const MsgArgs& args) { TrackLevelSchedule(MsgArg<int>(args, 0)); }
+void MyEventManager::OnTrackLevelSchedule(const MsgArgs& args) {
+    TrackLevelSchedule(MsgArg<int>(args, 0));
+}
 
-std::string MyEventManager::PlainForm(int level, int subLv) { return fmt::format("{0}-{1}", level, subLv); }
+std::string MyEventManager::PlainForm(int level, int subLv) {
+    return fmt::format("{0}-{1}", level, subLv);
+}
 
 std::string MyEventManager::LoopForm(int randomLv, int randomSubLv, int subLv) {
     return fmt::format("{0}-{1}-{2}", randomLv, randomSubLv, subLv);
 }
 
-void MyEventManager::LevelEnterHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound) {
+void MyEventManager::LevelEnterHandleAll(int level, int subLv, int randomLv, int randomSubLv,
+                                         int loopRound) {
     const std::string plain = PlainForm(level, subLv);
     const std::string l = std::to_string(level), s = std::to_string(subLv);
     if (loopRound <= 0) {
@@ -59,7 +64,8 @@ void MyEventManager::LevelEnterHandleAll(int level, int subLv, int randomLv, int
     }
 }
 
-void MyEventManager::LevelSuccessHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound) {
+void MyEventManager::LevelSuccessHandleAll(int level, int subLv, int randomLv, int randomSubLv,
+                                           int loopRound) {
     const std::string plain = PlainForm(level, subLv);
     const std::string l = std::to_string(level), s = std::to_string(subLv);
     if (loopRound <= 0) {
@@ -68,12 +74,13 @@ void MyEventManager::LevelSuccessHandleAll(int level, int subLv, int randomLv, i
     } else {
         const std::string loop = LoopForm(randomLv, randomSubLv, subLv);
         Design("v3LevelSuccessLoop", {loop, plain});
-        if (CheckIsFirst(LEVEL_SUCCESS_LOOP, l, s)) Design("v3LevelSuccessFirstLoop", {loop, plain});
+        if (CheckIsFirst(LEVEL_SUCCESS_LOOP, l, s))
+            Design("v3LevelSuccessFirstLoop", {loop, plain});
     }
 }
 
-void MyEventManager::LevelFailedHandle(int level, int subLv, int failNum, int randomLv, int randomSubLv,
-                                       int loopRound) {
+void MyEventManager::LevelFailedHandle(int level, int subLv, int failNum, int randomLv,
+                                       int randomSubLv, int loopRound) {
     const std::string plain = PlainForm(level, subLv);
     if (loopRound <= 0)
         Design("v3LevelFailed", {plain, failNum});
@@ -81,8 +88,8 @@ void MyEventManager::LevelFailedHandle(int level, int subLv, int failNum, int ra
         Design("v3LevelFailedLoop", {LoopForm(randomLv, randomSubLv, subLv), failNum, plain});
 }
 
-void MyEventManager::LevelADRewardHandle(int level, int subLv, const std::string& adType, int randomLv,
-                                         int randomSubLv, int loopRound) {
+void MyEventManager::LevelADRewardHandle(int level, int subLv, const std::string& adType,
+                                         int randomLv, int randomSubLv, int loopRound) {
     const std::string plain = PlainForm(level, subLv);
     if (loopRound <= 0)
         Design("v3LevelADReward", {plain, adType});
@@ -108,7 +115,8 @@ void MyEventManager::LevelIapHandle(int level, int subLv, const std::string& iap
         Design("v3LevelIapLoop", {LoopForm(randomLv, randomSubLv, subLv), iapType, plain});
 }
 
-void MyEventManager::LevelQuitHandle(int level, int subLv, int randomLv, int randomSubLv, int loopRound) {
+void MyEventManager::LevelQuitHandle(int level, int subLv, int randomLv, int randomSubLv,
+                                     int loopRound) {
     const std::string plain = PlainForm(level, subLv);
     if (loopRound <= 0)
         Design("v3LevelQuit", {plain});
@@ -121,14 +129,16 @@ void MyEventManager::TrackLevelSchedule(int level) {
         SDKBundle::TrackAttributionEvent(fmt::format("level_{0}", level));
 }
 
-void MyEventManager::TrackCustomEvent(const std::string& name, const std::map<std::string, EventValue>& values) {
+void MyEventManager::TrackCustomEvent(const std::string& name,
+                                      const std::map<std::string, EventValue>& values) {
     std::vector<EventValue> ordered;
     ordered.reserve(values.size());
     for (const auto& [key, value] : values) ordered.push_back(value);
     SDKBundle::TrackCustomEvent(name, ordered);
 }
 
-bool MyEventManager::CheckIsFirst(const std::string& dataKey, const std::string& level, const std::string& subLv) {
+bool MyEventManager::CheckIsFirst(const std::string& dataKey, const std::string& level,
+                                  const std::string& subLv) {
     std::vector<std::string> list = LocalSave::GetList<std::string>(dataKey);
     if (list.empty()) {
         list.push_back(level);

@@ -30,13 +30,14 @@ public:
 
     void LevelEnterHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound);
     void LevelSuccessHandleAll(int level, int subLv, int randomLv, int randomSubLv, int loopRound);
-    void LevelFailedHandle(int level, int subLv, int failNum, int randomLv, int randomSubLv, int loopRound);
-    void LevelADRewardHandle(int level, int subLv, const std::string& adType, int randomLv, int randomSubLv,
-                             int loopRound);
-    void LevelCoinUseHandle(int level, int subLv, const std::string& type, int randomLv, int randomSubLv,
-                            int loopRound);
-    void LevelIapHandle(int level, int subLv, const std::string& iapType, int randomLv, int randomSubLv,
-                        int loopRound);
+    void LevelFailedHandle(int level, int subLv, int failNum, int randomLv, int randomSubLv,
+                           int loopRound);
+    void LevelADRewardHandle(int level, int subLv, const std::string& adType, int randomLv,
+                             int randomSubLv, int loopRound);
+    void LevelCoinUseHandle(int level, int subLv, const std::string& type, int randomLv,
+                            int randomSubLv, int loopRound);
+    void LevelIapHandle(int level, int subLv, const std::string& iapType, int randomLv,
+                        int randomSubLv, int loopRound);
     void LevelQuitHandle(int level, int subLv, int randomLv, int randomSubLv, int loopRound);
 
     void TrackGameStarted(const std::string& level) { SDKBundle::OnGameStarted(level); }
@@ -51,7 +52,8 @@ public:
     void TrackCustomEvent(const std::string& name, const std::map<std::string, EventValue>& values);
 
     // True the first time `subLv` of `level` is reported under `dataKey` (and remembers it).
-    bool CheckIsFirst(const std::string& dataKey, const std::string& level, const std::string& subLv);
+    bool CheckIsFirst(const std::string& dataKey, const std::string& level,
+                      const std::string& subLv);
 
     static std::string PlainForm(int level, int subLv);
     static std::string LoopForm(int randomLv, int randomSubLv, int subLv);

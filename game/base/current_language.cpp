@@ -5,8 +5,12 @@ namespace {
 SystemLanguage current = SystemLanguage::English;
 }  // namespace
 
-SystemLanguage CurrentLanguage() { return current; }
+SystemLanguage CurrentLanguage() {
+    return current;
+}
 
-void SetCurrentLanguage(SystemLanguage language) { current = language; }
+void SetCurrentLanguage(SystemLanguage language) {
+    current = language;
+}
 
 }  // namespace kerbside

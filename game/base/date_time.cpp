@@ -49,7 +49,9 @@ std::function<DateTime()>& NowOverride() {
 
 bool ReadNumber(std::string_view& s, int& out, int maxDigits) {
     size_t n = 0;
-    while (n < s.size() && n < static_cast<size_t>(maxDigits) && std::isdigit(static_cast<unsigned char>(s[n]))) n++;
+    while (n < s.size() && n < static_cast<size_t>(maxDigits) &&
+           std::isdigit(static_cast<unsigned char>(s[n])))
+        n++;
     if (n == 0) return false;
     std::from_chars(s.data(), s.data() + n, out);
     s.remove_prefix(n);
@@ -79,20 +81,26 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     return DateTime(days * 86400 + hour * 3600 + minute * 60 + second);
 }
 
-DateTime DateTime::FromUnixSeconds(int64_t s) { return DateTime(kUnixEpochDays * 86400 + s); }
+DateTime DateTime::FromUnixSeconds(int64_t s) {
+    return DateTime(kUnixEpochDays * 86400 + s);
+}
 
 DateTime DateTime::Now() {
     if (NowOverride()) return NowOverride()();
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     std::min(local.tm_sec, 59));
+    return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                     local.tm_min, std::min(local.tm_sec, 59));
 }
 
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
-void DateTime::SetNowOverride(std::function<DateTime()> now) { NowOverride() = std::move(now); }
+void DateTime::SetNowOverride(std::function<DateTime()> now) {
+    NowOverride() = std::move(now);
+}
 
 int DateTime::Year() const {
     int y, m, d;
@@ -109,18 +117,29 @@ int DateTime::Day() const {
     CivilFromDays(seconds / 86400, y, m, d);
     return d;
 }
-int DateTime::Hour() const { return static_cast<int>(seconds % 86400 / 3600); }
-int DateTime::Minute() const { return static_cast<int>(seconds % 3600 / 60); }
-int DateTime::Second() const { return static_cast<int>(seconds % 60); }
-DateTime DateTime::Date() const { return DateTime(seconds - seconds % 86400); }
-int64_t DateTime::UnixSeconds() const { return seconds - kUnixEpochDays * 86400; }
+int DateTime::Hour() const {
+    return static_cast<int>(seconds % 86400 / 3600);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(seconds % 3600 / 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(seconds % 60);
+}
+DateTime DateTime::Date() const {
+    return DateTime(seconds - seconds % 86400);
+}
+int64_t DateTime::UnixSeconds() const {
+    return seconds - kUnixEpochDays * 86400;
+}
 
 std::string DateTime::ToEnUsText() const {
     int y, m, d;
     CivilFromDays(seconds / 86400, y, m, d);
     int h = Hour();
     int h12 = h % 12 == 0 ? 12 : h % 12;
-    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", m, d, y, h12, Minute(), Second(), h < 12 ? "AM" : "PM");
+    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", m, d, y, h12, Minute(), Second(),
+                       h < 12 ? "AM" : "PM");
 }
 
 std::optional<DateTime> DateTime::ParseEnUs(std::string_view s) {
@@ -129,12 +148,15 @@ std::optional<DateTime> DateTime::ParseEnUs(std::string_view s) {
     if (!ReadNumber(s, month, 2) || !Expect(s, '/') || !ReadNumber(s, day, 2) || !Expect(s, '/') ||
         !ReadNumber(s, year, 4))
         return std::nullopt;
-    if (month < 1 || month > 12 || year < 1 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+    if (month < 1 || month > 12 || year < 1 || day < 1 || day > DaysInMonth(year, month))
+        return std::nullopt;
     SkipSpaces(s);
     if (s.empty()) return FromParts(year, month, day);
     int hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(s, hour, 2) || !Expect(s, ':') || !ReadNumber(s, minute, 2)) return std::nullopt;
-    if (!s.empty() && s.front() == ':' && (s.remove_prefix(1), !ReadNumber(s, second, 2))) return std::nullopt;
+    if (!ReadNumber(s, hour, 2) || !Expect(s, ':') || !ReadNumber(s, minute, 2))
+        return std::nullopt;
+    if (!s.empty() && s.front() == ':' && (s.remove_prefix(1), !ReadNumber(s, second, 2)))
+        return std::nullopt;
     SkipSpaces(s);
     if (s.size() < 2) return std::nullopt;
     char a = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));

@@ -15,7 +15,8 @@ class DateTime {
 public:
     DateTime() = default;  // 1/1/0001 12:00:00 AM
     // Out-of-range parts are clamped to the nearest valid value.
-    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
+                              int second = 0);
     // Seconds since 1970-01-01 00:00:00 of the same calendar (no zone conversion).
     static DateTime FromUnixSeconds(int64_t seconds);
 
@@ -39,7 +40,9 @@ public:
     // Seconds from `other` to this (negative when this is earlier).
     int64_t SecondsSince(const DateTime& other) const { return seconds - other.seconds; }
     // Whole days from `other` to this, truncated toward zero.
-    int WholeDaysSince(const DateTime& other) const { return static_cast<int>(SecondsSince(other) / 86400); }
+    int WholeDaysSince(const DateTime& other) const {
+        return static_cast<int>(SecondsSince(other) / 86400);
+    }
     int64_t UnixSeconds() const;
 
     // "12/22/2026 8:05:09 PM".

@@ -9,10 +9,13 @@ GameStateMgr::EnterHook& GameStateMgr::Hook() {
     return hook;
 }
 
-void GameStateMgr::SetEnterHook(EnterHook hook) { Hook() = std::move(hook); }
+void GameStateMgr::SetEnterHook(EnterHook hook) {
+    Hook() = std::move(hook);
+}
 
 void GameStateMgr::SwitchState(GameState state) {
-    if (state == curState) engine::Log::ErrorF("The Same State, Please Check Code:{0}", EnumName(state));
+    if (state == curState)
+        engine::Log::ErrorF("The Same State, Please Check Code:{0}", EnumName(state));
     preState = curState;
     curState = state;
     engine::Log::InfoF("GameStateMgr: {} -> {}", EnumName(preState), EnumName(curState));

@@ -16,7 +16,8 @@ std::string LastPiece(std::string_view path) {
 
 }  // namespace
 
-void LocalAssetMgr::Load_RefData(std::string_view name, const std::function<void(const TextAsset*)>& callback) {
+void LocalAssetMgr::Load_RefData(std::string_view name,
+                                 const std::function<void(const TextAsset*)>& callback) {
     std::string path = Join(basic_refdata, name);
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text) {
@@ -56,7 +57,8 @@ std::shared_ptr<const engine::SceneTemplate> LocalAssetMgr::Load_UIPrefab(std::s
     return t;
 }
 
-std::shared_ptr<const engine::Image> LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name) {
+std::shared_ptr<const engine::Image> LocalAssetMgr::Load_UISprite(std::string_view pack,
+                                                                  std::string_view name) {
     std::string path = "Atlas/" + std::string(pack) + "/" + std::string(name);
     auto image = engine::Resources::LoadImage(path);
     if (!image) engine::Log::Error("Load_UISprite: sprite = " + path + ", failed!");

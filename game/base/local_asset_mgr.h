@@ -43,7 +43,8 @@ public:
     // "ui/Prefab/" + name.
     std::shared_ptr<const engine::SceneTemplate> Load_UIPrefab(std::string_view name);
     // "Atlas/{pack}/{name}".
-    std::shared_ptr<const engine::Image> Load_UISprite(std::string_view pack, std::string_view name);
+    std::shared_ptr<const engine::Image> Load_UISprite(std::string_view pack,
+                                                       std::string_view name);
     // "Sound/" + name: the audio file's path for the audio device, empty when missing.
     std::string Load_Music(std::string_view name);
 
@@ -60,7 +61,8 @@ public:
             if (!t) LogAssetMissing(full);
             return t;
         } else {
-            static_assert(std::is_same_v<T, engine::Image>, "Load_Asset knows text, templates and images");
+            static_assert(std::is_same_v<T, engine::Image>,
+                          "Load_Asset knows text, templates and images");
             auto image = engine::Resources::LoadImage(full);
             if (!image) LogAssetMissing(full);
             return image;

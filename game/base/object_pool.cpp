@@ -6,7 +6,9 @@
 
 namespace kerbside {
 
-const std::string& ObjectPool::PART() { return ContentKey::Piece(1); }
+const std::string& ObjectPool::PART() {
+    return ContentKey::Piece(1);
+}
 
 void ObjectPool::Init() {
     poolTrans = engine::GameObject::Create("Pool");
@@ -18,12 +20,13 @@ engine::Transform* ObjectPool::PoolTrans() const {
     return go ? &go->transform() : nullptr;
 }
 
-engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view prefabName, bool isResetPos) {
+engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view prefabName,
+                                    bool isResetPos) {
     return GetGO(path, prefabName, PoolTrans(), isResetPos);
 }
 
-engine::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view prefabName, engine::Transform* parent,
-                                      bool isResetPos) {
+engine::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view prefabName,
+                                      engine::Transform* parent, bool isResetPos) {
     const std::string templateKey(prefabName);
     const std::string copyName = templateKey + "(Clone)";
     engine::GameObject* copy = nullptr;

@@ -22,12 +22,13 @@ public:
     void Init();
 
     // A copy parked under the "Pool" node's parent rules (see GetGO) with the pool as parent.
-    engine::GameObject* Get(std::string_view path, std::string_view prefabName, bool isResetPos = false);
+    engine::GameObject* Get(std::string_view path, std::string_view prefabName,
+                            bool isResetPos = false);
     // A parked copy re-parented under `parent` (keeping its world placement), or a new copy made
     // under it. With isResetPos its local position and rotation are zeroed. It is active. Nothing
     // (after the loader's error line) when the template cannot be loaded.
-    engine::GameObject* GetGO(std::string_view path, std::string_view prefabName, engine::Transform* parent,
-                              bool isResetPos = false);
+    engine::GameObject* GetGO(std::string_view path, std::string_view prefabName,
+                              engine::Transform* parent, bool isResetPos = false);
     // Parks the object under its current name and deactivates it; with isResetParent it moves
     // under the "Pool" node. Recycling the same object twice parks it twice: callers don't.
     engine::GameObject* Recycle(engine::GameObject* object, bool isResetParent = false);

@@ -13,12 +13,15 @@ void PlayerMgr::SetPartFull(std::string_view piece) {
     pieceCount++;
 }
 
-bool PlayerMgr::IsKeyComplete() const { return pieceCount >= ContentKey::PIECE_COUNT; }
+bool PlayerMgr::IsKeyComplete() const {
+    return pieceCount >= ContentKey::PIECE_COUNT;
+}
 
 std::optional<std::vector<uint8_t>> PlayerMgr::GetContentKey() const {
     if (!IsKeyComplete()) {
         engine::Log::ErrorF(
-            "PlayerMgr: the content key was asked for with {} of {} pieces; nothing can be decrypted before "
+            "PlayerMgr: the content key was asked for with {} of {} pieces; nothing can be "
+            "decrypted before "
             "CurrencyMgr.Init has run",
             pieceCount, ContentKey::PIECE_COUNT);
         return std::nullopt;

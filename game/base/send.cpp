@@ -46,6 +46,8 @@ size_t Send::HandlerCount(SendType type) {
     return it == Table().end() ? 0 : it->second->size();
 }
 
-void Send::ResetForTests() { Table().clear(); }
+void Send::ResetForTests() {
+    Table().clear();
+}
 
 }  // namespace kerbside

@@ -91,7 +91,8 @@ public:
         std::memcpy(key.data(), &method, sizeof(method));
     }
     // Any callable, identified by an owner and a tag of the caller's choosing.
-    BroadcastCallBack(const void* owner, int tag, Fn callable) : target(owner), fn(std::move(callable)) {
+    BroadcastCallBack(const void* owner, int tag, Fn callable)
+        : target(owner), fn(std::move(callable)) {
         std::memcpy(key.data(), &tag, sizeof(tag));
     }
 

@@ -4,130 +4,254 @@ namespace kerbside {
 
 const char* SendTypeName(SendType type) {
     switch (type) {
-        case SendType::TimeUpdate: return "TimeUpdate";
-        case SendType::LoadingProgress: return "LoadingProgress";
-        case SendType::SignChane: return "SignChane";
-        case SendType::GradeChange: return "GradeChange";
-        case SendType::ExpChange: return "ExpChange";
-        case SendType::GoldChange: return "GoldChange";
-        case SendType::ScoreChange: return "ScoreChange";
-        case SendType::RoleChange: return "RoleChange";
-        case SendType::SignDayChange: return "SignDayChange";
-        case SendType::TryUnLockItem: return "TryUnLockItem";
-        case SendType::UnLockItemSuccess: return "UnLockItemSuccess";
-        case SendType::UseItemChange: return "UseItemChange";
-        case SendType::TaskComplete: return "TaskComplete";
-        case SendType::TaskValueChange: return "TaskValueChange";
-        case SendType::LangChange: return "LangChange";
-        case SendType::PurchaseRestoreResult: return "PurchaseRestoreResult";
-        case SendType::RemoveAd: return "RemoveAd";
-        case SendType::PurchaseFail: return "PurchaseFail";
-        case SendType::PurchaseSuccess: return "PurchaseSuccess";
-        case SendType::RefreshPurchView: return "RefreshPurchView";
-        case SendType::LimitNotAdMsg: return "LimitNotAdMsg";
-        case SendType::RefreshRewardPlusTime: return "RefreshRewardPlusTime";
-        case SendType::PurchasePending: return "PurchasePending";
-        case SendType::RefreshDaily: return "RefreshDaily";
-        case SendType::IapUseUnlock: return "IapUseUnlock";
-        case SendType::EnterRoom: return "EnterRoom";
-        case SendType::UseProps: return "UseProps";
-        case SendType::EnterRoomView: return "EnterRoomView";
-        case SendType::ChangeOperate: return "ChangeOperate";
-        case SendType::LevelPass: return "LevelPass";
-        case SendType::RoomViewClear: return "RoomViewClear";
-        case SendType::RoomInfoClear: return "RoomInfoClear";
-        case SendType::ShowRate: return "ShowRate";
-        case SendType::RefreshGuide: return "RefreshGuide";
-        case SendType::ChangeCamera: return "ChangeCamera";
-        case SendType::ClickBus: return "ClickBus";
-        case SendType::BusInfoCreate: return "BusInfoCreate";
-        case SendType::PeopleInfoCreate: return "PeopleInfoCreate";
-        case SendType::FindPark: return "FindPark";
-        case SendType::FindPatient: return "FindPatient";
-        case SendType::BusMoveView: return "BusMoveView";
-        case SendType::AmbulanceMoveView: return "AmbulanceMoveView";
-        case SendType::GetOnTheBus: return "GetOnTheBus";
-        case SendType::GetOnTheBusView: return "GetOnTheBusView";
-        case SendType::GetOnTheAmbulance: return "GetOnTheAmbulance";
-        case SendType::ParkComplete: return "ParkComplete";
-        case SendType::ParkCanUse: return "ParkCanUse";
-        case SendType::BusComplete: return "BusComplete";
-        case SendType::BusCompleteView: return "BusCompleteView";
-        case SendType::RefreshOperateView: return "RefreshOperateView";
-        case SendType::MainBottomRefresh: return "MainBottomRefresh";
-        case SendType::VipClickBus: return "VipClickBus";
-        case SendType::CopterFlyView: return "CopterFlyView";
-        case SendType::CopterComplete: return "CopterComplete";
-        case SendType::ParkRefeshView: return "ParkRefeshView";
-        case SendType::GetOnTheVipBus: return "GetOnTheVipBus";
-        case SendType::GetOnVipBusView: return "GetOnVipBusView";
-        case SendType::CloseBuilding: return "CloseBuilding";
-        case SendType::ShowBuilding: return "ShowBuilding";
-        case SendType::NextBuilding: return "NextBuilding";
-        case SendType::BuildStartView: return "BuildStartView";
-        case SendType::BuildEndView: return "BuildEndView";
-        case SendType::HammerNumChange: return "HammerNumChange";
-        case SendType::BuildingBarChange: return "BuildingBarChange";
-        case SendType::BuildNextView: return "BuildNextView";
-        case SendType::MenuRefeshUI: return "MenuRefeshUI";
-        case SendType::NextLevel: return "NextLevel";
-        case SendType::CheckGameOver: return "CheckGameOver";
-        case SendType::ChangeBusStatus: return "ChangeBusStatus";
-        case SendType::AddHammerView: return "AddHammerView";
-        case SendType::RefeshBuilding: return "RefeshBuilding";
-        case SendType::MainWinRefresh: return "MainWinRefresh";
-        case SendType::PeopleInBus: return "PeopleInBus";
-        case SendType::HintwinOpen: return "HintwinOpen";
-        case SendType::RefreshBusHide: return "RefreshBusHide";
-        case SendType::UseRefeshView: return "UseRefeshView";
-        case SendType::UseSortView: return "UseSortView";
-        case SendType::UnlockPark: return "UnlockPark";
-        case SendType::ShowFlyCoin: return "ShowFlyCoin";
-        case SendType::SubLvPass: return "SubLvPass";
-        case SendType::SubLvRefresh: return "SubLvRefresh";
-        case SendType::ParkNoFind: return "ParkNoFind";
-        case SendType::ShowGuide: return "ShowGuide";
-        case SendType::ShowNoAds: return "ShowNoAds";
-        case SendType::ShowPiggyBank: return "ShowPiggyBank";
-        case SendType::PiggyBankExplode: return "PiggyBankExplode";
-        case SendType::ShowPiggyProps: return "ShowPiggyProps";
-        case SendType::PiggyBuySuccess: return "PiggyBuySuccess";
-        case SendType::RichManStart: return "RichManStart";
-        case SendType::RichManLeave: return "RichManLeave";
-        case SendType::ShowhOperateTip: return "ShowhOperateTip";
-        case SendType::BombIgnition: return "BombIgnition";
-        case SendType::BombExplode: return "BombExplode";
-        case SendType::BombCountdown: return "BombCountdown";
-        case SendType::ReviveEvent: return "ReviveEvent";
-        case SendType::BusRecoverView: return "BusRecoverView";
-        case SendType::SortEnd: return "SortEnd";
-        case SendType::GuideClickAuto: return "GuideClickAuto";
-        case SendType::AmbulanceCountdown: return "AmbulanceCountdown";
-        case SendType::AmbulanceCountdownShow: return "AmbulanceCountdownShow";
-        case SendType::ChangeAmbulanceStart: return "ChangeAmbulanceStart";
-        case SendType::PatientAliveView: return "PatientAliveView";
-        case SendType::AmbulanceBindPatient: return "AmbulanceBindPatient";
-        case SendType::ShowTopTipFly: return "ShowTopTipFly";
-        case SendType::PauseTimer: return "PauseTimer";
-        case SendType::ShowTopClose: return "ShowTopClose";
-        case SendType::RemoveTopClose: return "RemoveTopClose";
-        case SendType::LimitTimeMsg: return "LimitTimeMsg";
-        case SendType::RefreshMenuTip: return "RefreshMenuTip";
-        case SendType::BottomRefresh: return "BottomRefresh";
-        case SendType::ShowUnlock: return "ShowUnlock";
-        case SendType::TurboCountdown: return "TurboCountdown";
-        case SendType::ShowTip: return "ShowTip";
-        case SendType::WarningShow: return "WarningShow";
-        case SendType::ShowFailWindow: return "ShowFailWindow";
-        case SendType::CloseFailWindow: return "CloseFailWindow";
-        case SendType::ShowShopUnlock: return "ShowShopUnlock";
-        case SendType::CloseShopUnlock: return "CloseShopUnlock";
-        case SendType::ShowLevelIntro: return "ShowLevelIntro";
-        case SendType::PlaySound: return "PlaySound";
-        case SendType::AddHammer: return "AddHammer";
-        case SendType::WinStreakAdd: return "WinStreakAdd";
-        case SendType::TrackLevel: return "TrackLevel";
-        case SendType::TrackLevelSchedule: return "TrackLevelSchedule";
+        case SendType::TimeUpdate:
+            return "TimeUpdate";
+        case SendType::LoadingProgress:
+            return "LoadingProgress";
+        case SendType::SignChane:
+            return "SignChane";
+        case SendType::GradeChange:
+            return "GradeChange";
+        case SendType::ExpChange:
+            return "ExpChange";
+        case SendType::GoldChange:
+            return "GoldChange";
+        case SendType::ScoreChange:
+            return "ScoreChange";
+        case SendType::RoleChange:
+            return "RoleChange";
+        case SendType::SignDayChange:
+            return "SignDayChange";
+        case SendType::TryUnLockItem:
+            return "TryUnLockItem";
+        case SendType::UnLockItemSuccess:
+            return "UnLockItemSuccess";
+        case SendType::UseItemChange:
+            return "UseItemChange";
+        case SendType::TaskComplete:
+            return "TaskComplete";
+        case SendType::TaskValueChange:
+            return "TaskValueChange";
+        case SendType::LangChange:
+            return "LangChange";
+        case SendType::PurchaseRestoreResult:
+            return "PurchaseRestoreResult";
+        case SendType::RemoveAd:
+            return "RemoveAd";
+        case SendType::PurchaseFail:
+            return "PurchaseFail";
+        case SendType::PurchaseSuccess:
+            return "PurchaseSuccess";
+        case SendType::RefreshPurchView:
+            return "RefreshPurchView";
+        case SendType::LimitNotAdMsg:
+            return "LimitNotAdMsg";
+        case SendType::RefreshRewardPlusTime:
+            return "RefreshRewardPlusTime";
+        case SendType::PurchasePending:
+            return "PurchasePending";
+        case SendType::RefreshDaily:
+            return "RefreshDaily";
+        case SendType::IapUseUnlock:
+            return "IapUseUnlock";
+        case SendType::EnterRoom:
+            return "EnterRoom";
+        case SendType::UseProps:
+            return "UseProps";
+        case SendType::EnterRoomView:
+            return "EnterRoomView";
+        case SendType::ChangeOperate:
+            return "ChangeOperate";
+        case SendType::LevelPass:
+            return "LevelPass";
+        case SendType::RoomViewClear:
+            return "RoomViewClear";
+        case SendType::RoomInfoClear:
+            return "RoomInfoClear";
+        case SendType::ShowRate:
+            return "ShowRate";
+        case SendType::RefreshGuide:
+            return "RefreshGuide";
+        case SendType::ChangeCamera:
+            return "ChangeCamera";
+        case SendType::ClickBus:
+            return "ClickBus";
+        case SendType::BusInfoCreate:
+            return "BusInfoCreate";
+        case SendType::PeopleInfoCreate:
+            return "PeopleInfoCreate";
+        case SendType::FindPark:
+            return "FindPark";
+        case SendType::FindPatient:
+            return "FindPatient";
+        case SendType::BusMoveView:
+            return "BusMoveView";
+        case SendType::AmbulanceMoveView:
+            return "AmbulanceMoveView";
+        case SendType::GetOnTheBus:
+            return "GetOnTheBus";
+        case SendType::GetOnTheBusView:
+            return "GetOnTheBusView";
+        case SendType::GetOnTheAmbulance:
+            return "GetOnTheAmbulance";
+        case SendType::ParkComplete:
+            return "ParkComplete";
+        case SendType::ParkCanUse:
+            return "ParkCanUse";
+        case SendType::BusComplete:
+            return "BusComplete";
+        case SendType::BusCompleteView:
+            return "BusCompleteView";
+        case SendType::RefreshOperateView:
+            return "RefreshOperateView";
+        case SendType::MainBottomRefresh:
+            return "MainBottomRefresh";
+        case SendType::VipClickBus:
+            return "VipClickBus";
+        case SendType::CopterFlyView:
+            return "CopterFlyView";
+        case SendType::CopterComplete:
+            return "CopterComplete";
+        case SendType::ParkRefeshView:
+            return "ParkRefeshView";
+        case SendType::GetOnTheVipBus:
+            return "GetOnTheVipBus";
+        case SendType::GetOnVipBusView:
+            return "GetOnVipBusView";
+        case SendType::CloseBuilding:
+            return "CloseBuilding";
+        case SendType::ShowBuilding:
+            return "ShowBuilding";
+        case SendType::NextBuilding:
+            return "NextBuilding";
+        case SendType::BuildStartView:
+            return "BuildStartView";
+        case SendType::BuildEndView:
+            return "BuildEndView";
+        case SendType::HammerNumChange:
+            return "HammerNumChange";
+        case SendType::BuildingBarChange:
+            return "BuildingBarChange";
+        case SendType::BuildNextView:
+            return "BuildNextView";
+        case SendType::MenuRefeshUI:
+            return "MenuRefeshUI";
+        case SendType::NextLevel:
+            return "NextLevel";
+        case SendType::CheckGameOver:
+            return "CheckGameOver";
+        case SendType::ChangeBusStatus:
+            return "ChangeBusStatus";
+        case SendType::AddHammerView:
+            return "AddHammerView";
+        case SendType::RefeshBuilding:
+            return "RefeshBuilding";
+        case SendType::MainWinRefresh:
+            return "MainWinRefresh";
+        case SendType::PeopleInBus:
+            return "PeopleInBus";
+        case SendType::HintwinOpen:
+            return "HintwinOpen";
+        case SendType::RefreshBusHide:
+            return "RefreshBusHide";
+        case SendType::UseRefeshView:
+            return "UseRefeshView";
+        case SendType::UseSortView:
+            return "UseSortView";
+        case SendType::UnlockPark:
+            return "UnlockPark";
+        case SendType::ShowFlyCoin:
+            return "ShowFlyCoin";
+        case SendType::SubLvPass:
+            return "SubLvPass";
+        case SendType::SubLvRefresh:
+            return "SubLvRefresh";
+        case SendType::ParkNoFind:
+            return "ParkNoFind";
+        case SendType::ShowGuide:
+            return "ShowGuide";
+        case SendType::ShowNoAds:
+            return "ShowNoAds";
+        case SendType::ShowPiggyBank:
+            return "ShowPiggyBank";
+        case SendType::PiggyBankExplode:
+            return "PiggyBankExplode";
+        case SendType::ShowPiggyProps:
+            return "ShowPiggyProps";
+        case SendType::PiggyBuySuccess:
+            return "PiggyBuySuccess";
+        case SendType::RichManStart:
+            return "RichManStart";
+        case SendType::RichManLeave:
+            return "RichManLeave";
+        case SendType::ShowhOperateTip:
+            return "ShowhOperateTip";
+        case SendType::BombIgnition:
+            return "BombIgnition";
+        case SendType::BombExplode:
+            return "BombExplode";
+        case SendType::BombCountdown:
+            return "BombCountdown";
+        case SendType::ReviveEvent:
+            return "ReviveEvent";
+        case SendType::BusRecoverView:
+            return "BusRecoverView";
+        case SendType::SortEnd:
+            return "SortEnd";
+        case SendType::GuideClickAuto:
+            return "GuideClickAuto";
+        case SendType::AmbulanceCountdown:
+            return "AmbulanceCountdown";
+        case SendType::AmbulanceCountdownShow:
+            return "AmbulanceCountdownShow";
+        case SendType::ChangeAmbulanceStart:
+            return "ChangeAmbulanceStart";
+        case SendType::PatientAliveView:
+            return "PatientAliveView";
+        case SendType::AmbulanceBindPatient:
+            return "AmbulanceBindPatient";
+        case SendType::ShowTopTipFly:
+            return "ShowTopTipFly";
+        case SendType::PauseTimer:
+            return "PauseTimer";
+        case SendType::ShowTopClose:
+            return "ShowTopClose";
+        case SendType::RemoveTopClose:
+            return "RemoveTopClose";
+        case SendType::LimitTimeMsg:
+            return "LimitTimeMsg";
+        case SendType::RefreshMenuTip:
+            return "RefreshMenuTip";
+        case SendType::BottomRefresh:
+            return "BottomRefresh";
+        case SendType::ShowUnlock:
+            return "ShowUnlock";
+        case SendType::TurboCountdown:
+            return "TurboCountdown";
+        case SendType::ShowTip:
+            return "ShowTip";
+        case SendType::WarningShow:
+            return "WarningShow";
+        case SendType::ShowFailWindow:
+            return "ShowFailWindow";
+        case SendType::CloseFailWindow:
+            return "CloseFailWindow";
+        case SendType::ShowShopUnlock:
+            return "ShowShopUnlock";
+        case SendType::CloseShopUnlock:
+            return "CloseShopUnlock";
+        case SendType::ShowLevelIntro:
+            return "ShowLevelIntro";
+        case SendType::PlaySound:
+            return "PlaySound";
+        case SendType::AddHammer:
+            return "AddHammer";
+        case SendType::WinStreakAdd:
+            return "WinStreakAdd";
+        case SendType::TrackLevel:
+            return "TrackLevel";
+        case SendType::TrackLevelSchedule:
+            return "TrackLevelSchedule";
     }
     return "?";
 }

@@ -122,18 +122,18 @@ enum class SendType : int {
     // interface, the sound, the city, the piggy bank and the analytics should do; those layers
     // lie above the model or beside it, so the model never calls them. Each carries one typed
     // payload (game/base/message_payloads.h) or nothing.
-    ShowTip = 113,              // TipText: a short tip over the level
-    WarningShow = 114,          // bool: the lot is nearly full
-    ShowFailWindow = 115,       // the level is lost: the failure screen
-    CloseFailWindow = 116,      // a revive or bought spots: back to the level screen
-    ShowShopUnlock = 117,       // the passer-by offers extra spots
-    CloseShopUnlock = 118,      // the extra spots were granted
-    ShowLevelIntro = 119,       // the next sub-level is on the lot: its intro
-    PlaySound = 120,            // SoundRequest: a one-shot effect
-    AddHammer = 121,            // int: hammers won for the city
-    WinStreakAdd = 122,         // a won level for the piggy bank's streak
-    TrackLevel = 123,           // LevelTrack: a level event for the analytics
-    TrackLevelSchedule = 124,   // int: a milestone of levels passed
+    ShowTip = 113,             // TipText: a short tip over the level
+    WarningShow = 114,         // bool: the lot is nearly full
+    ShowFailWindow = 115,      // the level is lost: the failure screen
+    CloseFailWindow = 116,     // a revive or bought spots: back to the level screen
+    ShowShopUnlock = 117,      // the passer-by offers extra spots
+    CloseShopUnlock = 118,     // the extra spots were granted
+    ShowLevelIntro = 119,      // the next sub-level is on the lot: its intro
+    PlaySound = 120,           // SoundRequest: a one-shot effect
+    AddHammer = 121,           // int: hammers won for the city
+    WinStreakAdd = 122,        // a won level for the piggy bank's streak
+    TrackLevel = 123,          // LevelTrack: a level event for the analytics
+    TrackLevelSchedule = 124,  // int: a milestone of levels passed
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

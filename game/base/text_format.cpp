@@ -7,7 +7,9 @@
 namespace kerbside {
 
 std::string_view TrimView(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
     size_t b = 0, e = text.size();
     while (b < e && space(text[b])) b++;
     while (e > b && space(text[e - 1])) e--;
@@ -58,13 +60,16 @@ std::string FormatComposite(std::string_view format, const std::vector<std::stri
             continue;
         }
         size_t close = format.find('}', i);
-        std::string_view inner = close == std::string_view::npos ? std::string_view{} : format.substr(i + 1, close - i - 1);
+        std::string_view inner = close == std::string_view::npos
+                                     ? std::string_view{}
+                                     : format.substr(i + 1, close - i - 1);
         std::string_view number = inner.substr(0, inner.find_first_of(",:"));
         size_t index = 0;
         auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), index);
         if (close == std::string_view::npos || number.empty() || ec != std::errc() ||
             end != number.data() + number.size() || index >= args.size()) {
-            engine::Log::ErrorF("Text: cannot fill \"{}\" with {} argument(s)", format, args.size());
+            engine::Log::ErrorF("Text: cannot fill \"{}\" with {} argument(s)", format,
+                                args.size());
             out += c;
             continue;
         }

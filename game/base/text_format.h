@@ -12,7 +12,9 @@ namespace kerbside {
 
 // Without white space (space, tab, CR, LF, VT, FF) at either end.
 std::string_view TrimView(std::string_view text);
-inline std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+inline std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
 // Every piece between separators, empty pieces included ("a,,b" → a, "", b).
 std::vector<std::string_view> SplitView(std::string_view text, char separator);
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);

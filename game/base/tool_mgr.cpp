@@ -22,10 +22,14 @@ std::string& DeveloperFolder() {
 
 const EVP_CIPHER* CipherForKey(size_t keySize) {
     switch (keySize) {
-        case 16: return EVP_aes_128_cbc();
-        case 24: return EVP_aes_192_cbc();
-        case 32: return EVP_aes_256_cbc();
-        default: return nullptr;
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
+        default:
+            return nullptr;
     }
 }
 
@@ -69,7 +73,8 @@ float ToolMgr::RangeFloat(float min, float max) {
 }
 
 engine::RoutineHandle ToolMgr::DelayCallBack(std::function<void()> action, float seconds) {
-    return CoDelegator::StartCoroutine(engine::DelayRoutine(seconds, std::move(action)), "DelayCallBack");
+    return CoDelegator::StartCoroutine(engine::DelayRoutine(seconds, std::move(action)),
+                                       "DelayCallBack");
 }
 
 std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) {
@@ -81,20 +86,22 @@ std::string ToolMgr::GetTimeDesc(float seconds, bool containZero) {
     return minutes + ":" + secs;
 }
 
-std::vector<glm::vec3> ToolMgr::Bezier(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end,
-                                       float vertexCount) {
+std::vector<glm::vec3> ToolMgr::Bezier(const glm::vec3& start, const glm::vec3& mid,
+                                       const glm::vec3& end, float vertexCount) {
     std::vector<glm::vec3> points;
     if (!(vertexCount > 0.f)) {
         engine::Log::ErrorF("ToolMgr.Bezier: vertexCount must be above 0, got {}", vertexCount);
         return points;
     }
     float step = 1.f / vertexCount;
-    for (int i = 0; static_cast<float>(i) < vertexCount; ++i) points.push_back(GetPoint(start, mid, end, i * step));
+    for (int i = 0; static_cast<float>(i) < vertexCount; ++i)
+        points.push_back(GetPoint(start, mid, end, i * step));
     points.back() = end;
     return points;
 }
 
-glm::vec3 ToolMgr::GetPoint(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end, float t) {
+glm::vec3 ToolMgr::GetPoint(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end,
+                            float t) {
     float u = 1.f - t;
     return u * u * start + 2.f * t * u * mid + t * t * end;
 }
@@ -151,7 +158,8 @@ std::vector<uint8_t> ToolMgr::EncryptData(std::string_view data, const std::vect
     std::vector<uint8_t> out(data.size() + 16);
     int len = 0, total = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, key.data(), freshIv.data()) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), out.data(), &len, reinterpret_cast<const unsigned char*>(data.data()),
+        EVP_EncryptUpdate(ctx.get(), out.data(), &len,
+                          reinterpret_cast<const unsigned char*>(data.data()),
                           static_cast<int>(data.size())) != 1) {
         engine::Log::Error("ToolMgr.EncryptData: encryption failed");
         return {};
@@ -167,15 +175,17 @@ std::vector<uint8_t> ToolMgr::EncryptData(std::string_view data, const std::vect
 }
 
 std::optional<std::string> ToolMgr::DecryptData(const std::vector<uint8_t>& cipherText,
-                                                const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv) {
+                                                const std::vector<uint8_t>& key,
+                                                const std::vector<uint8_t>& iv) {
     const EVP_CIPHER* cipher = CipherForKey(key.size());
     if (!cipher) {
         engine::Log::ErrorF("ToolMgr.DecryptData: a key of {} bytes is no AES key", key.size());
         return std::nullopt;
     }
     if (iv.size() != 16 || cipherText.empty() || cipherText.size() % 16 != 0) {
-        engine::Log::ErrorF("ToolMgr.DecryptData: {} bytes with an IV of {} bytes cannot be decrypted",
-                            cipherText.size(), iv.size());
+        engine::Log::ErrorF(
+            "ToolMgr.DecryptData: {} bytes with an IV of {} bytes cannot be decrypted",
+            cipherText.size(), iv.size());
         return std::nullopt;
     }
     CipherCtx ctx(EVP_CIPHER_CTX_new());
@@ -183,7 +193,8 @@ std::optional<std::string> ToolMgr::DecryptData(const std::vector<uint8_t>& ciph
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     int len = 0, total = 0;
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data()) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), dst, &len, cipherText.data(), static_cast<int>(cipherText.size())) != 1) {
+        EVP_DecryptUpdate(ctx.get(), dst, &len, cipherText.data(),
+                          static_cast<int>(cipherText.size())) != 1) {
         engine::Log::Error("ToolMgr.DecryptData: decryption failed");
         return std::nullopt;
     }
@@ -208,7 +219,8 @@ std::vector<uint8_t> ToolMgr::GenerateRandomIV(int size) {
 
 std::string ToolMgr::ToBase64String(const std::vector<uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                            static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -218,7 +230,9 @@ std::optional<std::vector<uint8_t>> ToolMgr::FromBase64String(std::string_view t
     clean.reserve(text.size());
     for (char c : text)
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean += c;
-    auto valid = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/'; };
+    auto valid = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+    };
     size_t pad = 0;
     while (pad < clean.size() && pad < 2 && clean[clean.size() - 1 - pad] == '=') pad++;
     bool ok = clean.size() % 4 == 0;
@@ -247,7 +261,8 @@ std::string ToolMgr::EncryptPacked(std::string_view data, const std::vector<uint
     return ToBase64String(iv);
 }
 
-std::optional<std::string> ToolMgr::DecryptPacked(std::string_view base64, const std::vector<uint8_t>& key) {
+std::optional<std::string> ToolMgr::DecryptPacked(std::string_view base64,
+                                                  const std::vector<uint8_t>& key) {
     std::optional<std::vector<uint8_t>> bytes = FromBase64String(base64);
     if (!bytes) return std::nullopt;
     if (bytes->size() < 16) {
@@ -259,7 +274,9 @@ std::optional<std::string> ToolMgr::DecryptPacked(std::string_view base64, const
     return DecryptData(cipherText, key, iv);
 }
 
-void ToolMgr::SetDeveloperDataFolder(std::string folder) { DeveloperFolder() = std::move(folder); }
+void ToolMgr::SetDeveloperDataFolder(std::string folder) {
+    DeveloperFolder() = std::move(folder);
+}
 
 void ToolMgr::WriteJson(const nlohmann::json& value, std::string_view fileName) {
     std::filesystem::path dir = std::filesystem::path(KERBSIDE_SOURCE_RESOURCES) / "refjson";
@@ -276,8 +293,9 @@ void ToolMgr::WriteJson(const nlohmann::json& value, std::string_view fileName) 
 }
 
 void ToolMgr::WriteLog(std::string_view fileName, std::string_view content) {
-    std::filesystem::path base = DeveloperFolder().empty() ? std::filesystem::temp_directory_path()
-                                                           : std::filesystem::path(DeveloperFolder());
+    std::filesystem::path base = DeveloperFolder().empty()
+                                     ? std::filesystem::temp_directory_path()
+                                     : std::filesystem::path(DeveloperFolder());
     std::filesystem::path dir = base / "Logs";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

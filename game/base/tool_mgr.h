@@ -80,9 +80,10 @@ public:
     // unless containZero.
     static std::string GetTimeDesc(float seconds, bool containZero);
     // vertexCount points of the quadratic curve for t = 0, 1/n, ...; the last one is `end` exactly.
-    static std::vector<glm::vec3> Bezier(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end,
-                                         float vertexCount);
-    static glm::vec3 GetPoint(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end, float t);
+    static std::vector<glm::vec3> Bezier(const glm::vec3& start, const glm::vec3& mid,
+                                         const glm::vec3& end, float vertexCount);
+    static glm::vec3 GetPoint(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end,
+                              float t);
     // "#RRGGBB" or "#RRGGBBAA" as a colour with 0..1 channels; anything else is logged and gives
     // transparent black.
     static glm::vec4 HexToColor(std::string_view text);
@@ -97,7 +98,8 @@ public:
     static std::vector<uint8_t> EncryptData(std::string_view data, const std::vector<uint8_t>& key,
                                             std::vector<uint8_t>& iv);
     static std::optional<std::string> DecryptData(const std::vector<uint8_t>& cipherText,
-                                                  const std::vector<uint8_t>& key, const std::vector<uint8_t>& iv);
+                                                  const std::vector<uint8_t>& key,
+                                                  const std::vector<uint8_t>& iv);
     // Bytes from the cryptographic random source; empty (logged) when it fails.
     static std::vector<uint8_t> GenerateRandomIV(int size);
     static std::string ToBase64String(const std::vector<uint8_t>& bytes);
@@ -105,7 +107,8 @@ public:
     static std::optional<std::vector<uint8_t>> FromBase64String(std::string_view text);
     // The encrypted content form: Base64 of the IV followed by the ciphertext.
     static std::string EncryptPacked(std::string_view data, const std::vector<uint8_t>& key);
-    static std::optional<std::string> DecryptPacked(std::string_view base64, const std::vector<uint8_t>& key);
+    static std::optional<std::string> DecryptPacked(std::string_view base64,
+                                                    const std::vector<uint8_t>& key);
 
     // Developer tools of the authoring tree: a JSON file into resources/refjson, a line appended
     // to <data folder>/Logs/<file>.

@@ -40,6 +40,8 @@ WindowService& Windows() {
     return *Slot();
 }
 
-void SetWindowService(std::unique_ptr<WindowService> service) { Slot() = std::move(service); }
+void SetWindowService(std::unique_ptr<WindowService> service) {
+    Slot() = std::move(service);
+}
 
 }  // namespace kerbside

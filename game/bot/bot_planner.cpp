@@ -33,10 +33,13 @@ void Board(BotBoard& board, BotPlanner::Outcome& out, size_t sight) {
             board.parked.erase(board.parked.begin() + (winner - board.parked.data()));
         }
     }
-    board.queue.erase(board.queue.begin(), board.queue.begin() + static_cast<std::ptrdiff_t>(seated));
+    board.queue.erase(board.queue.begin(),
+                      board.queue.begin() + static_cast<std::ptrdiff_t>(seated));
 }
 
-bool IsFree(const BotBus& bus) { return bus.blockers.empty(); }
+bool IsFree(const BotBus& bus) {
+    return bus.blockers.empty();
+}
 
 std::vector<const BotBus*> Candidates(const BotBoard& board) {
     std::vector<const BotBus*> out;
@@ -50,7 +53,8 @@ std::vector<const BotBus*> Candidates(const BotBoard& board) {
 
 BotPlanner::Outcome BotPlanner::Play(const BotBoard& board, int busId) {
     Outcome out{board, 0, 0};
-    auto it = std::find_if(out.board.lot.begin(), out.board.lot.end(), [&](const BotBus& b) { return b.id == busId; });
+    auto it = std::find_if(out.board.lot.begin(), out.board.lot.end(),
+                           [&](const BotBus& b) { return b.id == busId; });
     if (it == out.board.lot.end() || out.board.freeSpots <= 0) return out;
     BotBus bus = *it;
     out.board.lot.erase(it);
@@ -103,7 +107,8 @@ std::optional<int> BotPlanner::Greedy(const BotBoard& board) {
         // with a little weight on what it does at once so that of two equal lines the quicker wins.
         double line = Score(one);
         std::vector<const BotBus*> next = Candidates(one.board);
-        if (next.empty() && !one.board.queue.empty() && !one.board.lot.empty()) line -= 20.0;  // a dead end
+        if (next.empty() && !one.board.queue.empty() && !one.board.lot.empty())
+            line -= 20.0;  // a dead end
         for (const BotBus* follow : next) {
             Outcome two = Play(one.board, follow->id);
             two.boarded += one.boarded;

@@ -15,7 +15,7 @@ struct BotBus {
     int id = 0;
     ColorEnum color = ColorEnum::Color_0;
     int seats = 4;
-    bool colorKnown = true;    // a hidden bus shows its colour only once its way is free
+    bool colorKnown = true;     // a hidden bus shows its colour only once its way is free
     std::vector<int> blockers;  // ids of the lot buses in its way; empty: it can leave now
     bool urgent = false;        // it carries a lit bomb: it must go before the bomb goes off
     bool bomb = false;          // it carries a bomb, lit the moment its way clears

@@ -10,17 +10,17 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
 #include "engine/input/input.h"
 #include "engine/input/tap_dispatcher.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
-#include "game/level/model/room_mgr.h"
 #include "game/level/model/bomb_info.h"
+#include "game/level/model/room_mgr.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
@@ -53,7 +53,8 @@ std::vector<int> Blockers(const RoomView& room, const BusView& bus) {
         for (const engine::RaycastHit& hit : hits) {
             const engine::Transform* node = hit.transform;
             int id = 0;
-            if (auto it = room.busTRDic.find(node); it != room.busTRDic.end() && it->second->BusInfo) {
+            if (auto it = room.busTRDic.find(node);
+                it != room.busTRDic.end() && it->second->BusInfo) {
                 id = it->second->BusInfo->ID;
             } else if (room.barrierViewDic.Contains(node)) {
                 id = BARRIER_ID;
@@ -69,8 +70,8 @@ std::vector<int> Blockers(const RoomView& room, const BusView& bus) {
 }
 
 bool BarrierOnly(const BotBus& bus) {
-    return !bus.blockers.empty() &&
-           std::all_of(bus.blockers.begin(), bus.blockers.end(), [](int id) { return id == BARRIER_ID; });
+    return !bus.blockers.empty() && std::all_of(bus.blockers.begin(), bus.blockers.end(),
+                                                [](int id) { return id == BARRIER_ID; });
 }
 
 // Seats of each colour equal its passengers, so a player who counts can tell which colours the
@@ -84,8 +85,9 @@ void GuessHiddenColours(BotBoard& board) {
         if (b.colorKnown) lacking[b.color] -= b.seats;
     for (BotBus& b : board.lot) {
         if (b.colorKnown) continue;
-        auto most = std::max_element(lacking.begin(), lacking.end(),
-                                     [](const auto& x, const auto& y) { return x.second < y.second; });
+        auto most =
+            std::max_element(lacking.begin(), lacking.end(),
+                             [](const auto& x, const auto& y) { return x.second < y.second; });
         if (most == lacking.end() || most->second <= 0) continue;
         b.color = most->first;
         most->second -= b.seats;
@@ -106,7 +108,8 @@ bool Waiting(const BusView& view) {
 }  // namespace
 
 LevelBot::LevelBot(LevelBotSettings s) : settings(std::move(s)), level(settings.firstLevel) {
-    if (!settings.print) settings.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    if (!settings.print)
+        settings.print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
     if (settings.tries < 1) settings.tries = 1;
     if (settings.lastLevel < settings.firstLevel) settings.lastLevel = settings.firstLevel;
     logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
@@ -114,7 +117,9 @@ LevelBot::LevelBot(LevelBotSettings s) : settings(std::move(s)), level(settings.
     });
 }
 
-LevelBot::~LevelBot() { engine::Log::RemoveSink(logSink); }
+LevelBot::~LevelBot() {
+    engine::Log::RemoveSink(logSink);
+}
 
 void LevelBot::Print(const std::string& line) const {
     settings.print(line);
@@ -135,7 +140,8 @@ std::optional<glm::vec2> LevelBot::TapPoint(const BusView& bus) {
     // camera ray picks as this bus wins (a taller bus in front may hide part of it).
     std::vector<glm::vec3> tries{{centre.x, top, centre.z}};
     for (const glm::vec3& c : corners)
-        if (c.y >= top - 1e-3f) tries.push_back(glm::mix(glm::vec3(centre.x, top, centre.z), c, 0.6f));
+        if (c.y >= top - 1e-3f)
+            tries.push_back(glm::mix(glm::vec3(centre.x, top, centre.z), c, 0.6f));
     for (const glm::vec3& world : tries) {
         glm::vec3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.f) continue;
@@ -163,8 +169,10 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
         bus.urgent = busInfo->BombInfo && busInfo->BombInfo->State == BombStage::Ignition;
         bus.bomb = busInfo->BombInfo && busInfo->BombInfo->State == BombStage::Wait;
         if (tapPoints) {
-            if (auto p = TapPoint(*view)) (*tapPoints)[bus.id] = *p;
-            else bus.blockers.push_back(0);  // nothing of it can be tapped now
+            if (auto p = TapPoint(*view))
+                (*tapPoints)[bus.id] = *p;
+            else
+                bus.blockers.push_back(0);  // nothing of it can be tapped now
         }
         board.lot.push_back(std::move(bus));
     }
@@ -192,7 +200,8 @@ void LevelBot::StartTry() {
         ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level));
         if (!settings.layouts.empty() && level > RoomMgr::Instance().MaxLv &&
             !PinEndlessLayouts(level, settings.layouts)) {
-            Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));
+            Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops",
+                              level));
             setupFailed = done = true;
             phase = Phase::Finished;
             return;
@@ -212,7 +221,8 @@ void LevelBot::EndTry(bool won, const char* why) {
     current.tries = tryIndex;
     if (!won && why) {
         const RoomInfo* room = RoomMgr::Instance().GetCurRoom();
-        Print(fmt::format("bot: level {} try {} lost at sub-level {} ({})", level, tryIndex, room ? room->SubLv : 0, why));
+        Print(fmt::format("bot: level {} try {} lost at sub-level {} ({})", level, tryIndex,
+                          room ? room->SubLv : 0, why));
     }
     if (!won && tryIndex < settings.tries) {
         phase = Phase::Start;
@@ -220,14 +230,16 @@ void LevelBot::EndTry(bool won, const char* why) {
     }
     current.won = won;
     results.push_back(current);
-    Print(fmt::format("level {}: {}, tries {}, taps {}, {:.1f} s{}", level, won ? "win" : "lose", current.tries,
-                      current.taps, current.seconds,
-                      current.noRoad > 0 ? fmt::format(", {} buses met no road", current.noRoad) : ""));
+    Print(fmt::format(
+        "level {}: {}, tries {}, taps {}, {:.1f} s{}", level, won ? "win" : "lose", current.tries,
+        current.taps, current.seconds,
+        current.noRoad > 0 ? fmt::format(", {} buses met no road", current.noRoad) : ""));
     current = {};
     tryIndex = 0;
     level++;
     if (level > settings.lastLevel) {
-        int won = static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.won; }));
+        int won = static_cast<int>(
+            std::count_if(results.begin(), results.end(), [](auto& r) { return r.won; }));
         int taps = 0, noRoad = 0;
         double seconds = 0.0;
         for (const LevelBotResult& r : results) {
@@ -235,8 +247,10 @@ void LevelBot::EndTry(bool won, const char* why) {
             seconds += r.seconds;
             noRoad += r.noRoad;
         }
-        Print(fmt::format("bot: {} of {} levels won, {} taps, {:.1f} s of play{}", won, results.size(), taps, seconds,
-                          noRoad > 0 ? fmt::format("; {} buses met no road, a fault of the lot", noRoad) : ""));
+        Print(fmt::format(
+            "bot: {} of {} levels won, {} taps, {:.1f} s of play{}", won, results.size(), taps,
+            seconds,
+            noRoad > 0 ? fmt::format("; {} buses met no road, a fault of the lot", noRoad) : ""));
         phase = Phase::Finished;
         done = true;
         return;
@@ -270,13 +284,15 @@ void LevelBot::Play(float dt) {
     sinceTap += dt;
     GameStateMgr& states = GameStateMgr::Instance();
     RoomInfo* info = RoomMgr::Instance().GetCurRoom();
-    if (states.curState == GameState::GameOver && info && info->LevelGameState == LevelGameState::Pass) {
+    if (states.curState == GameState::GameOver && info &&
+        info->LevelGameState == LevelGameState::Pass) {
         EndTry(true, nullptr);
         return;
     }
-    if (info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen()) {
-        static const char* const WHY[] = {"the lot is full", "a bomb went off", "a patient was not fetched in time",
-                                          "a crash"};
+    if (info && info->LevelGameState == LevelGameState::Fail &&
+        GameOverWindow::Instance().IsOpen()) {
+        static const char* const WHY[] = {"the lot is full", "a bomb went off",
+                                          "a patient was not fetched in time", "a crash"};
         int why = static_cast<int>(info->FailType);
         EndTry(false, why >= 0 && why < 4 ? WHY[why] : "lost");
         return;
@@ -308,7 +324,8 @@ void LevelBot::Play(float dt) {
     if (pendingBus >= 0) {
         pendingTime += dt;
         const BusInfo* bus = info->GetBus(pendingBus);
-        if (!bus || bus->Status != BusStatus::Wait) pendingBus = -1;
+        if (!bus || bus->Status != BusStatus::Wait)
+            pendingBus = -1;
         else if (pendingTime > BOUNCE_TIME) {
             // A bump into a barrier may go on at once; any other bounce means the bot misread
             // the way, and the bus is left alone for a while.
@@ -332,11 +349,13 @@ void LevelBot::Play(float dt) {
     std::unordered_map<int, glm::vec2> points;
     BotBoard board = ReadBoard(*room, &points);
     for (BotBus& bus : board.lot)
-        if (auto it = bounced.find(bus.id); it != bounced.end() && tryTime - it->second < 3.f) bus.blockers.push_back(0);
+        if (auto it = bounced.find(bus.id); it != bounced.end() && tryTime - it->second < 3.f)
+            bus.blockers.push_back(0);
     std::optional<int> choice = BotPlanner::Choose(board);
     // A bus that only a barrier holds back bumps it for free (a bounce takes no spot) and wears
     // it down; do that whenever nothing urgent is waiting.
-    bool urgent = std::any_of(board.lot.begin(), board.lot.end(), [](const BotBus& b) { return b.urgent; });
+    bool urgent =
+        std::any_of(board.lot.begin(), board.lot.end(), [](const BotBus& b) { return b.urgent; });
     if (!urgent) {
         for (const BotBus& bus : board.lot)
             if (BarrierOnly(bus) && points.count(bus.id) && !bounced.count(bus.id)) {
@@ -346,10 +365,11 @@ void LevelBot::Play(float dt) {
             }
     }
     if (std::getenv("KERBSIDE_BOT_TRACE")) {
-        std::string line = fmt::format("bot: t={:.1f} spots {} queue {} parked {} |", tryTime, board.freeSpots,
-                                       board.queue.size(), board.parked.size());
+        std::string line = fmt::format("bot: t={:.1f} spots {} queue {} parked {} |", tryTime,
+                                       board.freeSpots, board.queue.size(), board.parked.size());
         for (const BotBus& b : board.lot) {
-            line += fmt::format(" {}:c{}{}", b.id, static_cast<int>(b.color), points.count(b.id) ? "" : "(no point)");
+            line += fmt::format(" {}:c{}{}", b.id, static_cast<int>(b.color),
+                                points.count(b.id) ? "" : "(no point)");
             for (int x : b.blockers) line += fmt::format(",{}", x);
         }
         Print(line);

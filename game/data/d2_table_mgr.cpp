@@ -18,9 +18,11 @@ D2Table D2TableMgr::LoadTable(const TextAsset* asset, int fieldLine, int content
     return LoadTableByText(asset->name, asset->text, fieldLine, contentLine);
 }
 
-D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view text, int fieldLine, int contentLine) {
+D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view text,
+                                    int fieldLine, int contentLine) {
     D2Table table;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 mark
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);  // a UTF-8 mark
     std::vector<std::string> columns;
     bool haveColumns = false;
     std::unordered_set<std::string_view> seen;
@@ -40,7 +42,8 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         }
         if (n < contentLine) continue;
         if (!haveColumns) {
-            engine::Log::ErrorF("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine, tableName);
+            engine::Log::ErrorF("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine,
+                                tableName);
             return table;
         }
         std::vector<std::string_view> cells = SplitView(line, '\t');
@@ -50,8 +53,9 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         }
         std::string_view firstCell = cells.front();
         if (seen.count(firstCell)) {
-            engine::Log::ErrorF("An item with the same key has already been added. 表:{0} 键:{1} 行:{2}", tableName,
-                                firstCell, n);
+            engine::Log::ErrorF(
+                "An item with the same key has already been added. 表:{0} 键:{1} 行:{2}", tableName,
+                firstCell, n);
             continue;
         }
         seen.insert(firstCell);

@@ -29,7 +29,9 @@ public:
             if (name == column) return &value;
         return nullptr;
     }
-    void Set(std::string column, std::string value) { cells.emplace_back(std::move(column), std::move(value)); }
+    void Set(std::string column, std::string value) {
+        cells.emplace_back(std::move(column), std::move(value));
+    }
     size_t Size() const { return cells.size(); }
     const std::vector<std::pair<std::string, std::string>>& Cells() const { return cells; }
 
@@ -55,7 +57,8 @@ std::string TableNameOf(const std::string& rowClassName);
 class D2TableMgr {
 public:
     static D2Table LoadTable(const TextAsset* asset, int fieldLine, int contentLine);
-    static D2Table LoadTableByText(std::string_view tableName, std::string_view text, int fieldLine, int contentLine);
+    static D2Table LoadTableByText(std::string_view tableName, std::string_view text, int fieldLine,
+                                   int contentLine);
 
     // Fills `table` from the intermediate rows, numbering them from 3. A row that cannot be read
     // is logged and skipped. Always true.
@@ -67,7 +70,8 @@ public:
             std::string error;
             if (!LoadGenericLineBySelf(table, row, line, &error)) {
                 engine::Log::Error(error);
-                engine::Log::ErrorF("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行", name, line);
+                engine::Log::ErrorF("{0}表第{1}行解析错误 字段填写错误或是枚举不存在或是存在空行",
+                                    name, line);
             }
             line++;
         }
@@ -78,7 +82,8 @@ public:
     // One row: reads its key from the key column, loads the row object and stores it (a later
     // row with the same key wins). False with `error` set when the key cannot be made.
     template <typename K, typename V>
-    static bool LoadGenericLineBySelf(RefTable<K, V>& table, const RowMap& row, int line, std::string* error) {
+    static bool LoadGenericLineBySelf(RefTable<K, V>& table, const RowMap& row, int line,
+                                      std::string* error) {
         V value;
         const std::string keyName = value.GetFirstKeyName();
         const std::string* cell = row.Find(keyName);
@@ -96,8 +101,8 @@ public:
             static_assert(std::is_enum_v<K>, "table keys are int, text or an enumeration");
             if (!TryParseEnum<K>(cell ? std::string_view(*cell) : std::string_view{}, key)) {
                 if (error)
-                    *error = "Requested value '" + (cell ? *cell : std::string()) + "' was not found in " +
-                             std::string(EnumTypeName<K>());
+                    *error = "Requested value '" + (cell ? *cell : std::string()) +
+                             "' was not found in " + std::string(EnumTypeName<K>());
                 return false;
             }
         }

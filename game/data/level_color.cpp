@@ -12,10 +12,13 @@ namespace {
 bool ReadStage(const Json& json, const std::string& path, ColorStage& out, std::string& error) {
     FieldReader r(json, path, error);
     std::vector<int> colors;
-    if (!r.IsObject() || !r.IntList("ColorList", colors) || !r.IntList("WeightList", out.WeightList)) return false;
+    if (!r.IsObject() || !r.IntList("ColorList", colors) ||
+        !r.IntList("WeightList", out.WeightList))
+        return false;
     if (colors.size() != out.WeightList.size())
-        return r.Invalid("WeightList", "has " + std::to_string(out.WeightList.size()) + " counts for " +
-                                           std::to_string(colors.size()) + " colours");
+        return r.Invalid("WeightList", "has " + std::to_string(out.WeightList.size()) +
+                                           " counts for " + std::to_string(colors.size()) +
+                                           " colours");
     out.ColorList.clear();
     for (size_t i = 0; i < colors.size(); ++i) {
         if (!IsEnumMember<ColorEnum>(colors[i]))
@@ -32,7 +35,9 @@ bool ReadJson(const nlohmann::json& json, LevelColor& out, std::string& error) {
     FieldReader r(json, "", error);
     return r.IsObject() && r.Int("LevelID", out.LevelID) && r.Int("LevelSubID", out.LevelSubID) &&
            r.List("ColorStage", out.ColorStage,
-                  [&](const Json& j, const std::string& p, ColorStage& s) { return ReadStage(j, p, s, error); });
+                  [&](const Json& j, const std::string& p, ColorStage& s) {
+                      return ReadStage(j, p, s, error);
+                  });
 }
 
 nlohmann::ordered_json WriteJson(const LevelColor& color) {

@@ -34,7 +34,8 @@ public:
         items.reserve(v->size());
         for (size_t i = 0; i < v->size(); ++i) {
             T item{};
-            if (!readOne((*v)[i], FieldPath(name) + "[" + std::to_string(i) + "]", item)) return false;
+            if (!readOne((*v)[i], FieldPath(name) + "[" + std::to_string(i) + "]", item))
+                return false;
             items.push_back(std::move(item));
         }
         out = std::move(items);
@@ -43,7 +44,9 @@ public:
     bool IntList(const char* name, std::vector<int>& out);
     // Reports a value outside its allowed set.
     bool Invalid(const char* name, const std::string& what);
-    std::string FieldPath(const char* name) const { return path.empty() ? name : path + "." + name; }
+    std::string FieldPath(const char* name) const {
+        return path.empty() ? name : path + "." + name;
+    }
 
 private:
     const Json* Find(const char* name) const;

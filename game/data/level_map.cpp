@@ -9,7 +9,8 @@ using level_json::Json;
 
 namespace {
 
-bool ReadVector(const Json& json, const std::string& path, SerializableVector3& out, std::string& error) {
+bool ReadVector(const Json& json, const std::string& path, SerializableVector3& out,
+                std::string& error) {
     FieldReader r(json, path, error);
     return r.IsObject() && r.Float("x", out.x) && r.Float("y", out.y) && r.Float("z", out.z);
 }
@@ -26,8 +27,10 @@ bool ReadBus(const Json& json, const std::string& path, BusAttr& out, std::strin
         !r.Bool("IsHide", out.IsHide) || !r.Int("Guide", out.Guide) || !r.Int("Round", out.Round) ||
         !r.Int("GuideBomb", out.GuideBomb))
         return false;
-    if (!IsEnumMember<ColorEnum>(color)) return r.Invalid("Color", "is no colour: " + std::to_string(color));
-    if (!IsEnumMember<BusType>(type)) return r.Invalid("Type", "is no bus type: " + std::to_string(type));
+    if (!IsEnumMember<ColorEnum>(color))
+        return r.Invalid("Color", "is no colour: " + std::to_string(color));
+    if (!IsEnumMember<BusType>(type))
+        return r.Invalid("Type", "is no bus type: " + std::to_string(type));
     out.Color = static_cast<ColorEnum>(color);
     out.Type = static_cast<BusType>(type);
     return true;
@@ -48,7 +51,8 @@ bool ReadBarrier(const Json& json, const std::string& path, BarrierAttr& out, st
         !ReadVector(json["Pos"], r.FieldPath("Pos"), out.Pos, error))
         return false;
     int type = static_cast<int>(out.Type);
-    if (!r.Float("RotationY", out.RotationY) || !r.Int("Type", type) || !r.Int("Guide", out.Guide)) return false;
+    if (!r.Float("RotationY", out.RotationY) || !r.Int("Type", type) || !r.Int("Guide", out.Guide))
+        return false;
     if (type != static_cast<int>(BarrierType::Barrier_1))
         return r.Invalid("Type", "is no barrier type: " + std::to_string(type));
     out.Type = static_cast<BarrierType>(type);
@@ -90,7 +94,8 @@ std::vector<NumberedBus> NumberBuses(const LevelMap& map) {
     for (const BusAttr& b : map.Normal) out.push_back({id++, PlaceEnum::Normal, -1, &b});
     for (const BusAttr& b : map.Conveyor) out.push_back({id++, PlaceEnum::Conveyor, -1, &b});
     for (size_t g = 0; g < map.Cheku.size(); ++g)
-        for (const BusAttr& b : map.Cheku[g].BusList) out.push_back({id++, PlaceEnum::Cheku, static_cast<int>(g), &b});
+        for (const BusAttr& b : map.Cheku[g].BusList)
+            out.push_back({id++, PlaceEnum::Cheku, static_cast<int>(g), &b});
     return out;
 }
 
@@ -98,14 +103,19 @@ bool ReadJson(const nlohmann::json& json, LevelMap& out, std::string& error) {
     FieldReader r(json, "", error);
     if (!r.IsObject()) return false;
     int levelType = static_cast<int>(out.LevelType);
-    auto bus = [&](const Json& j, const std::string& p, BusAttr& b) { return ReadBus(j, p, b, error); };
-    if (!r.Int("LevelID", out.LevelID) || !r.Int("LevelSubID", out.LevelSubID) || !r.Int("LevelType", levelType) ||
-        !r.Int("BlockNum", out.BlockNum) || !r.List("Normal", out.Normal, bus) ||
-        !r.List("Conveyor", out.Conveyor, bus) ||
+    auto bus = [&](const Json& j, const std::string& p, BusAttr& b) {
+        return ReadBus(j, p, b, error);
+    };
+    if (!r.Int("LevelID", out.LevelID) || !r.Int("LevelSubID", out.LevelSubID) ||
+        !r.Int("LevelType", levelType) || !r.Int("BlockNum", out.BlockNum) ||
+        !r.List("Normal", out.Normal, bus) || !r.List("Conveyor", out.Conveyor, bus) ||
         !r.List("Cheku", out.Cheku,
-                [&](const Json& j, const std::string& p, ChekuAttr& c) { return ReadCheku(j, p, c, error); }) ||
-        !r.List("Barrier", out.Barrier,
-                [&](const Json& j, const std::string& p, BarrierAttr& b) { return ReadBarrier(j, p, b, error); }))
+                [&](const Json& j, const std::string& p, ChekuAttr& c) {
+                    return ReadCheku(j, p, c, error);
+                }) ||
+        !r.List("Barrier", out.Barrier, [&](const Json& j, const std::string& p, BarrierAttr& b) {
+            return ReadBarrier(j, p, b, error);
+        }))
         return false;
     if (!IsEnumMember<kerbside::LevelType>(levelType))
         return r.Invalid("LevelType", "is no level type: " + std::to_string(levelType));

@@ -14,7 +14,8 @@ constexpr char kTextProbeA[] = "\x01kerbside-a";
 constexpr char kTextProbeB[] = "\x01kerbside-b";
 
 void ReportWrongKind(std::string_view key, const char* expected) {
-    engine::Log::ErrorF("LocalSave: the value under \"{}\" is not {}; using the default", key, expected);
+    engine::Log::ErrorF("LocalSave: the value under \"{}\" is not {}; using the default", key,
+                        expected);
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory() {
     return inventory;
 }
 
-bool LocalSave::HasKey(std::string_view key) { return engine::Prefs().HasKey(key); }
+bool LocalSave::HasKey(std::string_view key) {
+    return engine::Prefs().HasKey(key);
+}
 
 int LocalSave::GetInt(std::string_view key, int fallback) {
     engine::PrefStore& store = engine::Prefs();
@@ -83,7 +86,9 @@ int LocalSave::GetInt(std::string_view key, int fallback) {
     return fallback;
 }
 
-void LocalSave::SetInt(std::string_view key, int value) { engine::Prefs().SetInt(key, value); }
+void LocalSave::SetInt(std::string_view key, int value) {
+    engine::Prefs().SetInt(key, value);
+}
 
 float LocalSave::GetFloat(std::string_view key, float fallback) {
     engine::PrefStore& store = engine::Prefs();
@@ -95,7 +100,9 @@ float LocalSave::GetFloat(std::string_view key, float fallback) {
     return fallback;
 }
 
-void LocalSave::SetFloat(std::string_view key, float value) { engine::Prefs().SetFloat(key, value); }
+void LocalSave::SetFloat(std::string_view key, float value) {
+    engine::Prefs().SetFloat(key, value);
+}
 
 std::string LocalSave::GetString(std::string_view key, std::string_view fallback) {
     engine::PrefStore& store = engine::Prefs();
@@ -107,11 +114,17 @@ std::string LocalSave::GetString(std::string_view key, std::string_view fallback
     return std::string(fallback);
 }
 
-void LocalSave::SetString(std::string_view key, std::string_view value) { engine::Prefs().SetString(key, value); }
+void LocalSave::SetString(std::string_view key, std::string_view value) {
+    engine::Prefs().SetString(key, value);
+}
 
-bool LocalSave::GetBool(std::string_view key, bool fallback) { return GetInt(key, fallback ? 1 : 0) == 1; }
+bool LocalSave::GetBool(std::string_view key, bool fallback) {
+    return GetInt(key, fallback ? 1 : 0) == 1;
+}
 
-void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void LocalSave::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 int64_t LocalSave::GetLong(std::string_view key, int64_t fallback) {
     if (!HasKey(key)) return fallback;
@@ -119,35 +132,47 @@ int64_t LocalSave::GetLong(std::string_view key, int64_t fallback) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        engine::Log::ErrorF("LocalSave: the value under \"{}\" is not a whole number: \"{}\"; using the default",
-                            key, text);
+        engine::Log::ErrorF(
+            "LocalSave: the value under \"{}\" is not a whole number: \"{}\"; using the default",
+            key, text);
         return fallback;
     }
     return value;
 }
 
-void LocalSave::SetLong(std::string_view key, int64_t value) { SetString(key, std::to_string(value)); }
+void LocalSave::SetLong(std::string_view key, int64_t value) {
+    SetString(key, std::to_string(value));
+}
 
 DateTime LocalSave::GetDate(std::string_view key, const DateTime& fallback) {
     if (!HasKey(key)) return fallback;
     std::string text = GetString(key, "");
     std::optional<DateTime> parsed = DateTime::ParseEnUs(text);
     if (!parsed) {
-        engine::Log::ErrorF("LocalSave: the date under \"{}\" cannot be read: \"{}\"; using {}", key, text,
-                            fallback.ToEnUsText());
+        engine::Log::ErrorF("LocalSave: the date under \"{}\" cannot be read: \"{}\"; using {}",
+                            key, text, fallback.ToEnUsText());
         return fallback;
     }
     return *parsed;
 }
 
-void LocalSave::SetDate(std::string_view key, const DateTime& value) { SetString(key, value.ToEnUsText()); }
+void LocalSave::SetDate(std::string_view key, const DateTime& value) {
+    SetString(key, value.ToEnUsText());
+}
 
-void LocalSave::SaveAll() { engine::Prefs().Flush(); }
-void LocalSave::DeleteAll() { engine::Prefs().DeleteAll(); }
-void LocalSave::DeleteKey(std::string_view key) { engine::Prefs().DeleteKey(key); }
+void LocalSave::SaveAll() {
+    engine::Prefs().Flush();
+}
+void LocalSave::DeleteAll() {
+    engine::Prefs().DeleteAll();
+}
+void LocalSave::DeleteKey(std::string_view key) {
+    engine::Prefs().DeleteKey(key);
+}
 
 void LocalSave::ReportBadList(std::string_view key, std::string_view text) {
-    engine::Log::ErrorF("LocalSave: the list under \"{}\" cannot be read: {}; using an empty list", key, text);
+    engine::Log::ErrorF("LocalSave: the list under \"{}\" cannot be read: {}; using an empty list",
+                        key, text);
 }
 
 }  // namespace kerbside

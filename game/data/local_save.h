@@ -22,14 +22,14 @@
 // Declares the JSON conversions of a stored record, fields in the order given (write them in
 // declaration order), for both nlohmann::json and the ordered form the save writes. Put it in the
 // record's own namespace. A missing field on reading makes the whole stored list read as empty.
-#define KERBSIDE_SAVE_RECORD(Type, ...)                                                    \
-    template <typename BasicJsonType>                                                      \
-    void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {            \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))           \
-    }                                                                                      \
-    template <typename BasicJsonType>                                                      \
-    void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {          \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))         \
+#define KERBSIDE_SAVE_RECORD(Type, ...)                                            \
+    template <typename BasicJsonType>                                              \
+    void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))   \
+    }                                                                              \
+    template <typename BasicJsonType>                                              \
+    void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__)) \
     }
 
 namespace kerbside {

@@ -27,7 +27,8 @@ bool ParseFloatCell(std::string_view text, float& out) {
     if (text.empty()) return false;
     float value = 0.f;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return false;
     out = value;
     return true;
 }
@@ -61,7 +62,8 @@ const std::string* RefBase::Cell(std::string_view column) const {
 }
 
 void RefBase::LogCellError(std::string_view column, std::string_view cell) const {
-    engine::Log::ErrorF("表\"{0}\"：第{1}行第{2}列数据填写错误: {3}", ShortTypeName(typeid(*this)), line, column, cell);
+    engine::Log::ErrorF("表\"{0}\"：第{1}行第{2}列数据填写错误: {3}", ShortTypeName(typeid(*this)),
+                        line, column, cell);
 }
 
 int RefBase::GetInt(std::string_view column) const {

@@ -25,13 +25,20 @@ void LogParseValueFailed(std::string_view typeName, std::string_view text, std::
 
 template <typename T>
 std::string ValueTypeName() {
-    if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, int64_t>) return "long";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_enum_v<T>) return std::string(EnumTypeName<T>());
-    else return "unknown";
+    if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "long";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_enum_v<T>)
+        return std::string(EnumTypeName<T>());
+    else
+        return "unknown";
 }
 }  // namespace detail
 
@@ -107,19 +114,19 @@ protected:
     RefBase& operator=(RefBase&&) = default;
 
     // The readers; see the table of defaults in each one's comment.
-    int GetInt(std::string_view column) const;             // empty or unreadable 0; missing column logged
-    float GetFloat(std::string_view column) const;         // the same
-    bool GetBool(std::string_view column) const;           // "True"/"False" any case; else logged, false
+    int GetInt(std::string_view column) const;      // empty or unreadable 0; missing column logged
+    float GetFloat(std::string_view column) const;  // the same
+    bool GetBool(std::string_view column) const;    // "True"/"False" any case; else logged, false
     std::string GetString(std::string_view column) const;  // missing column logged, empty
     template <typename E>
-    E GetEnum(std::string_view column) const {             // by name or value; else logged, zero value
+    E GetEnum(std::string_view column) const {  // by name or value; else logged, zero value
         const std::string* cell = Cell(column);
         if (!cell) LogCellError(column, "");
         if (cell && cell->empty()) return E{};
         E value{};
         if (cell && TryParseEnum<E>(*cell, value)) return value;
-        engine::Log::ErrorF("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", column, EnumTypeName<E>(),
-                            cell ? *cell : std::string());
+        engine::Log::ErrorF("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", column,
+                            EnumTypeName<E>(), cell ? *cell : std::string());
         return E{};
     }
 

@@ -9,10 +9,10 @@ namespace kerbside {
 class RefBuilding : public RefBase {
 public:
     int buildingId = 0;  // building step identifier
-    int buildCost = 0;  // hammers needed to finish this building
-    int levelEnd = 0;  // last level number that belongs to this building step
-    int buildNum = 0;  // hammers earned per won level while this row is current
-    int coinNum = 0;  // coins earned per won level while this row is current
+    int buildCost = 0;   // hammers needed to finish this building
+    int levelEnd = 0;    // last level number that belongs to this building step
+    int buildNum = 0;    // hammers earned per won level while this row is current
+    int coinNum = 0;     // coins earned per won level while this row is current
 
     std::string GetFirstKeyName() const override { return "BuildingId"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

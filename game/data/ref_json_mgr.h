@@ -44,7 +44,8 @@ public:
         return LoaderDecrypt<T>(configName, *key);
     }
     template <typename T>
-    static std::optional<T> LoaderDecrypt(std::string_view configName, const std::vector<uint8_t>& key) {
+    static std::optional<T> LoaderDecrypt(std::string_view configName,
+                                          const std::vector<uint8_t>& key) {
         std::optional<std::string> text = LoadText(configName);
         if (!text) return std::nullopt;
         std::optional<std::string> plain = Decrypt(configName, *text, key);
@@ -56,7 +57,8 @@ public:
     static std::optional<std::string> LoadText(std::string_view configName);
     // Base64 text → IV + ciphertext → plaintext; nothing (and a logged error naming the file) for
     // bad Base64, fewer than 16 bytes, a wrong key or bad padding.
-    static std::optional<std::string> Decrypt(std::string_view configName, std::string_view base64Text,
+    static std::optional<std::string> Decrypt(std::string_view configName,
+                                              std::string_view base64Text,
                                               const std::vector<uint8_t>& key);
     // The content key of start-up; nothing (logged, naming the file) while it is incomplete.
     static std::optional<std::vector<uint8_t>> ContentKey(std::string_view configName);
@@ -71,7 +73,8 @@ public:
         T record{};
         std::string error;
         if (!ReadJson(json, record, error)) {
-            engine::Log::ErrorF("RefJsonMgr: {}{} is malformed: {}", basic_refjson, configName, error);
+            engine::Log::ErrorF("RefJsonMgr: {}{} is malformed: {}", basic_refjson, configName,
+                                error);
             return std::nullopt;
         }
         return record;

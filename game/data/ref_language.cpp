@@ -25,21 +25,36 @@ void RefLanguage::LoadByLine(const RowMap& row, int lineNumber) {
 
 const std::string& RefLanguage::TextFor(SystemLanguage language) const {
     switch (language) {
-        case SystemLanguage::French: return fr;
-        case SystemLanguage::German: return de;
-        case SystemLanguage::Indonesian: return id;
-        case SystemLanguage::Italian: return it;
-        case SystemLanguage::Japanese: return ja;
-        case SystemLanguage::Korean: return ko;
-        case SystemLanguage::Portuguese: return pt;
-        case SystemLanguage::Russian: return ru;
-        case SystemLanguage::Spanish: return es;
-        case SystemLanguage::Thai: return th;
-        case SystemLanguage::Turkish: return tr;
-        case SystemLanguage::Vietnamese: return vi;
-        case SystemLanguage::ChineseSimplified: return cn;
-        case SystemLanguage::ChineseTraditional: return zhTw;
-        default: return key;
+        case SystemLanguage::French:
+            return fr;
+        case SystemLanguage::German:
+            return de;
+        case SystemLanguage::Indonesian:
+            return id;
+        case SystemLanguage::Italian:
+            return it;
+        case SystemLanguage::Japanese:
+            return ja;
+        case SystemLanguage::Korean:
+            return ko;
+        case SystemLanguage::Portuguese:
+            return pt;
+        case SystemLanguage::Russian:
+            return ru;
+        case SystemLanguage::Spanish:
+            return es;
+        case SystemLanguage::Thai:
+            return th;
+        case SystemLanguage::Turkish:
+            return tr;
+        case SystemLanguage::Vietnamese:
+            return vi;
+        case SystemLanguage::ChineseSimplified:
+            return cn;
+        case SystemLanguage::ChineseTraditional:
+            return zhTw;
+        default:
+            return key;
     }
 }
 
@@ -52,7 +67,8 @@ std::string RefLanguage::GetValue(const std::string& key, bool /*isFormat*/) {
     return text.empty() ? key : text;
 }
 
-std::string RefLanguage::GetValueParam(const std::string& key, const std::vector<std::string>& args) {
+std::string RefLanguage::GetValueParam(const std::string& key,
+                                       const std::vector<std::string>& args) {
     return FormatComposite(GetValue(key), args);
 }
 

@@ -8,7 +8,7 @@ namespace kerbside {
 
 class RefLevel : public RefBase {
 public:
-    int level = 0;  // level number
+    int level = 0;   // level number
     int subNum = 0;  // number of sub-levels of the level
 
     std::string GetFirstKeyName() const override { return "Level"; }

@@ -8,11 +8,11 @@ namespace kerbside {
 
 class RefPiggyBank : public RefBase {
 public:
-    int id = 0;  // step of the win-streak reward ladder
-    int winVal = 0;  // win streak needed for this step
+    int id = 0;            // step of the win-streak reward ladder
+    int winVal = 0;        // win streak needed for this step
     std::string propType;  // reward kind (a prop or coin name)
-    int propNum = 0;  // reward amount
-    std::string iconImg;  // sprite name of the reward icon (atlas "UI")
+    int propNum = 0;       // reward amount
+    std::string iconImg;   // sprite name of the reward icon (atlas "UI")
 
     std::string GetFirstKeyName() const override { return "ID"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

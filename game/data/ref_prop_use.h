@@ -9,12 +9,12 @@ namespace kerbside {
 class RefPropUse : public RefBase {
 public:
     PropTypeEnum propType{};  // which prop
-    std::string name;  // display name (a language key)
-    int costNum = 0;  // coin price of one use bought in a level
-    AdType adType{};  // rewarded-advert placement that grants one use
-    int unlockLv = 0;  // level from which the prop's button is available
-    std::string icon;  // sprite name (atlas "UI")
-    std::string des;  // description (a language key)
+    std::string name;         // display name (a language key)
+    int costNum = 0;          // coin price of one use bought in a level
+    AdType adType{};          // rewarded-advert placement that grants one use
+    int unlockLv = 0;         // level from which the prop's button is available
+    std::string icon;         // sprite name (atlas "UI")
+    std::string des;          // description (a language key)
 
     std::string GetFirstKeyName() const override { return "PropType"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

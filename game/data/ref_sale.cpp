@@ -11,6 +11,8 @@ void RefSale::LoadByLine(const RowMap& row, int lineNumber) {
     isOpen = GetBool("IsOpen");
 }
 
-const RefSale* RefSale::GetRef(const std::string& rewardType) { return cacheMap.Find(rewardType); }
+const RefSale* RefSale::GetRef(const std::string& rewardType) {
+    return cacheMap.Find(rewardType);
+}
 
 }  // namespace kerbside

@@ -9,10 +9,10 @@ namespace kerbside {
 class RefSale : public RefBase {
 public:
     std::string rewardType;  // reward kind of a store product (e.g. "NoAdsPlus")
-    std::string originID;  // product identifier of the normal offer
-    std::string saleID;  // product identifier of the discounted offer
-    int saleVal = 0;  // discount percentage
-    bool isOpen = false;  // whether the discounted offer is active
+    std::string originID;    // product identifier of the normal offer
+    std::string saleID;      // product identifier of the discounted offer
+    int saleVal = 0;         // discount percentage
+    bool isOpen = false;     // whether the discounted offer is active
 
     std::string GetFirstKeyName() const override { return "RewardType"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

@@ -8,10 +8,10 @@ namespace kerbside {
 
 class RefShop : public RefBase {
 public:
-    int itemId = 0;  // item identifier
+    int itemId = 0;           // item identifier
     UnLockType unLockType{};  // how the item unlocks
-    int param = 0;  // price or task of the unlock
-    std::string desc;  // description
+    int param = 0;            // price or task of the unlock
+    std::string desc;         // description
 
     std::string GetFirstKeyName() const override { return "ItemId"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

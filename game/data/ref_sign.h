@@ -8,9 +8,9 @@ namespace kerbside {
 
 class RefSign : public RefBase {
 public:
-    int day = 0;  // day of the sign-in round
+    int day = 0;              // day of the sign-in round
     RewardType rewardType{};  // reward kind
-    int rewardNum = 0;  // reward amount
+    int rewardNum = 0;        // reward amount
 
     std::string GetFirstKeyName() const override { return "Day"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

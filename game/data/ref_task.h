@@ -8,9 +8,9 @@ namespace kerbside {
 
 class RefTask : public RefBase {
 public:
-    int taskId = 0;  // task identifier
+    int taskId = 0;       // task identifier
     TaskType taskType{};  // what the task counts
-    int condition = 0;  // amount that completes the task
+    int condition = 0;    // amount that completes the task
 
     std::string GetFirstKeyName() const override { return "TaskId"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;

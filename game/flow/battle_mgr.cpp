@@ -6,9 +6,13 @@
 
 namespace kerbside {
 
-const std::string& BattleMgr::PART() { return ContentKey::Piece(2); }
+const std::string& BattleMgr::PART() {
+    return ContentKey::Piece(2);
+}
 
-void BattleMgr::Init() { PlayerMgr::Instance().SetPartFull(PART()); }
+void BattleMgr::Init() {
+    PlayerMgr::Instance().SetPartFull(PART());
+}
 
 void BattleMgr::StartBattle() {
     PlayerMgr::Instance().StartBattle();

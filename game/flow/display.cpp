@@ -24,8 +24,8 @@ std::unique_ptr<Display> Display::OpenWindow(int width, int height, bool withInt
     display->withInterface = withInterface;
     glm::ivec2 size = window->DrawableSize();
     renderer->SetTargetSize(size.x, size.y);
-    engine::Log::InfoF("Kerbside: window {}x{} pixels on {}, {} samples", size.x, size.y, window->VideoDriver(),
-                       renderer->Samples());
+    engine::Log::InfoF("Kerbside: window {}x{} pixels on {}, {} samples", size.x, size.y,
+                       window->VideoDriver(), renderer->Samples());
     display->window = std::move(window);
     display->renderer = std::move(renderer);
     return display;

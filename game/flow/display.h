@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/platform/window.h"
-#include "engine/render/renderer.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 
 namespace kerbside {
 

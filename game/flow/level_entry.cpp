@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
-#include "game/level/model/room_mgr.h"
 #include "game/flow/open_level.h"
+#include "game/level/model/room_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
 
 namespace kerbside {
@@ -20,20 +20,24 @@ void EnterLevel(int level, int subLevel) {
 bool PinEndlessLayouts(int level, const std::vector<LevelItem>& layouts) {
     RoomMgr& rooms = RoomMgr::Instance();
     if (level <= rooms.MaxLv) {
-        engine::Log::ErrorF("PinEndlessLayouts: level {} is not an endless level (they start at {})", level,
-                            rooms.MaxLv + 1);
+        engine::Log::ErrorF(
+            "PinEndlessLayouts: level {} is not an endless level (they start at {})", level,
+            rooms.MaxLv + 1);
         return false;
     }
     if (layouts.size() > static_cast<size_t>(RoomInfo::RANDOM_SUBLV_MAX)) {
-        engine::Log::ErrorF("PinEndlessLayouts: {} layouts for the {} sub-levels of an endless level", layouts.size(),
-                            RoomInfo::RANDOM_SUBLV_MAX);
+        engine::Log::ErrorF(
+            "PinEndlessLayouts: {} layouts for the {} sub-levels of an endless level",
+            layouts.size(), RoomInfo::RANDOM_SUBLV_MAX);
         return false;
     }
     for (const LevelItem& item : layouts)
         if (item.Lv < RoomMgr::RANDOM_START_LV || item.Lv >= rooms.MaxLv || item.SubLv < 1 ||
             item.SubLv > RoomInfo::RANDOM_SUBLV_MAX) {
-            engine::Log::ErrorF("PinEndlessLayouts: layout {}:{} is not in the endless pool ({}:1 to {}:{})", item.Lv,
-                                item.SubLv, RoomMgr::RANDOM_START_LV, rooms.MaxLv - 1, RoomInfo::RANDOM_SUBLV_MAX);
+            engine::Log::ErrorF(
+                "PinEndlessLayouts: layout {}:{} is not in the endless pool ({}:1 to {}:{})",
+                item.Lv, item.SubLv, RoomMgr::RANDOM_START_LV, rooms.MaxLv - 1,
+                RoomInfo::RANDOM_SUBLV_MAX);
             return false;
         }
     rooms.Data.SetRandomLv(layouts);

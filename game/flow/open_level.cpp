@@ -23,7 +23,8 @@ bool OpenLevel(int level, int subLevel) {
         return false;
     }
     if (subLevel > room->SubMax) {
-        engine::Log::ErrorF("OpenLevel: level {} has {} sub-levels; playing the last", level, room->SubMax);
+        engine::Log::ErrorF("OpenLevel: level {} has {} sub-levels; playing the last", level,
+                            room->SubMax);
         subLevel = room->SubMax;
     }
     // Earlier sub-levels are passed without the slide and the intro window.

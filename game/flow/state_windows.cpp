@@ -12,7 +12,8 @@ namespace {
 
 void EnterState(GameState state) {
     WindowService& windows = Windows();
-    for (int g = 0; g < static_cast<int>(std::size(EnumInfo<GameState>::members)); ++g) windows.CloseGroupWindow(g);
+    for (int g = 0; g < static_cast<int>(std::size(EnumInfo<GameState>::members)); ++g)
+        windows.CloseGroupWindow(g);
     switch (state) {
         case GameState::None:
             break;
@@ -41,6 +42,8 @@ void EnterState(GameState state) {
 
 }  // namespace
 
-void InstallStateWindows() { GameStateMgr::SetEnterHook(EnterState); }
+void InstallStateWindows() {
+    GameStateMgr::SetEnterHook(EnterState);
+}
 
 }  // namespace kerbside

@@ -10,14 +10,18 @@ namespace kerbside {
 BuildingInfo::BuildingInfo(const RefBuilding& row) : SID(row.buildingId), refBuilding(row) {
     m_curValue = LocalSave::GetInt(StoreKey(), 0);
     if (m_curValue < 0) {
-        engine::Log::ErrorF("BuildingInfo: stored {} {} is negative, read as 0", StoreKey(), m_curValue);
+        engine::Log::ErrorF("BuildingInfo: stored {} {} is negative, read as 0", StoreKey(),
+                            m_curValue);
         m_curValue = 0;
     }
-    if (m_curValue == 0 && SID == 1) m_curValue = FIRST_BUILDING_START;  // stored at the next change
+    if (m_curValue == 0 && SID == 1)
+        m_curValue = FIRST_BUILDING_START;  // stored at the next change
     ShowValue = m_curValue;
 }
 
-std::string BuildingInfo::StoreKey() const { return fmt::format("BuildingCurValue_{0}", SID); }
+std::string BuildingInfo::StoreKey() const {
+    return fmt::format("BuildingCurValue_{0}", SID);
+}
 
 void BuildingInfo::SetCurValue(int value) {
     m_curValue = value;

@@ -16,7 +16,9 @@ void BuildingMgr::Clear() {
     Send::UnregisterMsg(SendType::AddHammer, this, &BuildingMgr::OnAddHammer);
 }
 
-void BuildingMgr::OnAddHammer(const MsgArgs& args) { AddHammer(MsgArg<int>(args, 0)); }
+void BuildingMgr::OnAddHammer(const MsgArgs& args) {
+    AddHammer(MsgArg<int>(args, 0));
+}
 
 void BuildingMgr::InitBuildings() {
     BuildingDic.clear();
@@ -96,6 +98,8 @@ void BuildingMgr::MoveToFirstUnfinished() {
         }
 }
 
-void BuildingMgr::OnRefeshBuilding(const MsgArgs&) { MoveToFirstUnfinished(); }
+void BuildingMgr::OnRefeshBuilding(const MsgArgs&) {
+    MoveToFirstUnfinished();
+}
 
 }  // namespace kerbside

@@ -5,7 +5,9 @@
 
 namespace kerbside {
 
-void GradeMgr::Init() { m_grade = LocalSave::GetInt(GRADE_KEY, 1); }
+void GradeMgr::Init() {
+    m_grade = LocalSave::GetInt(GRADE_KEY, 1);
+}
 
 void GradeMgr::SetGrade(int value) {
     int old = m_grade;

@@ -11,7 +11,8 @@ namespace kerbside {
 void PiggyBankMgr::Init() {
     int streak = LocalSave::GetInt(WIN_STREAK, 0);
     if (streak < 0) {
-        engine::Log::ErrorF("PiggyBankMgr: stored {} {} is negative, read as 0", WIN_STREAK, streak);
+        engine::Log::ErrorF("PiggyBankMgr: stored {} {} is negative, read as 0", WIN_STREAK,
+                            streak);
         streak = 0;
     }
     m_winStreak = streak;
@@ -20,7 +21,9 @@ void PiggyBankMgr::Init() {
     Send::RegisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);
 }
 
-void PiggyBankMgr::Clear() { Send::UnregisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd); }
+void PiggyBankMgr::Clear() {
+    Send::UnregisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);
+}
 
 void PiggyBankMgr::WinStreakSet(int value) {
     m_winStreak = value;

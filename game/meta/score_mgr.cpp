@@ -5,7 +5,9 @@
 
 namespace kerbside {
 
-void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(BEST_SCORE_KEY, 0); }
+void ScoreMgr::Init() {
+    m_bestScore = LocalSave::GetInt(BEST_SCORE_KEY, 0);
+}
 
 void ScoreMgr::ReportScore(int score) {
     if (score <= m_bestScore) return;

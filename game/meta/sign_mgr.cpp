@@ -5,9 +5,13 @@
 
 namespace kerbside {
 
-void SignMgr::Init() { m_lastSignedTime = LocalSave::GetDate(LAST_SIGNED_TIME_KEY, DateTime::Today().AddDays(-1)); }
+void SignMgr::Init() {
+    m_lastSignedTime = LocalSave::GetDate(LAST_SIGNED_TIME_KEY, DateTime::Today().AddDays(-1));
+}
 
-bool SignMgr::CanSignToday() const { return DateTime::Today().WholeDaysSince(m_lastSignedTime.Date()) >= 1; }
+bool SignMgr::CanSignToday() const {
+    return DateTime::Today().WholeDaysSince(m_lastSignedTime.Date()) >= 1;
+}
 
 void SignMgr::SignToday() {
     m_lastSignedTime = DateTime::Today();

@@ -4,6 +4,8 @@
 
 namespace kerbside {
 
-void TaskMgr::Init() { taskCount = static_cast<int>(RefTask::cacheMap.Count()); }
+void TaskMgr::Init() {
+    taskCount = static_cast<int>(RefTask::cacheMap.Count());
+}
 
 }  // namespace kerbside

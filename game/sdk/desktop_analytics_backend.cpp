@@ -18,14 +18,16 @@ std::string DesktopAnalyticsBackend::NowStamp() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
-    const int millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    const int millis =
+        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                       utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
+                       utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
 }
 
-std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event, const std::string& timeStamp) {
+std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event,
+                                                const std::string& timeStamp) {
     nlohmann::ordered_json j;
     j["time"] = timeStamp;
     j["id"] = event.identifier;

@@ -35,7 +35,8 @@ void SDKBundle::GameFailed(const std::string& level, int score) {
     Dispatch({"fail", level, {score}, fmt::format("GameFailed:{0}:{1}", level, score)});
 }
 
-void SDKBundle::TrackCustomEvent(const std::string& eventName, const std::vector<EventValue>& values) {
+void SDKBundle::TrackCustomEvent(const std::string& eventName,
+                                 const std::vector<EventValue>& values) {
     std::string identifier = eventName;
     for (const EventValue& v : values) identifier += ":" + ValueText(v);
     Dispatch({"design", eventName, values, std::move(identifier)});
@@ -45,9 +46,13 @@ void SDKBundle::TrackAttributionEvent(const std::string& eventName) {
     Dispatch({"attribution", eventName, {}, eventName});
 }
 
-void SDKBundle::SetBackend(std::shared_ptr<AnalyticsBackend> backend) { BackendSlot() = std::move(backend); }
+void SDKBundle::SetBackend(std::shared_ptr<AnalyticsBackend> backend) {
+    BackendSlot() = std::move(backend);
+}
 
-AnalyticsBackend* SDKBundle::Backend() { return BackendSlot().get(); }
+AnalyticsBackend* SDKBundle::Backend() {
+    return BackendSlot().get();
+}
 
 void SDKBundle::Dispatch(AnalyticsEvent event) {
     if (AnalyticsBackend* b = BackendSlot().get()) b->Deliver(event);

@@ -20,8 +20,8 @@ using EventValue = std::variant<std::string, int>;
 
 // One analytics call as the backend receives it.
 struct AnalyticsEvent {
-    std::string kind;        // "design", "start", "success", "fail" or "attribution"
-    std::string name;        // the event name or level text
+    std::string kind;  // "design", "start", "success", "fail" or "attribution"
+    std::string name;  // the event name or level text
     std::vector<EventValue> values;
     std::string identifier;  // the design-event identifier formed from the above
 };
@@ -51,7 +51,8 @@ public:
     static void OnGameStarted(const std::string& level);
     static void GameSuccess(const std::string& level, int score);
     static void GameFailed(const std::string& level, int score);
-    static void TrackCustomEvent(const std::string& eventName, const std::vector<EventValue>& values);
+    static void TrackCustomEvent(const std::string& eventName,
+                                 const std::vector<EventValue>& values);
     // The attribution provider's event: a name and no properties.
     static void TrackAttributionEvent(const std::string& eventName);
 

@@ -16,7 +16,9 @@ void LangProxy::Awake() {
     Send::RegisterMsg(SendType::LangChange, this, &LangProxy::OnLangChange);
 }
 
-void LangProxy::OnDestroy() { Send::UnregisterMsg(SendType::LangChange, this, &LangProxy::OnLangChange); }
+void LangProxy::OnDestroy() {
+    Send::UnregisterMsg(SendType::LangChange, this, &LangProxy::OnLangChange);
+}
 
 void LangProxy::SetKey(const std::string& newKey) {
     langKey = newKey;
@@ -35,20 +37,24 @@ void LangProxy::SetKey(const std::string& newKey, const std::vector<std::string>
 void LangProxy::Refresh() {
     if (!txt) txt = gameObject().GetComponent<engine::Text>();
     if (!txt) return;
-    txt->SetText(langValue ? RefLanguage::GetValueParam(langKey, *langValue) : RefLanguage::GetValue(langKey));
+    txt->SetText(langValue ? RefLanguage::GetValueParam(langKey, *langValue)
+                           : RefLanguage::GetValue(langKey));
 }
 
-void LangProxy::OnLangChange(const MsgArgs&) { Refresh(); }
+void LangProxy::OnLangChange(const MsgArgs&) {
+    Refresh();
+}
 
 void LangProxy::RegisterFactory() {
-    engine::ComponentFactories::Register("LangProxy", [](engine::GameObject& object, const nlohmann::json& block) {
-        LangProxy* proxy = object.GetOrAddComponent<LangProxy>();
-        proxy->key = engine::JsonString(block, "key", "");
-        if (!proxy->key.empty() && !proxy->IsDynamic()) {
-            proxy->langKey = proxy->key;
-            proxy->Refresh();
-        }
-    });
+    engine::ComponentFactories::Register(
+        "LangProxy", [](engine::GameObject& object, const nlohmann::json& block) {
+            LangProxy* proxy = object.GetOrAddComponent<LangProxy>();
+            proxy->key = engine::JsonString(block, "key", "");
+            if (!proxy->key.empty() && !proxy->IsDynamic()) {
+                proxy->langKey = proxy->key;
+                proxy->Refresh();
+            }
+        });
 }
 
 }  // namespace kerbside

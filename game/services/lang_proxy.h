@@ -28,7 +28,8 @@ public:
     bool IsDynamic() const { return isDynamic; }
 
     std::string key;  // authored key, may be empty
-    // Registers the "LangProxy" component block ({"type": "LangProxy", "key": "..."}) for templates.
+    // Registers the "LangProxy" component block ({"type": "LangProxy", "key": "..."}) for
+    // templates.
     static void RegisterFactory();
 
 private:

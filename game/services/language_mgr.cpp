@@ -49,15 +49,18 @@ void LanguageMgr::Init() {
     SystemLanguage language = SystemLanguage::English;
     if (LocalSave::HasKey(CUR_LANGUAGE_KEY)) {
         int stored = LocalSave::GetInt(CUR_LANGUAGE_KEY, static_cast<int>(SystemLanguage::English));
-        if (IsEnumMember<SystemLanguage>(stored) && IsOffered(static_cast<SystemLanguage>(stored))) {
+        if (IsEnumMember<SystemLanguage>(stored) &&
+            IsOffered(static_cast<SystemLanguage>(stored))) {
             language = static_cast<SystemLanguage>(stored);
         } else {
-            engine::Log::ErrorF("LanguageMgr: stored language {} is not offered; using English", stored);
+            engine::Log::ErrorF("LanguageMgr: stored language {} is not offered; using English",
+                                stored);
         }
     } else {
         std::string locale = DeviceLocale();
         language = FromLocale(locale);
-        engine::Log::InfoF("LanguageMgr: device locale \"{}\" gives {}", locale, EnumName(language));
+        engine::Log::InfoF("LanguageMgr: device locale \"{}\" gives {}", locale,
+                           EnumName(language));
     }
     SetCurLang(language);
 }
@@ -103,10 +106,12 @@ SystemLanguage LanguageMgr::FromLocale(std::string_view locale) {
         return SystemLanguage::ChineseSimplified;
     }
     static const std::pair<const char*, SystemLanguage> codes[] = {
-        {"en", SystemLanguage::English},    {"de", SystemLanguage::German},     {"es", SystemLanguage::Spanish},
-        {"fr", SystemLanguage::French},     {"id", SystemLanguage::Indonesian}, {"in", SystemLanguage::Indonesian},
-        {"it", SystemLanguage::Italian},    {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
-        {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},    {"th", SystemLanguage::Thai},
+        {"en", SystemLanguage::English},    {"de", SystemLanguage::German},
+        {"es", SystemLanguage::Spanish},    {"fr", SystemLanguage::French},
+        {"id", SystemLanguage::Indonesian}, {"in", SystemLanguage::Indonesian},
+        {"it", SystemLanguage::Italian},    {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},     {"pt", SystemLanguage::Portuguese},
+        {"ru", SystemLanguage::Russian},    {"th", SystemLanguage::Thai},
         {"tr", SystemLanguage::Turkish},    {"vi", SystemLanguage::Vietnamese},
     };
     for (const auto& [code, language] : codes)
@@ -127,6 +132,8 @@ std::string LanguageMgr::DeviceLocale() {
     return out;
 }
 
-void LanguageMgr::SetDeviceLocaleSource(std::function<std::string()> source) { LocaleSource() = std::move(source); }
+void LanguageMgr::SetDeviceLocaleSource(std::function<std::string()> source) {
+    LocaleSource() = std::move(source);
+}
 
 }  // namespace kerbside

@@ -28,7 +28,9 @@ public:
     // The language's own name; a language the game does not offer shows "English".
     std::string GetLanguageDesc(SystemLanguage language) const;
     // The offered languages with their own names, in menu order.
-    const std::vector<std::pair<SystemLanguage, std::string>>& LanguageDic() const { return languageDic; }
+    const std::vector<std::pair<SystemLanguage, std::string>>& LanguageDic() const {
+        return languageDic;
+    }
     bool IsOffered(SystemLanguage language) const;
 
     // The game's language for a device locale ("de", "pt_BR", "zh-Hant-TW", "zh"): plain Chinese

@@ -13,7 +13,9 @@ std::unique_ptr<engine::Haptics>& HapticsSlot() {
 
 }  // namespace
 
-void SettingsMgr::SetHaptics(std::unique_ptr<engine::Haptics> haptics) { HapticsSlot() = std::move(haptics); }
+void SettingsMgr::SetHaptics(std::unique_ptr<engine::Haptics> haptics) {
+    HapticsSlot() = std::move(haptics);
+}
 
 void SettingsMgr::Init() {
     m_openSound = LocalSave::GetBool(SOUND_KEY, true);

@@ -15,7 +15,9 @@ std::unique_ptr<engine::AudioDevice>& DeviceSlot() {
 
 }  // namespace
 
-void SoundMgr::SetDevice(std::unique_ptr<engine::AudioDevice> device) { DeviceSlot() = std::move(device); }
+void SoundMgr::SetDevice(std::unique_ptr<engine::AudioDevice> device) {
+    DeviceSlot() = std::move(device);
+}
 
 engine::AudioDevice& SoundMgr::Device() {
     if (!DeviceSlot()) DeviceSlot() = engine::AudioDevice::CreateNull();
@@ -49,13 +51,18 @@ void SoundMgr::OnPlaySound(const MsgArgs& args) {
     PlaySound(request.name, request.pitch, request.volume);
 }
 
-void SoundMgr::Update() { Device().Update(engine::Clock().UnscaledDeltaTime()); }
+void SoundMgr::Update() {
+    Device().Update(engine::Clock().UnscaledDeltaTime());
+}
 
 float SoundMgr::VolumeOf(SoundVolumType type) const {
     switch (type) {
-        case SoundVolumType::Small: return 0.2f;
-        case SoundVolumType::Mid: return 0.4f;
-        default: return offsetSoundVolume;
+        case SoundVolumType::Small:
+            return 0.2f;
+        case SoundVolumType::Mid:
+            return 0.4f;
+        default:
+            return offsetSoundVolume;
     }
 }
 
@@ -85,9 +92,12 @@ void SoundMgr::PlayMusic(const std::string& name) {
     device.FadeVolume(bgSource, offsetBGMVolume, 0.2f);
 }
 
-float SoundMgr::GetMusicLength() const { return musicClip ? Device().ClipLength(musicClip) : 0.f; }
+float SoundMgr::GetMusicLength() const {
+    return musicClip ? Device().ClipLength(musicClip) : 0.f;
+}
 
-void SoundMgr::PlaySingleSound(engine::GameObject* target, const std::string& name, SoundVolumType type, bool loop) {
+void SoundMgr::PlaySingleSound(engine::GameObject* target, const std::string& name,
+                               SoundVolumType type, bool loop) {
     if (!target) return;
     engine::AudioDevice& device = Device();
     engine::PlayerId& player = playSingle[target->Id()];

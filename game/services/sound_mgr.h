@@ -29,7 +29,8 @@ public:
     void Update() override;
 
     // A one-shot effect; the same name twice within playCD of game time plays once.
-    void PlaySound(const std::string& name, float pitch = 1.f, SoundVolumType type = SoundVolumType::Loud);
+    void PlaySound(const std::string& name, float pitch = 1.f,
+                   SoundVolumType type = SoundVolumType::Loud);
     void PlayMusic(const std::string& name);
     float GetMusicLength() const;
     void PlaySingleSound(engine::GameObject* target, const std::string& name,

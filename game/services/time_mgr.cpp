@@ -87,7 +87,8 @@ int64_t TimeMgr::GetTimeStamp(const DateTime& when, bool seconds) {
 }
 
 int64_t TimeMgr::GetTimeSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

@@ -10,7 +10,8 @@ void Util::SetText(engine::Text* text, const std::string& key) {
     proxy->SetKey(key);
 }
 
-void Util::SetTextFormat(engine::Text* text, const std::string& key, const std::vector<std::string>& args) {
+void Util::SetTextFormat(engine::Text* text, const std::string& key,
+                         const std::vector<std::string>& args) {
     if (!text) return;
     LangProxy* proxy = text->gameObject().GetOrAddComponent<LangProxy>();
     proxy->SetKey(key, args);

@@ -30,7 +30,8 @@ public:
     // Shows `key` translated; nothing for a missing widget.
     static void SetText(engine::Text* text, const std::string& key);
     // Shows `key` translated with "{0}", "{1}" ... filled in.
-    static void SetTextFormat(engine::Text* text, const std::string& key, const std::vector<std::string>& args);
+    static void SetTextFormat(engine::Text* text, const std::string& key,
+                              const std::vector<std::string>& args);
     template <typename... A>
     static void SetTextFormatArgs(engine::Text* text, const std::string& key, const A&... args) {
         SetTextFormat(text, key, ArgTexts(args...));

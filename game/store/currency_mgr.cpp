@@ -8,7 +8,9 @@
 
 namespace kerbside {
 
-const std::string& CurrencyMgr::PART() { return ContentKey::Piece(3); }
+const std::string& CurrencyMgr::PART() {
+    return ContentKey::Piece(3);
+}
 
 void CurrencyMgr::Init() {
     PlayerMgr::Instance().SetPartFull(PART());

@@ -44,7 +44,8 @@ void BaseWindow::DoOpen() {
     hasOpen = true;
     fullyOpen = false;
     WindowInfo& info = windowInfo();
-    transform().SetLocalPosition(info.openAnimType == OpenAnimType::Position ? info.openPos : glm::vec3(0.f));
+    transform().SetLocalPosition(info.openAnimType == OpenAnimType::Position ? info.openPos
+                                                                             : glm::vec3(0.f));
     transform().SetLocalScale(glm::vec3(1.f));
     if (canvasGroup) {
         canvasGroup->alpha = 1.f;
@@ -80,7 +81,9 @@ void BaseWindow::OnClose() {
     gameObject().SetActive(false);
 }
 
-void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(windowName); }
+void BaseWindow::CloseWindow() {
+    WindowMgr::Instance().CloseWindow(windowName);
+}
 
 void BaseWindow::StopAnimation() {
     if (tweener) tweener->Kill(false);
@@ -105,9 +108,11 @@ void BaseWindow::FinishClose() {
 
 namespace {
 
-engine::TweenPtr FadeGroup(engine::CanvasGroup* group, engine::GameObject& owner, float to, float time) {
-    return engine::Tweens::Float([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
-                                 time, engine::ObjectRef(&owner));
+engine::TweenPtr FadeGroup(engine::CanvasGroup* group, engine::GameObject& owner, float to,
+                           float time) {
+    return engine::Tweens::Float([group] { return group->alpha; },
+                                 [group](float a) { group->alpha = a; }, to, time,
+                                 engine::ObjectRef(&owner));
 }
 
 }  // namespace
@@ -119,36 +124,38 @@ void BaseWindow::PlayOpenAnimation() {
     float time = info.animTime;
     engine::TweenPtr anim;
     switch (info.openAnimType) {
-    case OpenAnimType::None:
-        FinishOpen();
-        return;
-    case OpenAnimType::Custom:
-        FinishOpen();
-        engine::Log::Error("未实现");
-        return;
-    case OpenAnimType::Position:
-        t.SetLocalPosition(info.defaultPos);
-        anim = engine::Tweens::LocalMove(t, info.openPos, time);
-        break;
-    case OpenAnimType::Scale:
-        t.SetLocalScale(glm::vec3(0.f));
-        anim = engine::Tweens::Scale(t, 1.f, time);
-        break;
-    case OpenAnimType::Alpha:
-        canvasGroup->alpha = 0.f;
-        anim = FadeGroup(canvasGroup, gameObject(), 1.f, time);
-        break;
-    case OpenAnimType::ScaleAndAlpha: {
-        canvasGroup->alpha = 0.f;
-        t.SetLocalScale(glm::vec3(0.f));
-        engine::SequencePtr both = engine::Tweens::CreateSequence();
-        both->Append(engine::Tweens::Scale(t, 1.f, time));
-        both->Join(FadeGroup(canvasGroup, gameObject(), 1.f, time));
-        anim = both;
-        break;
+        case OpenAnimType::None:
+            FinishOpen();
+            return;
+        case OpenAnimType::Custom:
+            FinishOpen();
+            engine::Log::Error("未实现");
+            return;
+        case OpenAnimType::Position:
+            t.SetLocalPosition(info.defaultPos);
+            anim = engine::Tweens::LocalMove(t, info.openPos, time);
+            break;
+        case OpenAnimType::Scale:
+            t.SetLocalScale(glm::vec3(0.f));
+            anim = engine::Tweens::Scale(t, 1.f, time);
+            break;
+        case OpenAnimType::Alpha:
+            canvasGroup->alpha = 0.f;
+            anim = FadeGroup(canvasGroup, gameObject(), 1.f, time);
+            break;
+        case OpenAnimType::ScaleAndAlpha: {
+            canvasGroup->alpha = 0.f;
+            t.SetLocalScale(glm::vec3(0.f));
+            engine::SequencePtr both = engine::Tweens::CreateSequence();
+            both->Append(engine::Tweens::Scale(t, 1.f, time));
+            both->Join(FadeGroup(canvasGroup, gameObject(), 1.f, time));
+            anim = both;
+            break;
+        }
     }
-    }
-    anim->SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject())).OnComplete([this] { FinishOpen(); });
+    anim->SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject())).OnComplete([this] {
+        FinishOpen();
+    });
     tweener = anim;
 }
 
@@ -159,32 +166,34 @@ void BaseWindow::PlayCloseAnimation() {
     float time = info.animTime;
     engine::TweenPtr anim;
     switch (info.closeAnimType) {
-    case OpenAnimType::None:
-        FinishClose();
-        return;
-    case OpenAnimType::Custom:
-        FinishClose();
-        engine::Log::Error("未实现");
-        return;
-    case OpenAnimType::Position:
-        t.SetLocalPosition(info.openPos);
-        anim = engine::Tweens::LocalMove(t, info.defaultPos, time);
-        break;
-    case OpenAnimType::Scale:
-        anim = engine::Tweens::Scale(t, 0.f, time);
-        break;
-    case OpenAnimType::Alpha:
-        anim = FadeGroup(canvasGroup, gameObject(), 0.f, time);
-        break;
-    case OpenAnimType::ScaleAndAlpha: {
-        engine::SequencePtr both = engine::Tweens::CreateSequence();
-        both->Append(engine::Tweens::Scale(t, 0.f, time));
-        both->Join(FadeGroup(canvasGroup, gameObject(), 0.f, time));
-        anim = both;
-        break;
+        case OpenAnimType::None:
+            FinishClose();
+            return;
+        case OpenAnimType::Custom:
+            FinishClose();
+            engine::Log::Error("未实现");
+            return;
+        case OpenAnimType::Position:
+            t.SetLocalPosition(info.openPos);
+            anim = engine::Tweens::LocalMove(t, info.defaultPos, time);
+            break;
+        case OpenAnimType::Scale:
+            anim = engine::Tweens::Scale(t, 0.f, time);
+            break;
+        case OpenAnimType::Alpha:
+            anim = FadeGroup(canvasGroup, gameObject(), 0.f, time);
+            break;
+        case OpenAnimType::ScaleAndAlpha: {
+            engine::SequencePtr both = engine::Tweens::CreateSequence();
+            both->Append(engine::Tweens::Scale(t, 0.f, time));
+            both->Join(FadeGroup(canvasGroup, gameObject(), 0.f, time));
+            anim = both;
+            break;
+        }
     }
-    }
-    anim->SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject())).OnComplete([this] { FinishClose(); });
+    anim->SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject())).OnComplete([this] {
+        FinishClose();
+    });
     tweener = anim;
 }
 

@@ -8,10 +8,10 @@
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
 #include "game/ui/main_window.h"
-#include "game/services/sound_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -26,8 +26,8 @@ constexpr float CLAIM_LEAVE_SECONDS = 1.5f;
 
 void ReportAdReward(const RoomInfo* room, const std::string& kind) {
     if (room)
-        MyEventManager::Instance().LevelADRewardHandle(room->Level, room->SubLv, kind, room->RandomLv,
-                                                       room->RandomSubLv, room->LoopRound);
+        MyEventManager::Instance().LevelADRewardHandle(
+            room->Level, room->SubLv, kind, room->RandomLv, room->RandomSubLv, room->LoopRound);
 }
 
 }  // namespace
@@ -40,7 +40,8 @@ void NewWinView::Bind(engine::GameObject* go) {
     txtDouble = Get<engine::Text>(go, "Root/btnDouble/icon/txtNum");
     btnClaim = Get<engine::Button>(go, "Root/btnClaim");
     btnDouble = Get<engine::Button>(go, "Root/btnDouble");
-    if (!go || !btnClaim || !btnDouble) engine::Log::Error("[ui] GameOverWindow: the win panel lacks its buttons");
+    if (!go || !btnClaim || !btnDouble)
+        engine::Log::Error("[ui] GameOverWindow: the win panel lacks its buttons");
 }
 
 void NewWinView::SetData(RoomInfo* room) {
@@ -80,7 +81,8 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
     if (claimed || !roomInfo) return;
     claimed = true;
     const int coins = isDouble ? roomInfo->PassAddCoin * 2 : roomInfo->PassAddCoin;
-    Send::SendMsg(SendType::ShowFlyCoin, Args(CurrencyType::Gold, ui::ScreenCentre(pressed), isDouble ? 16 : 8, false));
+    Send::SendMsg(SendType::ShowFlyCoin,
+                  Args(CurrencyType::Gold, ui::ScreenCentre(pressed), isDouble ? 16 : 8, false));
     CurrencyMgr::Instance().AddCoin(coins);
     Send::SendMsg(SendType::RoomViewClear);
     const int level = roomInfo->Level;
@@ -141,22 +143,29 @@ void FailView::Refresh() {
     Show(ambulanceTR, fail == FailType::Ambulance);
     Show(carAccidentTR, fail == FailType::CarAccident);
     for (engine::Text* t : txtCoin) Util::SetTextFormatArgs(t, "{0}", REVIVE_COIN);
-    Util::SetTextFormatArgs(txtLose, "X{0}", roomInfo->RefBuilding ? roomInfo->RefBuilding->buildNum : 0);
+    Util::SetTextFormatArgs(txtLose, "X{0}",
+                            roomInfo->RefBuilding ? roomInfo->RefBuilding->buildNum : 0);
     Util::SetTextFormatArgs(txtLevel, "Level {0}-{1} failed", roomInfo->Level, roomInfo->SubLv);
     switch (fail) {
-    case FailType::CarAccident:
-        Util::SetText(txtTitlt1, "BUMP PEOPLE");
-        Util::SetText(txtDesc1, "Healing passers-by continue the game");
-        return;
-    case FailType::Ambulance:
-        Util::SetText(txtTitlt1, "LATE AMBULANCE");
-        Util::SetText(txtDesc1, "Restore the ambulance's rescue time.");
-        return;
-    case FailType::Bomb: Util::SetText(txtTitlt1, "BUS EXPLOSION"); break;
-    default: Util::SetText(txtTitlt1, "OUT OF SPACE"); break;
+        case FailType::CarAccident:
+            Util::SetText(txtTitlt1, "BUMP PEOPLE");
+            Util::SetText(txtDesc1, "Healing passers-by continue the game");
+            return;
+        case FailType::Ambulance:
+            Util::SetText(txtTitlt1, "LATE AMBULANCE");
+            Util::SetText(txtDesc1, "Restore the ambulance's rescue time.");
+            return;
+        case FailType::Bomb:
+            Util::SetText(txtTitlt1, "BUS EXPLOSION");
+            break;
+        default:
+            Util::SetText(txtTitlt1, "OUT OF SPACE");
+            break;
     }
-    if (prop == PropTypeEnum::Unlock) Util::SetText(txtDesc1, "Add a parking space to continue the game");
-    else Util::SetText(txtDesc1, "Reshuffle the queue of passengers to keep playing");
+    if (prop == PropTypeEnum::Unlock)
+        Util::SetText(txtDesc1, "Add a parking space to continue the game");
+    else
+        Util::SetText(txtDesc1, "Reshuffle the queue of passengers to keep playing");
 }
 
 void FailView::InitBtn() {
@@ -215,8 +224,9 @@ void FailView::OnCoinRevive() {
     }
     coins.AddCoin(-REVIVE_COIN);
     if (roomInfo)
-        MyEventManager::Instance().LevelCoinUseHandle(roomInfo->Level, roomInfo->SubLv, "ReviveAd", roomInfo->RandomLv,
-                                                      roomInfo->RandomSubLv, roomInfo->LoopRound);
+        MyEventManager::Instance().LevelCoinUseHandle(roomInfo->Level, roomInfo->SubLv, "ReviveAd",
+                                                      roomInfo->RandomLv, roomInfo->RandomSubLv,
+                                                      roomInfo->LoopRound);
     Revive();
 }
 
@@ -268,13 +278,18 @@ void GameOverWindow::ChoosePanel() {
         Show(failView.ItemGO, false);
         return;
     }
-    if (roomInfo->ParkNum < RoomInfo::PARK_MAX_NUM) failView.SetData(roomInfo, 1, PropTypeEnum::Unlock, true);
-    else if (roomInfo->GetPropUse(PropTypeEnum::Sort) >= RoomInfo::PROP_USE_MAX) failView.SetData(roomInfo, 3, {}, false);
-    else failView.SetData(roomInfo, 1, PropTypeEnum::Sort, true);
+    if (roomInfo->ParkNum < RoomInfo::PARK_MAX_NUM)
+        failView.SetData(roomInfo, 1, PropTypeEnum::Unlock, true);
+    else if (roomInfo->GetPropUse(PropTypeEnum::Sort) >= RoomInfo::PROP_USE_MAX)
+        failView.SetData(roomInfo, 3, {}, false);
+    else
+        failView.SetData(roomInfo, 1, PropTypeEnum::Sort, true);
     Show(winView.ItemGO, false);
 }
 
-void GameOverWindow::OnPreClose() { RoomMgr::Instance().SetStopOperate(false); }
+void GameOverWindow::OnPreClose() {
+    RoomMgr::Instance().SetStopOperate(false);
+}
 
 void GameOverWindow::InitMsg() {
     winView.InitBtn();

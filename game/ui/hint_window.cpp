@@ -4,8 +4,8 @@
 #include "engine/tween/tweens.h"
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
-#include "game/ui/main_window.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/main_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -22,13 +22,15 @@ engine::RectTransform* RectOf(engine::GameObject* go) {
 // Moves a node's anchored position from where it is to `to` (parent-local units).
 engine::TweenPtr MoveAnchored(engine::RectTransform* rect, glm::vec2 to, float time) {
     const glm::vec2 from = rect->anchoredPosition;
-    return engine::Tweens::Float([] { return 0.f; },
-                                 [rect, from, to](float t) { rect->anchoredPosition = glm::mix(from, to, t); }, 1.f,
-                                 time, engine::ObjectRef(&rect->gameObject()));
+    return engine::Tweens::Float(
+        [] { return 0.f; },
+        [rect, from, to](float t) { rect->anchoredPosition = glm::mix(from, to, t); }, 1.f, time,
+        engine::ObjectRef(&rect->gameObject()));
 }
 
 engine::TweenPtr Fade(engine::CanvasGroup* group, float to, float time) {
-    return engine::Tweens::Float([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, time,
+    return engine::Tweens::Float([group] { return group->alpha; },
+                                 [group](float a) { group->alpha = a; }, to, time,
                                  engine::ObjectRef(&group->gameObject()));
 }
 
@@ -66,7 +68,8 @@ void HintWindow::OnPreOpen() {
     }
     // A later stage goes straight to the banner when it is very tough and was not announced yet;
     // any other stage gets the intro again, so the new passenger count reads before play.
-    const bool banner = roomInfo->SubLv > 1 && roomInfo->TotalNum >= HARD_PEOPLE_NUM && !roomInfo->FirstShowHard;
+    const bool banner =
+        roomInfo->SubLv > 1 && roomInfo->TotalNum >= HARD_PEOPLE_NUM && !roomInfo->FirstShowHard;
     Show(levelBG, !banner);
     Show(levelTip, !banner);
     if (banner) {
@@ -98,8 +101,10 @@ void HintWindow::PlayIntro() {
     Util::SetScale(&levelTip->transform(), 0.f);
     // Where the HUD's bar is, in the units of the intro's own parent.
     glm::vec2 bgTarget = startPosition, tipTarget = tipStartPosition;
-    if (MainWindow* hud = &MainWindow::Instance(); !hud->IsStandIn() && levelBG->transform().Parent()) {
-        auto* parent = levelBG->transform().Parent()->gameObject().GetComponent<engine::RectTransform>();
+    if (MainWindow* hud = &MainWindow::Instance();
+        !hud->IsStandIn() && levelBG->transform().Parent()) {
+        auto* parent =
+            levelBG->transform().Parent()->gameObject().GetComponent<engine::RectTransform>();
         const glm::vec3 bar = hud->GetImgBarPos();
         if (parent && bar != glm::vec3(0.f)) {
             const glm::vec2 here = parent->ScreenToLocal(glm::vec2(ui::ScreenCentre(levelBG)));
@@ -156,7 +161,9 @@ void HintWindow::ShowBanner() {
         engine::Transform& t = txtVeryTough->transform();
         Util::SetScale(&t, 1.f);
         bannerPulse = engine::Tweens::Scale(t, 1.4f, 0.4f);
-        bannerPulse->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled(true);
+        bannerPulse->SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetUnscaled(true);
     }
     auto end = engine::Tweens::DelayedCall(BANNER_SECONDS, [this] {
         if (bannerPulse) bannerPulse->Kill(false);

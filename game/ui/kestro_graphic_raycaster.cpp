@@ -5,7 +5,9 @@
 
 namespace kerbside {
 
-void KestroGraphicRaycaster::Awake() { cachedCanvas = engine::Canvas::Of(gameObject()); }
+void KestroGraphicRaycaster::Awake() {
+    cachedCanvas = engine::Canvas::Of(gameObject());
+}
 
 engine::Graphic* KestroGraphicRaycaster::Raycast(glm::vec2 screen) const {
     const engine::Transform* root = cachedCanvas ? &cachedCanvas->transform() : &transform();

@@ -32,9 +32,13 @@ void LevelPresenter::OnShowTip(const MsgArgs& args) {
     MsgTipMiniWindow::Instance().ShowTip(tip.key, tip.arguments);
 }
 
-void LevelPresenter::OnWarningShow(const MsgArgs& args) { MainWindow::Instance().WarningShow(MsgArg<bool>(args, 0)); }
+void LevelPresenter::OnWarningShow(const MsgArgs& args) {
+    MainWindow::Instance().WarningShow(MsgArg<bool>(args, 0));
+}
 
-void LevelPresenter::OnShowFailWindow(const MsgArgs&) { GameOverWindow::Instance().Open(); }
+void LevelPresenter::OnShowFailWindow(const MsgArgs&) {
+    GameOverWindow::Instance().Open();
+}
 
 void LevelPresenter::OnCloseFailWindow(const MsgArgs&) {
     GameOverWindow& fail = GameOverWindow::Instance();
@@ -43,13 +47,17 @@ void LevelPresenter::OnCloseFailWindow(const MsgArgs&) {
     MainWindow::Instance().Open();
 }
 
-void LevelPresenter::OnShowShopUnlock(const MsgArgs&) { ShopUnlockWindow::Instance().Open(); }
+void LevelPresenter::OnShowShopUnlock(const MsgArgs&) {
+    ShopUnlockWindow::Instance().Open();
+}
 
 void LevelPresenter::OnCloseShopUnlock(const MsgArgs&) {
     ShopUnlockWindow& offer = ShopUnlockWindow::Instance();
     if (offer.IsOpen()) offer.Close();
 }
 
-void LevelPresenter::OnShowLevelIntro(const MsgArgs&) { HintWindow::Instance().Open(); }
+void LevelPresenter::OnShowLevelIntro(const MsgArgs&) {
+    HintWindow::Instance().Open();
+}
 
 }  // namespace kerbside

@@ -25,8 +25,11 @@ void LoadingWindow::InitCtrl() {
     fillRect = Util::GetChildControl<engine::RectTransform>(&gameObject(), "Bar/Fill");
     txtProgress = Util::GetChildControl<engine::Text>(&gameObject(), "Bar/Percent");
     txtTip = Util::GetChildControl<engine::Text>(&gameObject(), "Tip/Text");
-    if (!fillRect || !txtProgress || !txtTip) engine::Log::Error("[ui] LoadingWindow: the template lacks Bar/Fill, Bar/Percent or Tip/Text");
-    if (auto* status = Util::GetChildControl<engine::Text>(&gameObject(), "Bar/Status")) Util::SetText(status, "Loading...");
+    if (!fillRect || !txtProgress || !txtTip)
+        engine::Log::Error(
+            "[ui] LoadingWindow: the template lacks Bar/Fill, Bar/Percent or Tip/Text");
+    if (auto* status = Util::GetChildControl<engine::Text>(&gameObject(), "Bar/Status"))
+        Util::SetText(status, "Loading...");
 }
 
 void LoadingWindow::OnPreOpen() {
@@ -40,14 +43,20 @@ void LoadingWindow::OnPreOpen() {
     ShowTip();
 }
 
-void LoadingWindow::InitMsg() { Send::RegisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress); }
+void LoadingWindow::InitMsg() {
+    Send::RegisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress);
+}
 
-void LoadingWindow::ClearMsg() { Send::UnregisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress); }
+void LoadingWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::LoadingProgress, this, &LoadingWindow::OnLoadingProgress);
+}
 
 void LoadingWindow::OnLoadingProgress(const MsgArgs& args) {
     if (args.empty()) return;
-    if (const float* p = std::any_cast<float>(&args[0])) SetProgress(*p);
-    else if (const double* d = std::any_cast<double>(&args[0])) SetProgress(float(*d));
+    if (const float* p = std::any_cast<float>(&args[0]))
+        SetProgress(*p);
+    else if (const double* d = std::any_cast<double>(&args[0]))
+        SetProgress(float(*d));
 }
 
 void LoadingWindow::SetProgress(float progress) {
@@ -60,7 +69,9 @@ void LoadingWindow::SnapProgress() {
     ShowBar();
 }
 
-void LoadingWindow::Update() { Tick(engine::Clock().UnscaledDeltaTime()); }
+void LoadingWindow::Update() {
+    Tick(engine::Clock().UnscaledDeltaTime());
+}
 
 void LoadingWindow::CloseWindow() {
     if (!hasOpen) return;
@@ -99,6 +110,8 @@ void LoadingWindow::ShowBar() {
     }
 }
 
-void LoadingWindow::ShowTip() { Util::SetText(txtTip, TipKeys()[size_t(tipIndex)]); }
+void LoadingWindow::ShowTip() {
+    Util::SetText(txtTip, TipKeys()[size_t(tipIndex)]);
+}
 
 }  // namespace kerbside

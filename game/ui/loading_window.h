@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/base/send.h"
 #include "game/ui/base_window.h"
 

@@ -2,17 +2,17 @@
 // the bottom panel, the window.
 #include "game/ui/main_window.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/my_event_manager.h"
 #include "game/base/tool_mgr.h"
-#include "game/services/util.h"
 #include "game/data/ref_prop_use.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
+#include "game/services/util.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -21,17 +21,20 @@
 namespace kerbside {
 namespace {
 
+using ui::CurrentRoom;
 using ui::Get;
+using ui::IsPadScreen;
 using ui::Node;
 using ui::ScreenCentre;
 using ui::Show;
-using ui::CurrentRoom;
-using ui::IsPadScreen;
 
+float YOffset() {
+    return CameraViewMgr::Instance().YOffset;
+}
 
-float YOffset() { return CameraViewMgr::Instance().YOffset; }
-
-int LevelOf(const RoomInfo* room) { return room ? room->Level : 0; }
+int LevelOf(const RoomInfo* room) {
+    return room ? room->Level : 0;
+}
 
 }  // namespace
 
@@ -45,8 +48,10 @@ void TopPanelProxy::Bind(engine::GameObject* go) {
     imgBar = Get<engine::UiImage>(go, "progress bar_BJ/progress bar");
     txtNum = Get<engine::Text>(go, "progress bar_BJ/progress bar/Text");
     txtLevel = Get<engine::Text>(go, "LevelBG/Level");
-    for (int i = 1; i <= 3; ++i) subLvBarList.push_back(Node(go, fmt::format("level progress bar_{:02}", i)));
-    if (!go || !imgBar || !txtNum || !txtLevel) engine::Log::Error("[ui] MainWindow: the top panel lacks its bar or level label");
+    for (int i = 1; i <= 3; ++i)
+        subLvBarList.push_back(Node(go, fmt::format("level progress bar_{:02}", i)));
+    if (!go || !imgBar || !txtNum || !txtLevel)
+        engine::Log::Error("[ui] MainWindow: the top panel lacks its bar or level label");
 }
 
 void TopPanelProxy::OnPreOpen(bool isPad) {
@@ -69,7 +74,8 @@ void TopPanelProxy::Refresh() {
     }
     if (roomInfo->IsAmbulanceLv()) {
         Show(ambulanceTip, true);
-        if (txtAmbulanceTime) txtAmbulanceTime->SetText(ToolMgr::GetTimeDesc(roomInfo->AmbulanceTime, true));
+        if (txtAmbulanceTime)
+            txtAmbulanceTime->SetText(ToolMgr::GetTimeDesc(roomInfo->AmbulanceTime, true));
     }
 }
 
@@ -89,7 +95,8 @@ void TopPanelProxy::OnAmbulanceCountdown(const MsgArgs& args) {
 
 // ---- prop buttons ----
 
-PropsBottonView::PropsBottonView(engine::GameObject* go, PropTypeEnum type) : ItemGO(go), Type(type) {
+PropsBottonView::PropsBottonView(engine::GameObject* go, PropTypeEnum type)
+    : ItemGO(go), Type(type) {
     btnItem = Get<engine::Button>(go, "");
     imgItem = Get<engine::UiImage>(go, "");
     imgIcon = Get<engine::UiImage>(go, "icon");
@@ -100,7 +107,8 @@ PropsBottonView::PropsBottonView(engine::GameObject* go, PropTypeEnum type) : It
     numTR = Node(go, "quantity");
     txtNum = Get<engine::Text>(go, "quantity/Text");
     imgTimeFilled = Get<engine::UiImage>(go, "timeFilled");
-    if (!go || !btnItem || !imgIcon) engine::Log::ErrorF("[ui] MainWindow: prop button {} is incomplete", EnumName(type));
+    if (!go || !btnItem || !imgIcon)
+        engine::Log::ErrorF("[ui] MainWindow: prop button {} is incomplete", EnumName(type));
 }
 
 void PropsBottonView::FindRow() {
@@ -128,16 +136,19 @@ void PropsBottonView::ClearMsg() {
 
 int PropsBottonView::Stock() const {
     switch (Type) {
-    case PropTypeEnum::VIP:
-    case PropTypeEnum::Sort:
-    case PropTypeEnum::Refesh:
-    case PropTypeEnum::Turbo: return RoomMgr::Instance().Data.GetPropNum(Type);
-    default: return 0;
+        case PropTypeEnum::VIP:
+        case PropTypeEnum::Sort:
+        case PropTypeEnum::Refesh:
+        case PropTypeEnum::Turbo:
+            return RoomMgr::Instance().Data.GetPropNum(Type);
+        default:
+            return 0;
     }
 }
 
 bool PropsBottonView::NeedUnlock() const {
-    if (unlocked || !refPropUse || !roomInfo || roomInfo->Level != refPropUse->unlockLv) return false;
+    if (unlocked || !refPropUse || !roomInfo || roomInfo->Level != refPropUse->unlockLv)
+        return false;
     return Stock() <= 0;
 }
 
@@ -168,9 +179,13 @@ void PropsBottonView::Refresh() {
     if (imgItem) imgItem->color = ToolMgr::HexToColor(locked ? COLOR_LOCK : COLOR_UNLOCK);
     const int uses = roomInfo ? roomInfo->GetPropUse(Type) : 0;
     Util::SetTextFormatArgs(txtUse, "{0}/{1}", uses, MAX_USE_NUM);
-    if (locked) Util::SetTextFormatArgs(txtName, "Level {0}", refPropUse ? refPropUse->unlockLv : 0);
-    else if (refPropUse) Util::SetText(txtName, refPropUse->name);
-    if (txtUse) Show(&txtUse->gameObject(), !locked && Type != PropTypeEnum::Turbo && Type != PropTypeEnum::Unlock);
+    if (locked)
+        Util::SetTextFormatArgs(txtName, "Level {0}", refPropUse ? refPropUse->unlockLv : 0);
+    else if (refPropUse)
+        Util::SetText(txtName, refPropUse->name);
+    if (txtUse)
+        Show(&txtUse->gameObject(),
+             !locked && Type != PropTypeEnum::Turbo && Type != PropTypeEnum::Unlock);
     Show(imgPlus, false);
     Show(numTR, false);
     if (txtDown) Show(&txtDown->gameObject(), turboStart);
@@ -180,8 +195,9 @@ void PropsBottonView::Refresh() {
     if (stock > 0) Util::SetTextFormatArgs(txtNum, "{0}", stock);
     Show(numTR, stock > 0);
     Show(imgPlus, stock <= 0);
-    const bool spent = Type == PropTypeEnum::Unlock ? roomInfo && roomInfo->ParkNum >= RoomInfo::PARK_MAX_NUM
-                                                    : uses >= MAX_USE_NUM;
+    const bool spent = Type == PropTypeEnum::Unlock
+                           ? roomInfo && roomInfo->ParkNum >= RoomInfo::PARK_MAX_NUM
+                           : uses >= MAX_USE_NUM;
     if (spent && imgItem) imgItem->color = ToolMgr::HexToColor(COLOR_GREY);
 }
 
@@ -189,7 +205,8 @@ void PropsBottonView::OnClick() {
     if (Type == PropTypeEnum::Turbo && turboStart) return;
     if (IsLock()) return;
     // Three uses a stage: a further tap says so rather than selling a prop that cannot be used.
-    const bool limited = Type == PropTypeEnum::VIP || Type == PropTypeEnum::Sort || Type == PropTypeEnum::Refesh;
+    const bool limited =
+        Type == PropTypeEnum::VIP || Type == PropTypeEnum::Sort || Type == PropTypeEnum::Refesh;
     if (limited && roomInfo && roomInfo->GetPropUse(Type) >= MAX_USE_NUM) {
         MsgTipMiniWindow::Instance().ShowTip("Usage limit has been reached.");
         return;
@@ -243,7 +260,8 @@ void HintwinView::Bind(engine::GameObject* go) {
     txtDes = Get<engine::Text>(go, "imgIcon/Text");
     txtName = Get<engine::Text>(go, "Title");
     txtCoin = Get<engine::Text>(go, "coin/Text");
-    if (!go || !btnClose || !btnUse || !btnCoin) engine::Log::Error("[ui] MainWindow: the prop pop-up lacks X, use or coin");
+    if (!go || !btnClose || !btnUse || !btnCoin)
+        engine::Log::Error("[ui] MainWindow: the prop pop-up lacks X, use or coin");
     Show(go, false);
 }
 
@@ -289,7 +307,9 @@ void HintwinView::OnHintwinOpen(const MsgArgs& args) {
     RoomMgr::Instance().SetStopOperate(true);
 }
 
-bool HintwinView::IsShown() const { return ItemGO && ItemGO->ActiveSelf(); }
+bool HintwinView::IsShown() const {
+    return ItemGO && ItemGO->ActiveSelf();
+}
 
 void HintwinView::Hide() {
     if (!IsShown()) return;
@@ -301,7 +321,9 @@ void HintwinView::Leave() {
     Hide();
 }
 
-void HintwinView::OnClose() { Leave(); }
+void HintwinView::OnClose() {
+    Leave();
+}
 
 void HintwinView::OnUse() {
     Leave();
@@ -311,8 +333,9 @@ void HintwinView::OnUse() {
     MyAdManager::Instance().ShowRewardAD(ad, [button, ad] {
         button->GrantAndUse();
         if (RoomInfo* room = RoomMgr::Instance().GetCurRoom())
-            MyEventManager::Instance().LevelADRewardHandle(room->Level, room->SubLv, EnumName(ad), room->RandomLv,
-                                                           room->RandomSubLv, room->LoopRound);
+            MyEventManager::Instance().LevelADRewardHandle(room->Level, room->SubLv, EnumName(ad),
+                                                           room->RandomLv, room->RandomSubLv,
+                                                           room->LoopRound);
     });
 }
 
@@ -329,13 +352,15 @@ void HintwinView::OnCoin() {
     }
     coins.AddCoin(-price);
     button->GrantAndUse();
-    MyEventManager::Instance().LevelCoinUseHandle(room->Level, room->SubLv, EnumName(button->refPropUse->adType),
-                                                  room->RandomLv, room->RandomSubLv, room->LoopRound);
+    MyEventManager::Instance().LevelCoinUseHandle(
+        room->Level, room->SubLv, EnumName(button->refPropUse->adType), room->RandomLv,
+        room->RandomSubLv, room->LoopRound);
 }
 
 // ---- bottom panel ----
 
-void BottomPanelProxy::Bind(engine::GameObject* button, engine::GameObject* hint, engine::GameObject* tip) {
+void BottomPanelProxy::Bind(engine::GameObject* button, engine::GameObject* hint,
+                            engine::GameObject* tip) {
     ItemGO = button;
     RectTrans = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (RectTrans) originAnchored = RectTrans->anchoredPosition;
@@ -413,7 +438,8 @@ void BottomPanelProxy::OnSubLvPass() {
 
 void BottomPanelProxy::OnOperateTip(PropTypeEnum prop, bool show) {
     Show(TipGO, show);
-    if (prop == PropTypeEnum::VIP) Util::SetText(txtTip, "Choose any car to drive to the VIP parking spot");
+    if (prop == PropTypeEnum::VIP)
+        Util::SetText(txtTip, "Choose any car to drive to the VIP parking spot");
     if (tipPulse) tipPulse->Kill(false);
     tipPulse.reset();
     if (!txtTip) return;
@@ -421,7 +447,9 @@ void BottomPanelProxy::OnOperateTip(PropTypeEnum prop, bool show) {
     Util::SetScale(&t, 1.f);
     if (!show) return;
     tipPulse = engine::Tweens::Scale(t, 1.05f, 1.f);
-    tipPulse->SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled(true);
+    tipPulse->SetEase(engine::Ease::InOutQuad)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUnscaled(true);
 }
 
 // ---- the window ----
@@ -430,7 +458,8 @@ void MainWindow::InitCtrl() {
     engine::GameObject* root = &gameObject();
     warningTR = Node(root, "Light");
     topPanelProxy.Bind(Node(root, "Root/Top"));
-    bottomPanelProxy.Bind(Node(root, "Root/Button"), Node(root, "Root/Hint"), Node(root, "Root/Tip"));
+    bottomPanelProxy.Bind(Node(root, "Root/Button"), Node(root, "Root/Hint"),
+                          Node(root, "Root/Tip"));
     btnSetting = Get<engine::Button>(root, "Root/btnSetting");
     Show(warningTR, false);
 }
@@ -451,7 +480,9 @@ void MainWindow::PlayBarAnim() {
     auto seq = engine::Tweens::CreateSequence();
     seq->Append(engine::Tweens::Scale(t, 1.2f, 0.5f));
     seq->Append(engine::Tweens::Scale(t, 1.f, 0.5f));
-    seq->SetEase(engine::Ease::OutQuad).SetUnscaled(true).SetTarget(engine::ObjectRef(&gameObject()));
+    seq->SetEase(engine::Ease::OutQuad)
+        .SetUnscaled(true)
+        .SetTarget(engine::ObjectRef(&gameObject()));
     barAnim = seq;
 }
 
@@ -473,7 +504,9 @@ void MainWindow::OnPreOpen() {
     topPanelProxy.OnPreOpen(pad);
 }
 
-void MainWindow::OnOpen() { bottomPanelProxy.OnOpen(); }
+void MainWindow::OnOpen() {
+    bottomPanelProxy.OnOpen();
+}
 
 void MainWindow::OnClose() {
     bottomPanelProxy.OnClose();
@@ -492,7 +525,8 @@ void MainWindow::InitMsg() {
     Send::RegisterMsg(SendType::BottomRefresh, this, &MainWindow::OnBottomRefresh);
     Send::RegisterMsg(SendType::TurboCountdown, this, &MainWindow::OnTurboCountdown);
     Send::RegisterMsg(SendType::SubLvPass, this, &MainWindow::OnSubLvPass);
-    if (btnSetting && !settingListener) settingListener = btnSetting->AddListener([this] { OnBtnSettingClick(); });
+    if (btnSetting && !settingListener)
+        settingListener = btnSetting->AddListener([this] { OnBtnSettingClick(); });
 }
 
 void MainWindow::ClearMsg() {
@@ -511,7 +545,9 @@ void MainWindow::ClearMsg() {
     settingListener = 0;
 }
 
-void MainWindow::OnMainWinRefresh(const MsgArgs&) { topPanelProxy.RefreshProgress(); }
+void MainWindow::OnMainWinRefresh(const MsgArgs&) {
+    topPanelProxy.RefreshProgress();
+}
 
 void MainWindow::OnSubLvRefresh(const MsgArgs&) {
     WarningShow(false);
@@ -519,22 +555,36 @@ void MainWindow::OnSubLvRefresh(const MsgArgs&) {
     topPanelProxy.OnPreOpen(IsPadScreen());
 }
 
-void MainWindow::OnAmbulanceCountdown(const MsgArgs& args) { topPanelProxy.OnAmbulanceCountdown(args); }
+void MainWindow::OnAmbulanceCountdown(const MsgArgs& args) {
+    topPanelProxy.OnAmbulanceCountdown(args);
+}
 
 void MainWindow::OnShowhOperateTip(const MsgArgs& args) {
     bottomPanelProxy.OnOperateTip(MsgArg<PropTypeEnum>(args, 0), MsgArg<bool>(args, 1));
 }
 
-void MainWindow::OnRefreshOperateView(const MsgArgs&) { bottomPanelProxy.Refresh(); }
+void MainWindow::OnRefreshOperateView(const MsgArgs&) {
+    bottomPanelProxy.Refresh();
+}
 
-void MainWindow::OnMainBottomRefresh(const MsgArgs&) { bottomPanelProxy.RefreshButtons(); }
+void MainWindow::OnMainBottomRefresh(const MsgArgs&) {
+    bottomPanelProxy.RefreshButtons();
+}
 
-void MainWindow::OnShowUnlock(const MsgArgs&) { bottomPanelProxy.OnShowUnlock(); }
+void MainWindow::OnShowUnlock(const MsgArgs&) {
+    bottomPanelProxy.OnShowUnlock();
+}
 
-void MainWindow::OnBottomRefresh(const MsgArgs& args) { bottomPanelProxy.OnBottomRefresh(MsgArg<PropTypeEnum>(args, 0)); }
+void MainWindow::OnBottomRefresh(const MsgArgs& args) {
+    bottomPanelProxy.OnBottomRefresh(MsgArg<PropTypeEnum>(args, 0));
+}
 
-void MainWindow::OnTurboCountdown(const MsgArgs& args) { bottomPanelProxy.OnTurboCountdown(MsgArg<int>(args, 0)); }
+void MainWindow::OnTurboCountdown(const MsgArgs& args) {
+    bottomPanelProxy.OnTurboCountdown(MsgArg<int>(args, 0));
+}
 
-void MainWindow::OnSubLvPass(const MsgArgs&) { bottomPanelProxy.OnSubLvPass(); }
+void MainWindow::OnSubLvPass(const MsgArgs&) {
+    bottomPanelProxy.OnSubLvPass();
+}
 
 }  // namespace kerbside

@@ -12,7 +12,8 @@ namespace kerbside {
 void MenuWindow::InitCtrl() {
     btnEnter = ui::Get<engine::Button>(&gameObject(), "Root/btnEnter");
     txtLevel = ui::Get<engine::Text>(&gameObject(), "Root/btnEnter/txtLevel");
-    if (!btnEnter || !txtLevel) engine::Log::Error("[ui] MenuWindow: the template lacks Root/btnEnter or its txtLevel");
+    if (!btnEnter || !txtLevel)
+        engine::Log::Error("[ui] MenuWindow: the template lacks Root/btnEnter or its txtLevel");
 }
 
 void MenuWindow::OnPreOpen() {
@@ -25,11 +26,14 @@ void MenuWindow::OnOpen() {
     if (RoomMgr::Instance().Data.Level() <= 1) autoEnterFrames = 1;
 }
 
-void MenuWindow::Refresh() { Util::SetTextFormatArgs(txtLevel, "Level {0}", RoomMgr::Instance().Data.Level()); }
+void MenuWindow::Refresh() {
+    Util::SetTextFormatArgs(txtLevel, "Level {0}", RoomMgr::Instance().Data.Level());
+}
 
 void MenuWindow::InitMsg() {
     // The button clicks by itself; the message path clicks here.
-    if (btnEnter && !enterListener) enterListener = btnEnter->AddListener([this] { EnterLevel(true, false); });
+    if (btnEnter && !enterListener)
+        enterListener = btnEnter->AddListener([this] { EnterLevel(true, false); });
     Send::RegisterMsg(SendType::MenuRefeshUI, this, &MenuWindow::OnMenuRefresh);
     Send::RegisterMsg(SendType::NextLevel, this, &MenuWindow::OnNextLevel);
 }
@@ -42,9 +46,13 @@ void MenuWindow::ClearMsg() {
     autoEnterFrames = -1;
 }
 
-void MenuWindow::OnMenuRefresh(const MsgArgs&) { Refresh(); }
+void MenuWindow::OnMenuRefresh(const MsgArgs&) {
+    Refresh();
+}
 
-void MenuWindow::OnNextLevel(const MsgArgs&) { EnterLevel(true, true); }
+void MenuWindow::OnNextLevel(const MsgArgs&) {
+    EnterLevel(true, true);
+}
 
 void MenuWindow::Update() {
     if (autoEnterFrames < 0 || !hasOpen) return;

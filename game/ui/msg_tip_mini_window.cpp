@@ -49,7 +49,9 @@ void MsgTipMiniWindow::OnPreClose() {
     closing.reset();
 }
 
-void MsgTipMiniWindow::Update() { Tick(engine::Clock().UnscaledDeltaTime()); }
+void MsgTipMiniWindow::Update() {
+    Tick(engine::Clock().UnscaledDeltaTime());
+}
 
 void MsgTipMiniWindow::Tick(float dt) {
     if (!hasOpen || closing || !(dt > 0.f)) return;
@@ -66,8 +68,9 @@ void MsgTipMiniWindow::StartClose() {
         CloseWindow();
         return;
     }
-    closing = engine::Tweens::Float([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.f,
-                                    CLOSE_FADE, engine::ObjectRef(&gameObject()));
+    closing = engine::Tweens::Float([group] { return group->alpha; },
+                                    [group](float a) { group->alpha = a; }, 0.f, CLOSE_FADE,
+                                    engine::ObjectRef(&gameObject()));
     closing->SetUnscaled(true).OnComplete([this] {
         closing.reset();
         CloseWindow();

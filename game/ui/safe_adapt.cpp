@@ -63,10 +63,11 @@ void SafeAdapt::Awake() {
 }
 
 void SafeAdapt::RegisterFactory() {
-    engine::ComponentFactories::Register("SafeAdapt", [](engine::GameObject& object, const nlohmann::json& block) {
-        // The shift is needed when the component wakes, so it goes in through the constructor.
-        object.AddComponent<SafeAdapt>(engine::JsonFloat(block, "AdaptMoveY", -88.f));
-    });
+    engine::ComponentFactories::Register(
+        "SafeAdapt", [](engine::GameObject& object, const nlohmann::json& block) {
+            // The shift is needed when the component wakes, so it goes in through the constructor.
+            object.AddComponent<SafeAdapt>(engine::JsonFloat(block, "AdaptMoveY", -88.f));
+        });
 }
 
 }  // namespace kerbside

@@ -13,7 +13,8 @@ void ShopUnlockWindow::InitCtrl() {
     btnBuy = ui::Get<engine::Button>(root, "BG/rich/btnBuy");
     txtPrice = ui::Get<engine::Text>(root, "BG/rich/btnBuy/Text");
     txtLimit = ui::Get<engine::Text>(root, "BG/rich/txtLimit");
-    if (!bgTR || !btnClose || !btnBuy) engine::Log::Error("[ui] ShopUnlockWindow: the template lacks BG, BG/X or its buy button");
+    if (!bgTR || !btnClose || !btnBuy)
+        engine::Log::Error("[ui] ShopUnlockWindow: the template lacks BG, BG/X or its buy button");
 }
 
 void ShopUnlockWindow::OnPreOpen() {
@@ -23,7 +24,8 @@ void ShopUnlockWindow::OnPreOpen() {
 }
 
 void ShopUnlockWindow::Refresh() {
-    Util::SetTextFormatArgs(txtLimit, "Limited to {0} Purchase Pre Day:{1}/{2}", DAY_LIMIT, unlockLimit, DAY_LIMIT);
+    Util::SetTextFormatArgs(txtLimit, "Limited to {0} Purchase Pre Day:{1}/{2}", DAY_LIMIT,
+                            unlockLimit, DAY_LIMIT);
     Util::SetText(txtPrice, "Get");
 }
 

@@ -6,9 +6,9 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "game/base/game_global_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/ui/hint_window.h"
-#include "game/services/sound_mgr.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -25,7 +25,8 @@ void TopDataWindow::InitCtrl() {
     btnClose = ui::Get<engine::Button>(root, "Root/Top/btnClose");
     btnGm = ui::Get<engine::Button>(root, "Root/Top/btnGm");
     flyHelp = ui::Node(root, "Fly");
-    if (!txtCoin || !hammerTR || !txtHammer) engine::Log::Error("[ui] TopDataWindow: the template lacks the coin or hammer counter");
+    if (!txtCoin || !hammerTR || !txtHammer)
+        engine::Log::Error("[ui] TopDataWindow: the template lacks the coin or hammer counter");
     if (btnGm) ui::Show(&btnGm->gameObject(), GameGlobalMgr::Instance().GMMode);
 }
 
@@ -53,7 +54,8 @@ void TopDataWindow::InitMsg() {
         bind(btnShop, [] { WindowMgr::Instance().OpenWindow("ShopWindow"); });
         bind(btnSetting, [] { WindowMgr::Instance().OpenWindow("SettingWindow"); });
         bind(btnClose, [this] { OnCloseTap(); });
-        if (GameGlobalMgr::Instance().GMMode) bind(btnGm, [] { WindowMgr::Instance().OpenWindow("PauseWindow"); });
+        if (GameGlobalMgr::Instance().GMMode)
+            bind(btnGm, [] { WindowMgr::Instance().OpenWindow("PauseWindow"); });
     }
     Send::RegisterMsg(SendType::GoldChange, this, &TopDataWindow::OnGoldChange);
     Send::RegisterMsg(SendType::ShowFlyCoin, this, &TopDataWindow::OnShowFlyCoin);
@@ -70,7 +72,9 @@ void TopDataWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::RemoveTopClose, this, &TopDataWindow::OnRemoveTopClose);
 }
 
-void TopDataWindow::OnGoldChange(const MsgArgs&) { Refresh(); }
+void TopDataWindow::OnGoldChange(const MsgArgs&) {
+    Refresh();
+}
 
 void TopDataWindow::OnShowTopClose(const MsgArgs& args) {
     const std::string name = MsgArg<std::string>(args, 0);
@@ -125,7 +129,8 @@ void TopDataWindow::OnShowFlyCoin(const MsgArgs& args) {
     // anchored position of the "Fly" helper.
     glm::vec2 from = anchored ? glm::vec2(start) : rootRect->ScreenToLocal(glm::vec2(start));
     engine::GameObject* target = kind == CurrencyType::Hammer ? imgHammer : imgGold;
-    glm::vec2 to = target ? rootRect->ScreenToLocal(glm::vec2(ui::ScreenCentre(target))) : glm::vec2(0.f);
+    glm::vec2 to =
+        target ? rootRect->ScreenToLocal(glm::vec2(ui::ScreenCentre(target))) : glm::vec2(0.f);
     const char* sprite = kind == CurrencyType::Hammer ? "repair" : "coin";
     if (kind == CurrencyType::Gold)
         if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("金币");
@@ -145,12 +150,14 @@ void TopDataWindow::OnShowFlyCoin(const MsgArgs& args) {
         const float t2 = std::max(0.2f, glm::length(b - scatter) / FLY_SPEED);
         engine::ObjectRef ref(&icon->gameObject());
         auto seq = engine::Tweens::CreateSequence();
-        seq->Append(engine::Tweens::Float([] { return 0.f; },
-                                          [rect, a, scatter](float t) { rect->anchoredPosition = glm::mix(a, scatter, t); },
-                                          1.f, t1, ref));
-        auto fly = engine::Tweens::Float([] { return 0.f; },
-                                         [rect, scatter, b](float t) { rect->anchoredPosition = glm::mix(scatter, b, t); },
-                                         1.f, t2, ref);
+        seq->Append(engine::Tweens::Float(
+            [] { return 0.f; },
+            [rect, a, scatter](float t) { rect->anchoredPosition = glm::mix(a, scatter, t); }, 1.f,
+            t1, ref));
+        auto fly = engine::Tweens::Float(
+            [] { return 0.f; },
+            [rect, scatter, b](float t) { rect->anchoredPosition = glm::mix(scatter, b, t); }, 1.f,
+            t2, ref);
         fly->SetEase(engine::Ease::InQuad);
         seq->Append(fly);
         seq->OnComplete([ref] {

@@ -16,7 +16,7 @@ namespace kerbside {
 
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
 public:
-    static constexpr float FLY_RADIUS = 90.f;  // scatter of the icons, in reference pixels
+    static constexpr float FLY_RADIUS = 90.f;   // scatter of the icons, in reference pixels
     static constexpr float FLY_SPEED = 1800.f;  // reference pixels a second towards the counter
 
     void InitCtrl() override;

@@ -6,10 +6,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
-#include "game/ui/kestro_graphic_raycaster.h"
-#include "game/ui/level_presenter.h"
 #include "game/services/language_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/kestro_graphic_raycaster.h"
+#include "game/ui/level_presenter.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -65,7 +65,8 @@ void UIRootTwoD::Awake() {
     tipCanvas = canvasAt("TipsPanel");
     systemCanvas = canvasAt("SystemPanel");
     if (!normalCanvas || !modalCanvas || !tipCanvas || !systemCanvas)
-        engine::Log::Error("[ui] UIRootTwoD: a layer canvas is missing; windows of that layer stay unparented");
+        engine::Log::Error(
+            "[ui] UIRootTwoD: a layer canvas is missing; windows of that layer stay unparented");
 }
 
 void UIRootTwoD::OnDestroy() {
@@ -74,26 +75,43 @@ void UIRootTwoD::OnDestroy() {
     if (Slot() == this) Slot() = nullptr;
 }
 
-void UIRootTwoD::OnLangChange(const MsgArgs&) { ApplyLanguage(); }
+void UIRootTwoD::OnLangChange(const MsgArgs&) {
+    ApplyLanguage();
+}
 
 const char* UIRootTwoD::LanguageCodeOf(SystemLanguage language) {
     switch (language) {
-    case SystemLanguage::Chinese:
-    case SystemLanguage::ChineseSimplified: return "zh-CN";
-    case SystemLanguage::ChineseTraditional: return "zh-TW";
-    case SystemLanguage::German: return "de";
-    case SystemLanguage::Spanish: return "es";
-    case SystemLanguage::French: return "fr";
-    case SystemLanguage::Indonesian: return "id";
-    case SystemLanguage::Italian: return "it";
-    case SystemLanguage::Japanese: return "ja";
-    case SystemLanguage::Korean: return "ko";
-    case SystemLanguage::Portuguese: return "pt";
-    case SystemLanguage::Russian: return "ru";
-    case SystemLanguage::Thai: return "th";
-    case SystemLanguage::Turkish: return "tr";
-    case SystemLanguage::Vietnamese: return "vi";
-    default: return "en";
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+            return "zh-CN";
+        case SystemLanguage::ChineseTraditional:
+            return "zh-TW";
+        case SystemLanguage::German:
+            return "de";
+        case SystemLanguage::Spanish:
+            return "es";
+        case SystemLanguage::French:
+            return "fr";
+        case SystemLanguage::Indonesian:
+            return "id";
+        case SystemLanguage::Italian:
+            return "it";
+        case SystemLanguage::Japanese:
+            return "ja";
+        case SystemLanguage::Korean:
+            return "ko";
+        case SystemLanguage::Portuguese:
+            return "pt";
+        case SystemLanguage::Russian:
+            return "ru";
+        case SystemLanguage::Thai:
+            return "th";
+        case SystemLanguage::Turkish:
+            return "tr";
+        case SystemLanguage::Vietnamese:
+            return "vi";
+        default:
+            return "en";
     }
 }
 
@@ -130,21 +148,32 @@ UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
 void UIRootTwoD::Resize(int screenWidth, int screenHeight) {
     engine::UiSystem::Get().SetScreenSize(screenWidth, screenHeight);
     glm::ivec2 size = engine::UiSystem::Get().ScreenSize();
-    if (auto* canvas = Instance()->gameObject().GetComponent<engine::Canvas>()) FitToScreen(*canvas, size.x, size.y);
+    if (auto* canvas = Instance()->gameObject().GetComponent<engine::Canvas>())
+        FitToScreen(*canvas, size.x, size.y);
 }
 
-void UIRootTwoD::Update(float unscaledDt) { engine::UiSystem::Get().Update(unscaledDt); }
+void UIRootTwoD::Update(float unscaledDt) {
+    engine::UiSystem::Get().Update(unscaledDt);
+}
 
-void UIRootTwoD::BuildFrame(engine::DrawList& out) { engine::UiSystem::Get().BuildDrawList(out); }
+void UIRootTwoD::BuildFrame(engine::DrawList& out) {
+    engine::UiSystem::Get().BuildDrawList(out);
+}
 
-void UIRootTwoD::UseWindowMgrForGameStates() { SetWindowService(std::make_unique<WindowMgrService>()); }
+void UIRootTwoD::UseWindowMgrForGameStates() {
+    SetWindowService(std::make_unique<WindowMgrService>());
+}
 
 engine::Canvas* UIRootTwoD::CanvasOf(WindowType type) const {
     switch (type) {
-    case WindowType::Normal: return normalCanvas;
-    case WindowType::Modal: return modalCanvas;
-    case WindowType::Tips: return tipCanvas;
-    case WindowType::System: return systemCanvas;
+        case WindowType::Normal:
+            return normalCanvas;
+        case WindowType::Modal:
+            return modalCanvas;
+        case WindowType::Tips:
+            return tipCanvas;
+        case WindowType::System:
+            return systemCanvas;
     }
     return nullptr;
 }

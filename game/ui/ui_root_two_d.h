@@ -11,9 +11,9 @@
 //   WindowMgr::Instance().OpenWindow<LoadingWindow>();
 //   per frame: UIRootTwoD::Update(unscaledDt); UIRootTwoD::BuildFrame(drawList) → renderer overlay
 //   on a window resize: UIRootTwoD::Resize(w, h)
+#include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
-#include "engine/render/draw_list.h"
 #include "game/base/game_enums.h"
 #include "game/base/send.h"
 

@@ -8,7 +8,8 @@
 namespace kerbside::ui {
 
 void ClickSound() {
-    if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("LnterfaceClick", 1.f, SoundVolumType::Loud);
+    if (SoundMgr* sound = SoundMgr::Instance())
+        sound->PlaySound("LnterfaceClick", 1.f, SoundVolumType::Loud);
 }
 
 RoomInfo* CurrentRoom() {
@@ -17,6 +18,8 @@ RoomInfo* CurrentRoom() {
     return room;
 }
 
-bool IsPadScreen() { return CameraViewMgr::Instance().IsPad(); }
+bool IsPadScreen() {
+    return CameraViewMgr::Instance().IsPad();
+}
 
 }  // namespace kerbside::ui

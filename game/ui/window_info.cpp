@@ -13,7 +13,8 @@ const char* const ANIM_TYPES[] = {"None", "Position", "Scale", "Alpha", "ScaleAn
 
 // An enum field as its name or its number; anything else logs and keeps the fallback.
 template <typename E, size_t N>
-E ReadEnum(const nlohmann::json& block, const char* key, E fallback, const char* const (&names)[N]) {
+E ReadEnum(const nlohmann::json& block, const char* key, E fallback,
+           const char* const (&names)[N]) {
     auto it = block.find(key);
     if (it == block.end()) return fallback;
     if (it->is_number_integer()) {
@@ -31,7 +32,8 @@ E ReadEnum(const nlohmann::json& block, const char* key, E fallback, const char*
 glm::vec3 ReadVec3(const nlohmann::json& block, const char* key, const glm::vec3& fallback) {
     auto it = block.find(key);
     if (it == block.end()) return fallback;
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
+    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+        (*it)[2].is_number())
         return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     engine::Log::ErrorF("[ui] WindowInfo: bad vector in field {}", key);
     return fallback;

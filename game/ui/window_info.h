@@ -9,7 +9,14 @@
 
 namespace kerbside {
 
-enum class OpenAnimType : int { None = 0, Position = 1, Scale = 2, Alpha = 3, ScaleAndAlpha = 4, Custom = 5 };
+enum class OpenAnimType : int {
+    None = 0,
+    Position = 1,
+    Scale = 2,
+    Alpha = 3,
+    ScaleAndAlpha = 4,
+    Custom = 5
+};
 
 class WindowInfo : public engine::Component {
 public:

@@ -8,18 +8,18 @@
 #include "engine/ui/ui_factories.h"
 #include "engine/ui/ui_image.h"
 #include "game/base/local_asset_mgr.h"
-#include "game/ui/base_window.h"
 #include "game/services/lang_proxy.h"
+#include "game/ui/base_window.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
+#include "game/ui/mask_item_view.h"
 #include "game/ui/menu_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/safe_adapt.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
-#include "game/ui/mask_item_view.h"
-#include "game/ui/safe_adapt.h"
 #include "game/ui/ui_root_two_d.h"
 
 namespace kerbside {
@@ -35,7 +35,8 @@ BaseWindow* WindowMgr::GetWindow(const std::string& name) {
         RemoveFromOpenList(name);
     }
     BaseWindow* window = InstantiateWin(name);
-    allList[name] = Entry{window, window ? engine::ObjectRef(&window->gameObject()) : engine::ObjectRef()};
+    allList[name] =
+        Entry{window, window ? engine::ObjectRef(&window->gameObject()) : engine::ObjectRef()};
     return window;
 }
 
@@ -104,11 +105,14 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
-void WindowMgr::RemoveFromOpenList(const std::string& name) { std::erase(openList, name); }
+void WindowMgr::RemoveFromOpenList(const std::string& name) {
+    std::erase(openList, name);
+}
 
 MaskItemView* WindowMgr::GetMaskView(engine::Transform* winTR, float alpha) {
     // Masks of a torn-down scene are gone with it.
-    std::erase_if(maskItemViewList, [](const std::unique_ptr<MaskItemView>& m) { return !m->Alive(); });
+    std::erase_if(maskItemViewList,
+                  [](const std::unique_ptr<MaskItemView>& m) { return !m->Alive(); });
     MaskItemView* view = nullptr;
     for (auto& m : maskItemViewList)
         if (m->State == UIMaskState::None) {
@@ -126,17 +130,22 @@ MaskItemView* WindowMgr::GetMaskView(engine::Transform* winTR, float alpha) {
     return view;
 }
 
-void WindowMgrService::CloseGroupWindow(int group) { WindowMgr::Instance().CloseGroupWindow(group); }
+void WindowMgrService::CloseGroupWindow(int group) {
+    WindowMgr::Instance().CloseGroupWindow(group);
+}
 
-void WindowMgrService::OpenWindow(std::string typeName) { WindowMgr::Instance().OpenWindow(typeName); }
+void WindowMgrService::OpenWindow(std::string typeName) {
+    WindowMgr::Instance().OpenWindow(typeName);
+}
 
 void RegisterWindowComponents() {
     engine::RegisterUiComponentFactories();
     LangProxy::RegisterFactory();
     SafeAdapt::RegisterFactory();
-    engine::ComponentFactories::Register("WindowInfo", [](engine::GameObject& object, const nlohmann::json& block) {
-        object.GetOrAddComponent<WindowInfo>()->Read(block);
-    });
+    engine::ComponentFactories::Register(
+        "WindowInfo", [](engine::GameObject& object, const nlohmann::json& block) {
+            object.GetOrAddComponent<WindowInfo>()->Read(block);
+        });
     RegisterWindowComponent<LoadingWindow>();
     RegisterWindowComponent<MainWindow>();
     RegisterWindowComponent<GameOverWindow>();

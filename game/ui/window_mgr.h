@@ -74,10 +74,9 @@ public:
 // Makes the template block {"type": "<class name of T>"} add a T.
 template <typename T>
 void RegisterWindowComponent() {
-    engine::ComponentFactories::Register(ShortTypeName(typeid(T)),
-                                         [](engine::GameObject& object, const nlohmann::json&) {
-                                             object.AddComponent<T>();
-                                         });
+    engine::ComponentFactories::Register(
+        ShortTypeName(typeid(T)),
+        [](engine::GameObject& object, const nlohmann::json&) { object.AddComponent<T>(); });
 }
 
 // Every template block the windows use: the toolkit's widgets, "LangProxy", "WindowInfo" and the

@@ -33,7 +33,8 @@ constexpr const char* kReachedMain = "[info] GameStateMgr: Loading -> Main";
 std::vector<std::string> ToleratedErrors() {
     std::vector<std::string> lines;
     for (const std::string window : {"MenuWindow", "TopDataWindow"}) {
-        if (fs::exists(fs::path(KERBSIDE_SOURCE_RESOURCES) / "ui" / ("Win_" + window + ".json"))) continue;
+        if (fs::exists(fs::path(KERBSIDE_SOURCE_RESOURCES) / "ui" / ("Win_" + window + ".json")))
+            continue;
         lines.push_back("[error] Failed UIPrb_Local from ui/Win_" + window);
         lines.push_back("[error] 无法获得窗口" + window + "资源！");
         lines.push_back("[error] open window fail window is null " + window);
@@ -52,7 +53,8 @@ struct GameRun {
         const std::vector<std::string> tolerated = ToleratedErrors();
         std::istringstream in(log);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("[error]", 0) == 0 && std::find(tolerated.begin(), tolerated.end(), line) == tolerated.end())
+            if (line.rfind("[error]", 0) == 0 &&
+                std::find(tolerated.begin(), tolerated.end(), line) == tolerated.end())
                 out.push_back(line);
         return out;
     }
@@ -78,9 +80,10 @@ protected:
     }
 
     // The game's argument list for a short headless run on this test's data folder.
-    std::vector<std::string> Args(const std::string& frames, std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args = {KERBSIDE_BINARY, "--headless", "--fixed-dt", "0.016", "--data-dir",
-                                         data.string(), "--seed", "7"};
+    std::vector<std::string> Args(const std::string& frames,
+                                  std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {KERBSIDE_BINARY, "--headless",  "--fixed-dt", "0.016",
+                                         "--data-dir",    data.string(), "--seed",     "7"};
         if (!frames.empty()) {
             args.push_back("--frames");
             args.push_back(frames);
@@ -91,7 +94,8 @@ protected:
 
     // Starts the game with the device language `lang` (as the desktop reads it from LANG); its
     // whole log goes to a file of its own. Returns the child's id.
-    pid_t Spawn(const std::vector<std::string>& args, const std::string& lang, const fs::path& logFile) const {
+    pid_t Spawn(const std::vector<std::string>& args, const std::string& lang,
+                const fs::path& logFile) const {
         pid_t child = fork();
         if (child != 0) return child;
         FILE* out = std::fopen(logFile.c_str(), "w");
@@ -115,18 +119,23 @@ protected:
         pid_t child = Spawn(args, lang, logFile);
         GameRun run;
         int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
         run.log = ReadFile(logFile);
         return run;
     }
 
-    std::unique_ptr<engine::PrefStore> OpenSave() const { return engine::PrefStore::Open(save.string()); }
+    std::unique_ptr<engine::PrefStore> OpenSave() const {
+        return engine::PrefStore::Open(save.string());
+    }
 
     fs::path root, data, save;
     int runs = 0;
 };
 
-int LanguageId(kerbside::SystemLanguage language) { return static_cast<int>(language); }
+int LanguageId(kerbside::SystemLanguage language) {
+    return static_cast<int>(language);
+}
 
 TEST_F(GameRunTest, AFreshStartReachesTheHomeScreenAndStoresTheFirstStartStamps) {
     GameRun run = RunGame(Args("120"), "fr_FR.UTF-8");
@@ -193,10 +202,13 @@ TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     for (const char* table : {"language", "building", "level", "piggybank", "sale", "propuse"}) {
-        EXPECT_TRUE(run.Has(std::string("[error] Failed Load_RefData from refdata/") + table)) << table;
-        EXPECT_TRUE(run.Has(std::string("[info] LoadTable:<") + table + "> end !!! cnt:0")) << table;
+        EXPECT_TRUE(run.Has(std::string("[error] Failed Load_RefData from refdata/") + table))
+            << table;
+        EXPECT_TRUE(run.Has(std::string("[info] LoadTable:<") + table + "> end !!! cnt:0"))
+            << table;
     }
-    EXPECT_TRUE(run.Has("[error] ContentKey: the setting config/content_key is missing")) << run.log;
+    EXPECT_TRUE(run.Has("[error] ContentKey: the setting config/content_key is missing"))
+        << run.log;
 }
 
 // Damaged content in front of the shipped resources: the damaged files are logged and the game
@@ -208,17 +220,21 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     std::ofstream(damaged / "config" / "content_key.json") << "{\"pieces\": [\"only one\"]}";
     // A level table whose one row is short (in a CR-LF file a blank line is a lone CR, so it
     // counts), a language table without its column names.
-    std::ofstream(damaged / "refdata" / "level.tsv") << "levels\r\nLevel\tSubNum\r\n\r\n1\r\n  \r\n";
+    std::ofstream(damaged / "refdata" / "level.tsv")
+        << "levels\r\nLevel\tSubNum\r\n\r\n1\r\n  \r\n";
     std::ofstream(damaged / "refdata" / "language.tsv") << "only a comment\n";
-    GameRun run = RunGame(Args("10", {"--resources", damaged.string(), "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    GameRun run = RunGame(
+        Args("10", {"--resources", damaged.string(), "--resources", KERBSIDE_SOURCE_RESOURCES}));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
-    EXPECT_TRUE(run.Has("[error] ContentKey: config/content_key must hold \"pieces\": four texts")) << run.log;
+    EXPECT_TRUE(run.Has("[error] ContentKey: config/content_key must hold \"pieces\": four texts"))
+        << run.log;
     EXPECT_TRUE(run.Has("[warning] 这是一个空行,表:level , 行:4")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<level> end !!! cnt:0")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<language> end !!! cnt:0")) << run.log;
     // The undamaged tables still come from the shipped resources.
-    EXPECT_NE(run.log.find("[info] LoadTable:<building> end !!! cnt:"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("[info] LoadTable:<building> end !!! cnt:"), std::string::npos)
+        << run.log;
     EXPECT_FALSE(run.Has("[info] LoadTable:<building> end !!! cnt:0")) << run.log;
 }
 
@@ -234,20 +250,24 @@ TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
     EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"ja-JP\" gives Japanese")) << run.log;
-    EXPECT_TRUE(run.Has("[error] Prefs: the store " + save.string() + " could not be read; kept 0 values, moved "
-                        "the file to " + save.string() + ".corrupt-1 and started a new one"))
+    EXPECT_TRUE(run.Has("[error] Prefs: the store " + save.string() +
+                        " could not be read; kept 0 values, moved "
+                        "the file to " +
+                        save.string() + ".corrupt-1 and started a new one"))
         << run.log;
     // The damaged file is kept beside the new one, byte for byte.
     EXPECT_EQ(ReadFile(data / "prefs.sqlite.corrupt-1"), garbage);
-    EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::Japanese));
+    EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1),
+              LanguageId(kerbside::SystemLanguage::Japanese));
 }
 
 TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
     fs::create_directories(data);
     {
         auto store = OpenSave();
-        for (const char* key : {"RANDOM_LV", "RANDOM_USE_LV", "REWARD_GETS", "GuideList", "FIRST_CHARGES",
-                                "CHARGES_KEY", "EVENT_LEVEL_ENTER", "EVENT_LEVEL_SUCCESS"})
+        for (const char* key :
+             {"RANDOM_LV", "RANDOM_USE_LV", "REWARD_GETS", "GuideList", "FIRST_CHARGES",
+              "CHARGES_KEY", "EVENT_LEVEL_ENTER", "EVENT_LEVEL_SUCCESS"})
             ASSERT_TRUE(store->SetString(key, "{\"target\":[1,"));
         ASSERT_TRUE(store->SetString("Gold", "lots"));
         ASSERT_TRUE(store->SetString("CurLanguage", "French"));
@@ -257,13 +277,16 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
-    EXPECT_TRUE(run.Has("[error] LocalSave: the list under \"RANDOM_LV\" cannot be read: {\"target\":[1,; "
-                        "using an empty list"))
+    EXPECT_TRUE(
+        run.Has("[error] LocalSave: the list under \"RANDOM_LV\" cannot be read: {\"target\":[1,; "
+                "using an empty list"))
         << run.log;
-    EXPECT_TRUE(run.Has("[error] LocalSave: the list under \"REWARD_GETS\" cannot be read: {\"target\":[1,; "
-                        "using an empty list"))
+    EXPECT_TRUE(run.Has(
+        "[error] LocalSave: the list under \"REWARD_GETS\" cannot be read: {\"target\":[1,; "
+        "using an empty list"))
         << run.log;
-    EXPECT_TRUE(run.Has("[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
+    EXPECT_TRUE(run.Has(
+        "[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
     EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
 }
@@ -274,8 +297,9 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
 fs::path LayoutPastTheTopRoad(const fs::path& root) {
     const fs::path dir = root / "lot";
     fs::create_directories(dir / "refjson");
-    const std::string bus = R"({"Pos":{"x":%X%,"y":0,"z":%Z%},"RotationY":90,"Color":1,"Type":4,"IsHide":false,)"
-                            R"("Guide":-1,"Round":0,"GuideBomb":0})";
+    const std::string bus =
+        R"({"Pos":{"x":%X%,"y":0,"z":%Z%},"RotationY":90,"Color":1,"Type":4,"IsHide":false,)"
+        R"("Guide":-1,"Round":0,"GuideBomb":0})";
     auto at = [&bus](const char* x, const char* z) {
         std::string b = bus;
         b.replace(b.find("%X%"), 3, x);
@@ -283,8 +307,9 @@ fs::path LayoutPastTheTopRoad(const fs::path& root) {
         return b;
     };
     std::ofstream(dir / "refjson" / "LevelMap_45_1.txt")
-        << R"({"LevelID":45,"LevelSubID":1,"LevelType":0,"BlockNum":0,"Normal":[)" << at("-4.4", "6.05") << ","
-        << at("0", "-2") << R"(],"Conveyor":[],"Cheku":[],"Barrier":[]})";
+        << R"({"LevelID":45,"LevelSubID":1,"LevelType":0,"BlockNum":0,"Normal":[)"
+        << at("-4.4", "6.05") << "," << at("0", "-2")
+        << R"(],"Conveyor":[],"Cheku":[],"Barrier":[]})";
     std::ofstream(dir / "refjson" / "LevelColor_45_1.txt")
         << R"({"LevelID":45,"LevelSubID":1,"ColorStage":[{"ColorList":[1],"WeightList":[8]}]})";
     return dir;
@@ -293,31 +318,40 @@ fs::path LayoutPastTheTopRoad(const fs::path& root) {
 TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusMetNoRoad) {
     // Level 266 begins the fourth pass, which stands the lot straight: the layout as it is.
     const fs::path lot = LayoutPastTheTopRoad(root);
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "266", "--tries", "1", "--layouts", "45:1,45:1,45:1",
-                                    "--resources", lot.string(), "--resources", KERBSIDE_BUILT_RESOURCES,
-                                    "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    GameRun run =
+        RunGame(Args("", {"--bot", "--levels", "266", "--tries", "1", "--layouts", "45:1,45:1,45:1",
+                          "--resources", lot.string(), "--resources", KERBSIDE_BUILT_RESOURCES,
+                          "--resources", KERBSIDE_SOURCE_RESOURCES}));
     EXPECT_NE(run.exitCode, 0) << run.log;
-    EXPECT_TRUE(run.Has("[error] BusView: bus 1 met no road ahead at (-4.40, 6.05) heading 90.0 in stage Start; "
-                        "it drives straight on to its spot"))
+    EXPECT_TRUE(run.Has(
+        "[error] BusView: bus 1 met no road ahead at (-4.40, 6.05) heading 90.0 in stage Start; "
+        "it drives straight on to its spot"))
         << run.log;
     // Every sub-level played the layout given, and the rescued trips still won the level.
-    EXPECT_TRUE(std::regex_search(run.log, std::regex("\nlevel 266: win, tries 1, taps \\d+, [0-9.]+ s, "
-                                                      "3 buses met no road\n")))
+    EXPECT_TRUE(
+        std::regex_search(run.log, std::regex("\nlevel 266: win, tries 1, taps \\d+, [0-9.]+ s, "
+                                              "3 buses met no road\n")))
         << run.log;
-    EXPECT_TRUE(std::regex_search(run.log, std::regex("\nbot: 1 of 1 levels won, \\d+ taps, [0-9.]+ s of play; "
-                                                      "3 buses met no road, a fault of the lot\n")))
+    EXPECT_TRUE(std::regex_search(
+        run.log, std::regex("\nbot: 1 of 1 levels won, \\d+ taps, [0-9.]+ s of play; "
+                            "3 buses met no road, a fault of the lot\n")))
         << run.log;
 }
 
 TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
     GameRun run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
     EXPECT_NE(run.exitCode, 0) << run.log;
-    EXPECT_TRUE(run.Has("[error] PinEndlessLayouts: layout 100:1 is not in the endless pool (45:1 to 99:3)")) << run.log;
-    EXPECT_TRUE(run.Has("bot: level 101 cannot play the layouts asked for; the run stops")) << run.log;
+    EXPECT_TRUE(run.Has(
+        "[error] PinEndlessLayouts: layout 100:1 is not in the endless pool (45:1 to 99:3)"))
+        << run.log;
+    EXPECT_TRUE(run.Has("bot: level 101 cannot play the layouts asked for; the run stops"))
+        << run.log;
     for (const char* bad : {"45:4", "45", "45:1,,46:1", "45:1,46:1,47:1,48:1"}) {
         GameRun refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
         EXPECT_EQ(refused.exitCode, 2) << bad;
-        EXPECT_NE(refused.log.find("--layouts needs one to three L:S items, comma separated"), std::string::npos) << bad;
+        EXPECT_NE(refused.log.find("--layouts needs one to three L:S items, comma separated"),
+                  std::string::npos)
+            << bad;
     }
 }
 

@@ -43,14 +43,17 @@ std::string ReadFile(const fs::path& p) {
 // Runs the game for `frames` frames of 0.05 s and reads its last frame.
 Shot RunGame(const std::string& name, const std::string& args, int frames) {
     Shot shot;
-    const fs::path dir = fs::temp_directory_path() / fmt::format("kerbside-shot-{}-{}", name, getpid());
+    const fs::path dir =
+        fs::temp_directory_path() / fmt::format("kerbside-shot-{}-{}", name, getpid());
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path png = dir / "frame.png", log = dir / "log.txt";
     const std::string command = fmt::format(
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '{}' {} --window {}x{} --frames {} "
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '{}' {} --window {}x{} "
+        "--frames {} "
         "--fixed-dt 0.05 --seed 7 --data-dir '{}' --screenshot '{}' > '{}' 2>&1",
-        KERBSIDE_BINARY, args, WIDTH, HEIGHT, frames, (dir / "data").string(), png.string(), log.string());
+        KERBSIDE_BINARY, args, WIDTH, HEIGHT, frames, (dir / "data").string(), png.string(),
+        log.string());
     shot.ran = std::system(command.c_str()) != -1;
     shot.log = ReadFile(log);
     if (fs::exists(png)) engine::LoadPng(png.string(), shot.image);
@@ -61,12 +64,14 @@ Shot RunGame(const std::string& name, const std::string& args, int frames) {
     return shot;
 }
 
-#define REQUIRE_FRAME(shot)                                                                          \
-    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos)           \
+#define REQUIRE_FRAME(shot)                                                               \
+    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos) \
     GTEST_SKIP() << "no game window on this machine"
 
 glm::vec3 PixelAt(const engine::Image& image, int x, int y) {
-    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                      static_cast<size_t>(x)) *
+                                     4];
     return glm::vec3(p[0], p[1], p[2]) / 255.f;
 }
 
@@ -74,15 +79,17 @@ glm::vec3 PixelAt(const engine::Image& image, int x, int y) {
 struct Region {
     float x0, y0, x1, y1;
 };
-constexpr Region LOT{0.2f, 0.48f, 0.8f, 0.75f};       // the middle of the lot, clear of the HUD
-constexpr Region SPOTS{0.12f, 0.33f, 0.88f, 0.44f};   // the row of spots above the lot
+constexpr Region LOT{0.2f, 0.48f, 0.8f, 0.75f};      // the middle of the lot, clear of the HUD
+constexpr Region SPOTS{0.12f, 0.33f, 0.88f, 0.44f};  // the row of spots above the lot
 constexpr Region WHOLE{0.f, 0.f, 1.f, 1.f};
 
 template <typename F>
 int Count(const engine::Image& image, const Region& r, F&& test) {
     int n = 0;
-    for (int y = static_cast<int>(r.y0 * static_cast<float>(image.height)); y < static_cast<int>(r.y1 * static_cast<float>(image.height)); ++y)
-        for (int x = static_cast<int>(r.x0 * static_cast<float>(image.width)); x < static_cast<int>(r.x1 * static_cast<float>(image.width)); ++x)
+    for (int y = static_cast<int>(r.y0 * static_cast<float>(image.height));
+         y < static_cast<int>(r.y1 * static_cast<float>(image.height)); ++y)
+        for (int x = static_cast<int>(r.x0 * static_cast<float>(image.width));
+             x < static_cast<int>(r.x1 * static_cast<float>(image.width)); ++x)
             if (test(PixelAt(image, x, y))) ++n;
     return n;
 }
@@ -96,13 +103,19 @@ float Saturation(const glm::vec3& c) {
     return hi > 0.f ? (hi - lo) / hi : 0.f;
 }
 
-bool IsAsphalt(const glm::vec3& c) { return std::max({c.r, c.g, c.b}) < 0.45f && Saturation(c) < 0.3f; }
+bool IsAsphalt(const glm::vec3& c) {
+    return std::max({c.r, c.g, c.b}) < 0.45f && Saturation(c) < 0.3f;
+}
 
-bool IsGrass(const glm::vec3& c) { return c.g > c.r * 1.15f && c.g > c.b * 1.3f && c.g > 0.45f; }
+bool IsGrass(const glm::vec3& c) {
+    return c.g > c.r * 1.15f && c.g > c.b * 1.3f && c.g > 0.45f;
+}
 
 // The bus colour (1..11) a pixel shows, or -1. Light and shade scale a body's colour, so pixels
 // are compared with the colours scaled to their brightest channel.
-glm::vec3 Chroma(const glm::vec3& c) { return c / std::max({c.r, c.g, c.b, 1e-3f}); }
+glm::vec3 Chroma(const glm::vec3& c) {
+    return c / std::max({c.r, c.g, c.b, 1e-3f});
+}
 
 int BusColorOf(const glm::vec3& c) {
     if (Saturation(c) < 0.45f || std::max({c.r, c.g, c.b}) < 0.25f) return -1;
@@ -145,8 +158,10 @@ TEST(LevelScreenshot, LevelOneAtStartShowsTheLotItsGroundAndItsFourBuses) {
     ASSERT_FALSE(shot.image.Empty()) << shot.log;
     ASSERT_EQ(shot.image.width, WIDTH);
     ASSERT_EQ(shot.image.height, HEIGHT);
-    EXPECT_GT(Count(shot.image, WHOLE, IsGrass), Area(shot.image, WHOLE) / 10) << "no ground round the lot";
-    EXPECT_GT(Count(shot.image, LOT, IsAsphalt), Area(shot.image, LOT) / 2) << "the lot is not in the middle of the frame";
+    EXPECT_GT(Count(shot.image, WHOLE, IsGrass), Area(shot.image, WHOLE) / 10)
+        << "no ground round the lot";
+    EXPECT_GT(Count(shot.image, LOT, IsAsphalt), Area(shot.image, LOT) / 2)
+        << "the lot is not in the middle of the frame";
     EXPECT_EQ(BusColorsIn(shot.image, LOT, 40), LEVEL_1_COLORS);
 }
 
@@ -160,7 +175,8 @@ TEST(LevelScreenshot, LevelOneInMidPlayHasItsBusesInTheSpotsAndTheLotEmpty) {
     // try, one bus at a time) has sent most of them off and they board in the spots.
     EXPECT_EQ(BusColorsIn(start.image, LOT, 40), LEVEL_1_COLORS);
     EXPECT_LT(BusPixelsIn(mid.image, LOT), BusPixelsIn(start.image, LOT) / 4);
-    EXPECT_GE(BusColorsIn(mid.image, SPOTS, 30).size(), 2u) << "the buses are not boarding in the spots";
+    EXPECT_GE(BusColorsIn(mid.image, SPOTS, 30).size(), 2u)
+        << "the buses are not boarding in the spots";
     EXPECT_GT(Count(mid.image, LOT, IsAsphalt), Area(mid.image, LOT) * 3 / 4);
 }
 

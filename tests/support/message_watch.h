@@ -16,17 +16,20 @@ class MessageWatch {
 public:
     explicit MessageWatch(std::initializer_list<SendType> types) : types(types) {
         for (SendType t : this->types)
-            Send::RegisterMsg(t, BroadcastCallBack(this, static_cast<int>(t),
-                                                   [this, t](const MsgArgs& a) { heard.emplace_back(t, a); }));
+            Send::RegisterMsg(
+                t, BroadcastCallBack(this, static_cast<int>(t),
+                                     [this, t](const MsgArgs& a) { heard.emplace_back(t, a); }));
     }
     ~MessageWatch() {
-        for (SendType t : types) Send::UnregisterMsg(t, BroadcastCallBack(this, static_cast<int>(t), {}));
+        for (SendType t : types)
+            Send::UnregisterMsg(t, BroadcastCallBack(this, static_cast<int>(t), {}));
     }
     MessageWatch(const MessageWatch&) = delete;
     MessageWatch& operator=(const MessageWatch&) = delete;
 
     int Count(SendType type) const {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(), [type](const auto& m) { return m.first == type; }));
+        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
+                                              [type](const auto& m) { return m.first == type; }));
     }
     // How often ShowTip asked for this tip.
     int TipCount(const std::string& key) const {

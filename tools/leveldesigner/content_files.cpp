@@ -15,7 +15,8 @@
 namespace kerbside::designer {
 
 namespace {
-constexpr const char* TABLE_COMMENT = "Authored levels: Level number and SubNum, its number of sub-levels (1 to 3)";
+constexpr const char* TABLE_COMMENT =
+    "Authored levels: Level number and SubNum, its number of sub-levels (1 to 3)";
 }
 
 std::optional<std::map<int, int>> ReadLevelTable(const std::string& path) {
@@ -67,9 +68,12 @@ SubLevelFiles LoadSubLevel(int level, int sub) {
     return out;
 }
 
-std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, const LevelColor& color) {
+std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map,
+                                       const LevelColor& color) {
     std::vector<std::string> faults;
-    auto fault = [&](const std::string& what) { faults.push_back(fmt::format("{}-{}: {}", level, sub, what)); };
+    auto fault = [&](const std::string& what) {
+        faults.push_back(fmt::format("{}-{}: {}", level, sub, what));
+    };
 
     // Seats and passengers per colour.
     const auto seats = SeatsPerColor(map);
@@ -79,7 +83,9 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
     for (const auto& [c, n] : people) colours.insert(c);
     for (ColorEnum c : colours) {
         const int s = seats.count(c) ? seats.at(c) : 0, p = people.count(c) ? people.at(c) : 0;
-        if (s != p) fault(fmt::format("colour {} has {} seats and {} passengers", static_cast<int>(c), s, p));
+        if (s != p)
+            fault(
+                fmt::format("colour {} has {} seats and {} passengers", static_cast<int>(c), s, p));
     }
     if (map.Normal.empty() && map.Cheku.empty() && map.Conveyor.empty()) fault("no buses");
 
@@ -88,29 +94,35 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
     std::vector<GroundBox> garageBuildings;
     for (size_t i = 0; i < map.Normal.size(); ++i) {
         const BusAttr& b = map.Normal[i];
-        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)}, fmt::format("bus {}", i + 1)});
+        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)},
+                          fmt::format("bus {}", i + 1)});
     }
     for (size_t g = 0; g < map.Cheku.size(); ++g) {
         if (map.Cheku[g].BusList.empty()) {
             fault(fmt::format("garage {} is empty", g + 1));
             continue;
         }
-        if (g >= static_cast<size_t>(GARAGE_PLACES)) fault(fmt::format("garage {}: the lot has room for {} garages", g + 1, GARAGE_PLACES));
+        if (g >= static_cast<size_t>(GARAGE_PLACES))
+            fault(fmt::format("garage {}: the lot has room for {} garages", g + 1, GARAGE_PLACES));
         // The building stands past the lot's edge (on the car park round it); only its exit must
         // be on the lot.
         garageBuildings.push_back(GarageBuilding(static_cast<int>(g)));
-        pieces.push_back({GarageExitBox(static_cast<int>(g), map.Cheku[g]), fmt::format("garage {} exit", g + 1)});
+        pieces.push_back({GarageExitBox(static_cast<int>(g), map.Cheku[g]),
+                          fmt::format("garage {} exit", g + 1)});
     }
     for (size_t i = 0; i < map.Barrier.size(); ++i) {
         const BarrierAttr& b = map.Barrier[i];
-        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT}, fmt::format("barrier {}", i + 1)});
+        pieces.push_back({{GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT},
+                          fmt::format("barrier {}", i + 1)});
     }
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!InsideLot(pieces[i].first)) fault(pieces[i].second + " stands outside the lot");
         for (size_t j = i + 1; j < pieces.size(); ++j)
-            if (Overlaps(pieces[i].first, pieces[j].first, 0.f)) fault(pieces[i].second + " overlaps " + pieces[j].second);
+            if (Overlaps(pieces[i].first, pieces[j].first, 0.f))
+                fault(pieces[i].second + " overlaps " + pieces[j].second);
         for (size_t g = 0; g < garageBuildings.size(); ++g)
-            if (Overlaps(pieces[i].first, garageBuildings[g], 0.f) && pieces[i].second.rfind("garage", 0) != 0)
+            if (Overlaps(pieces[i].first, garageBuildings[g], 0.f) &&
+                pieces[i].second.rfind("garage", 0) != 0)
                 fault(pieces[i].second + fmt::format(" stands in garage {}", g + 1));
     }
 
@@ -129,7 +141,8 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
         }
         if (b.IsHide && b.Round == 1) fault(fmt::format("bus {} of wave 1 is hidden", nb.id));
     }
-    if (ambulance != (map.LevelType == LevelType::Ambulance)) fault("LevelType does not match its ambulances");
+    if (ambulance != (map.LevelType == LevelType::Ambulance))
+        fault("LevelType does not match its ambulances");
     if (ambulance && map.BlockNum < 2) fault("an ambulance level needs a BlockNum of 2 or more");
     auto guides = [&]() {
         std::set<int> g;
@@ -139,15 +152,18 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, 
             if (b.Guide >= 0) g.insert(b.Guide);
         return g;
     }();
-    if (level == 1 && sub == 1 && guides != std::set<int>{0, 1, 2, 3}) fault("level 1 needs tutorial markers 0 to 3");
+    if (level == 1 && sub == 1 && guides != std::set<int>{0, 1, 2, 3})
+        fault("level 1 needs tutorial markers 0 to 3");
     if (level == 14 && sub == 1 && !guides.count(0)) fault("the barrier tutorial needs marker 0");
     if (level == 12 && sub == 1 && !ambulance) fault("the ambulance tutorial needs an ambulance");
     if (level == 15 && sub == 1) {
         bool candidate = false;
-        for (const BusAttr& b : map.Normal) candidate = candidate || (b.Round != 0 && b.Type != BusType::Ambulance);
+        for (const BusAttr& b : map.Normal)
+            candidate = candidate || (b.Round != 0 && b.Type != BusType::Ambulance);
         if (!candidate) fault("the first bomb level needs a lot bus that is not free at the start");
     }
-    if (!map.Conveyor.empty() && !map.Cheku.empty()) fault("the belt runs where the bottom garages stand");
+    if (!map.Conveyor.empty() && !map.Cheku.empty())
+        fault("the belt runs where the bottom garages stand");
     if (level == 31 && sub == 1) {
         bool bomb = false;
         for (const BusAttr& b : map.Normal) bomb = bomb || b.GuideBomb > 0;

@@ -29,6 +29,7 @@ SubLevelFiles LoadSubLevel(int level, int sub);
 
 // Every fault of a loaded sub-level: colours whose seats and passengers differ, overlapping or
 // outside pieces, dead ends, broken hidden/ambulance/tutorial rules. Empty when it is sound.
-std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map, const LevelColor& color);
+std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map,
+                                       const LevelColor& color);
 
 }  // namespace kerbside::designer

@@ -15,15 +15,21 @@ namespace {
 constexpr float BUS_GAP = 0.15f;  // clear ground between two buses
 constexpr int MAX_COLOURS = 11;
 
-float Snap(float v) { return std::round(v * 20.f) / 20.f; }
+float Snap(float v) {
+    return std::round(v * 20.f) / 20.f;
+}
 
 struct Placed {
     GroundBox box;
     BusType type;
 };
 
-float Uniform(std::mt19937& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-int Pick(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+float Uniform(std::mt19937& rng, float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+}
+int Pick(std::mt19937& rng, int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(rng);
+}
 
 bool Fits(const GroundBox& box, const std::vector<GroundBox>& taken, float gap) {
     if (!InsideLot(box)) return false;
@@ -34,7 +40,8 @@ bool Fits(const GroundBox& box, const std::vector<GroundBox>& taken, float gap) 
 
 // Garages stand at the lot's corners (the places the level scene gives them), bottom ones first,
 // their buses driving up the lot.
-std::vector<ChekuAttr> PlaceGarages(const GenParams& p, std::mt19937& rng, std::vector<GroundBox>& taken) {
+std::vector<ChekuAttr> PlaceGarages(const GenParams& p, std::mt19937& rng,
+                                    std::vector<GroundBox>& taken) {
     std::vector<ChekuAttr> out;
     for (int g = 0; g < std::min(p.garages, GARAGE_PLACES); ++g) {
         ChekuAttr garage;
@@ -56,13 +63,15 @@ std::vector<ChekuAttr> PlaceGarages(const GenParams& p, std::mt19937& rng, std::
 
 // A new bus beside or behind one already placed, squared to it: lots fill up in tight rows and
 // columns, the way a jammed car park looks.
-std::optional<GroundBox> Beside(const GroundBox& a, BusType type, bool diagonal, std::mt19937& rng) {
+std::optional<GroundBox> Beside(const GroundBox& a, BusType type, bool diagonal,
+                                std::mt19937& rng) {
     const Footprint f = LotFootprint(type);
     const bool sameAxis = Pick(rng, 10) < 6;
     GroundBox box;
     box.size = f;
     const float turn = sameAxis ? (Pick(rng, 2) ? 0.f : 180.f) : (Pick(rng, 2) ? 90.f : 270.f);
-    box.rotationY = std::fmod(a.rotationY + turn + (diagonal && Pick(rng, 4) == 0 ? 45.f : 0.f), 360.f);
+    box.rotationY =
+        std::fmod(a.rotationY + turn + (diagonal && Pick(rng, 4) == 0 ? 45.f : 0.f), 360.f);
     const float across = sameAxis ? f.width * 0.5f : f.length * 0.5f;
     const float along = sameAxis ? f.length * 0.5f : f.width * 0.5f;
     const glm::vec3 fw = TravelDirection(a.rotationY), sd = SideDirection(a.rotationY);
@@ -71,17 +80,21 @@ std::optional<GroundBox> Beside(const GroundBox& a, BusType type, bool diagonal,
     const float sign = Pick(rng, 2) ? 1.f : -1.f;
     if (Pick(rng, 3) != 0) {
         // Side by side, roughly level with each other.
-        const float slide = Uniform(rng, -0.5f, 0.5f) * std::max(0.2f, a.size.length * 0.5f + along - 0.6f);
-        box.centre = a.centre + acrossAxis * (sign * (a.size.width * 0.5f + across + gap)) + alongAxis * slide;
+        const float slide =
+            Uniform(rng, -0.5f, 0.5f) * std::max(0.2f, a.size.length * 0.5f + along - 0.6f);
+        box.centre = a.centre + acrossAxis * (sign * (a.size.width * 0.5f + across + gap)) +
+                     alongAxis * slide;
     } else {
         const float slide = Uniform(rng, -0.3f, 0.3f);
-        box.centre = a.centre + alongAxis * (sign * (a.size.length * 0.5f + along + gap)) + acrossAxis * slide;
+        box.centre = a.centre + alongAxis * (sign * (a.size.length * 0.5f + along + gap)) +
+                     acrossAxis * slide;
     }
     box.centre = {Snap(box.centre.x), Snap(box.centre.y)};
     return box;
 }
 
-std::vector<Placed> PlaceLotBuses(const GenParams& p, std::mt19937& rng, std::vector<GroundBox>& taken) {
+std::vector<Placed> PlaceLotBuses(const GenParams& p, std::mt19937& rng,
+                                  std::vector<GroundBox>& taken) {
     std::vector<BusType> types;
     for (int i = 0; i < p.large; ++i) types.push_back(BusType::Large);
     for (int i = 0; i < p.medium; ++i) types.push_back(BusType::Medium);
@@ -96,14 +109,18 @@ std::vector<Placed> PlaceLotBuses(const GenParams& p, std::mt19937& rng, std::ve
             GroundBox box;
             const bool scatter = out.empty() || Uniform(rng, 0.f, 1.f) > p.packing + 0.3f;
             if (scatter) {
-                box.rotationY = 360.f / static_cast<float>(headings) * static_cast<float>(Pick(rng, headings));
+                box.rotationY =
+                    360.f / static_cast<float>(headings) * static_cast<float>(Pick(rng, headings));
                 box.size = LotFootprint(type);
                 // Lots fill from the middle outwards.
                 const float spread = out.empty() ? 0.3f : 1.f;
-                const float cx = (LOT_MIN_X + LOT_MAX_X) * 0.5f, cz = (LOT_MIN_Z + LOT_MAX_Z) * 0.5f;
-                box.centre = {Snap(cx + Uniform(rng, -6.f, 6.f) * spread), Snap(cz + Uniform(rng, -5.5f, 5.5f) * spread)};
+                const float cx = (LOT_MIN_X + LOT_MAX_X) * 0.5f,
+                            cz = (LOT_MIN_Z + LOT_MAX_Z) * 0.5f;
+                box.centre = {Snap(cx + Uniform(rng, -6.f, 6.f) * spread),
+                              Snap(cz + Uniform(rng, -5.5f, 5.5f) * spread)};
             } else {
-                box = *Beside(out[static_cast<size_t>(Pick(rng, static_cast<int>(out.size())))].box, type, p.diagonal, rng);
+                box = *Beside(out[static_cast<size_t>(Pick(rng, static_cast<int>(out.size())))].box,
+                              type, p.diagonal, rng);
             }
             if (Fits(box, taken, BUS_GAP)) chosen = box;
         }
@@ -114,7 +131,8 @@ std::vector<Placed> PlaceLotBuses(const GenParams& p, std::mt19937& rng, std::ve
     return out;
 }
 
-LevelMap Assemble(const GenParams& p, const std::vector<Placed>& lot, const std::vector<ChekuAttr>& garages) {
+LevelMap Assemble(const GenParams& p, const std::vector<Placed>& lot,
+                  const std::vector<ChekuAttr>& garages) {
     LevelMap map;
     map.LevelID = p.level;
     map.LevelSubID = p.sub;
@@ -156,7 +174,8 @@ void RemoveDeadEnds(LevelMap& map, std::mt19937& rng) {
             if (stuckGarage && !map.Cheku.empty()) map.Cheku.pop_back();
             continue;
         }
-        const size_t i = stuckLot[static_cast<size_t>(Pick(rng, static_cast<int>(stuckLot.size())))];
+        const size_t i =
+            stuckLot[static_cast<size_t>(Pick(rng, static_cast<int>(stuckLot.size())))];
         if (!turned[i]) {
             turned[i] = true;
             map.Normal[i].RotationY = std::fmod(map.Normal[i].RotationY + 180.f, 360.f);
@@ -187,7 +206,8 @@ void ShareColours(LevelMap& map, int colours, std::mt19937& rng) {
     std::shuffle(buses.begin(), buses.end(), rng);
     for (BusAttr* b : buses) {
         if (b->Type == BusType::Ambulance) {
-            b->Color = static_cast<ColorEnum>(palette[static_cast<size_t>(Pick(rng, static_cast<int>(palette.size())))]);
+            b->Color = static_cast<ColorEnum>(
+                palette[static_cast<size_t>(Pick(rng, static_cast<int>(palette.size())))]);
             continue;
         }
         size_t best = 0;
@@ -200,7 +220,8 @@ void ShareColours(LevelMap& map, int colours, std::mt19937& rng) {
 
 void AddBarriers(LevelMap& map, const GenParams& p, std::mt19937& rng) {
     std::vector<GroundBox> taken;
-    for (const BusAttr& b : map.Normal) taken.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
+    for (const BusAttr& b : map.Normal)
+        taken.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
     for (size_t g = 0; g < map.Cheku.size(); ++g) {
         taken.push_back(GarageBuilding(static_cast<int>(g)));
         taken.push_back(GarageExitBox(static_cast<int>(g), map.Cheku[g]));
@@ -215,9 +236,10 @@ void AddBarriers(LevelMap& map, const GenParams& p, std::mt19937& rng) {
         if (bus.Round != 0 || bus.Type == BusType::Ambulance || bus.Guide >= 0) continue;
         const glm::vec3 f = TravelDirection(bus.RotationY);
         // Across the bus's way, a little ahead of its nose.
-        const float ahead = LotFootprint(bus.Type).length * 0.5f + BARRIER_FOOTPRINT.width * 0.5f + Uniform(rng, 0.3f, 0.9f);
-        GroundBox box{GroundPoint(bus.Pos) + glm::vec2(f.x, f.z) * ahead, std::fmod(bus.RotationY + 90.f, 360.f),
-                      BARRIER_FOOTPRINT};
+        const float ahead = LotFootprint(bus.Type).length * 0.5f + BARRIER_FOOTPRINT.width * 0.5f +
+                            Uniform(rng, 0.3f, 0.9f);
+        GroundBox box{GroundPoint(bus.Pos) + glm::vec2(f.x, f.z) * ahead,
+                      std::fmod(bus.RotationY + 90.f, 360.f), BARRIER_FOOTPRINT};
         box.centre = {Snap(box.centre.x), Snap(box.centre.y)};
         if (!Fits(box, taken, 0.1f)) continue;
         taken.push_back(box);
@@ -251,7 +273,8 @@ std::optional<Candidate> Generate(const GenParams& p, std::mt19937& rng) {
     Candidate c;
     ComputeRounds(map);
     for (BusAttr& b : map.Normal)
-        if (b.Round >= 2 && b.Type != BusType::Ambulance && Uniform(rng, 0.f, 1.f) < p.hiddenShare) b.IsHide = true;
+        if (b.Round >= 2 && b.Type != BusType::Ambulance && Uniform(rng, 0.f, 1.f) < p.hiddenShare)
+            b.IsHide = true;
     AddBarriers(map, p, rng);
     // A crowded lot may take fewer barriers than asked, but a barrier level keeps one at least.
     if (p.barriers > 0 && map.Barrier.empty()) return std::nullopt;
@@ -311,7 +334,8 @@ std::string MechanicsOf(const LevelMap& map) {
     if (!map.Cheku.empty()) add(fmt::format("garage {}", map.Cheku.size()));
     if (!map.Conveyor.empty()) add(fmt::format("belt {}", map.Conveyor.size()));
     if (!map.Barrier.empty()) add(fmt::format("barrier {}", map.Barrier.size()));
-    if (map.LevelType == LevelType::Ambulance) add(fmt::format("ambulance (BlockNum {})", map.BlockNum));
+    if (map.LevelType == LevelType::Ambulance)
+        add(fmt::format("ambulance (BlockNum {})", map.BlockNum));
     if (bombs) add(fmt::format("tutorial bomb {}", bombs));
     return out.empty() ? "-" : out;
 }

@@ -18,20 +18,20 @@ namespace kerbside::designer {
 struct GenParams {
     int level = 1;
     int sub = 1;
-    int small = 4;   // lot buses of 4, 6 and 10 seats
+    int small = 4;  // lot buses of 4, 6 and 10 seats
     int medium = 2;
     int large = 0;
-    int colours = 3;           // distinct passenger colours (1 to 11; colour 0 is kept for the hidden look)
-    float hiddenShare = 0.f;   // share of the buses of wave 2 and later shown hidden
+    int colours = 3;  // distinct passenger colours (1 to 11; colour 0 is kept for the hidden look)
+    float hiddenShare = 0.f;  // share of the buses of wave 2 and later shown hidden
     int garages = 0;
-    int garageBuses = 3;       // buses in each garage
+    int garageBuses = 3;  // buses in each garage
     int conveyorBuses = 0;
     int barriers = 0;
     int ambulances = 0;
-    bool diagonal = false;     // 45° headings as well
-    int guideBombs = 0;        // buses carrying a tutorial bomb
-    bool barrierGuide = false; // the bus behind the first barrier is tutorial marker 0
-    float packing = 0.6f;      // 0: buses scattered; 1: each one packed against the others
+    bool diagonal = false;      // 45° headings as well
+    int guideBombs = 0;         // buses carrying a tutorial bomb
+    bool barrierGuide = false;  // the bus behind the first barrier is tutorial marker 0
+    float packing = 0.6f;       // 0: buses scattered; 1: each one packed against the others
 };
 
 struct Candidate {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "tools/leveldesigner/lot_geometry.h"
@@ -19,7 +19,8 @@ void AddSeats(ColorStage& stage, const BusAttr& bus) {
         stage.ColorList.push_back(bus.Color);
         stage.WeightList.push_back(static_cast<int>(bus.Type));
     } else {
-        stage.WeightList[static_cast<size_t>(it - stage.ColorList.begin())] += static_cast<int>(bus.Type);
+        stage.WeightList[static_cast<size_t>(it - stage.ColorList.begin())] +=
+            static_cast<int>(bus.Type);
     }
 }
 
@@ -52,7 +53,8 @@ RoundsResult ComputeRounds(LevelMap& map) {
         if (scene.PlaceOf(id) != PlaceEnum::Cheku) return true;
         // Only the bus at the garage's exit can go; the next one shows when it has.
         for (int other : left)
-            if (other < id && scene.PlaceOf(other) == PlaceEnum::Cheku && scene.GarageOf(other) == scene.GarageOf(id))
+            if (other < id && scene.PlaceOf(other) == PlaceEnum::Cheku &&
+                scene.GarageOf(other) == scene.GarageOf(id))
                 return false;
         return true;
     };
@@ -91,7 +93,8 @@ RoundsResult ComputeRounds(LevelMap& map) {
             freed.push_back(id);
             if (scene.AttrOf(id).Type == BusType::Ambulance) {
                 int before = 0;
-                for (int r = 0; r + 2 <= round; ++r) before += freedPerRound[static_cast<size_t>(r)];
+                for (int r = 0; r + 2 <= round; ++r)
+                    before += freedPerRound[static_cast<size_t>(r)];
                 map.BlockNum = 2 + before;
                 break;
             }
@@ -156,10 +159,12 @@ bool Grazes(const Flat& a, const Flat& b) {
         const glm::vec2 origin = a.c + a.across * off;
         const glm::vec2 d = b.c - origin;
         const float ahead = glm::dot(d, a.along);
-        const float reachAlong = std::abs(glm::dot(a.along, b.along)) * b.halfLength + std::abs(glm::dot(a.along, b.across)) * b.halfWidth;
+        const float reachAlong = std::abs(glm::dot(a.along, b.along)) * b.halfLength +
+                                 std::abs(glm::dot(a.along, b.across)) * b.halfWidth;
         if (ahead + reachAlong <= 0.f) continue;  // wholly behind the ray's start
         const float perp = std::abs(glm::dot(d, a.across));
-        const float reach = std::abs(glm::dot(a.across, b.along)) * b.halfLength + std::abs(glm::dot(a.across, b.across)) * b.halfWidth;
+        const float reach = std::abs(glm::dot(a.across, b.along)) * b.halfLength +
+                            std::abs(glm::dot(a.across, b.across)) * b.halfWidth;
         if (std::abs(perp - reach) < GRAZE) return true;
     }
     return false;
@@ -171,13 +176,15 @@ int KeepRaysClear(LevelMap& map) {
     int changed = 0;
     for (int guard = 0; guard < 400; ++guard) {
         std::vector<GroundBox> others;
-        for (const BusAttr& b : map.Normal) others.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
+        for (const BusAttr& b : map.Normal)
+            others.push_back({GroundPoint(b.Pos), b.RotationY, LotFootprint(b.Type)});
         const size_t lotCount = others.size();
         for (size_t g = 0; g < map.Cheku.size(); ++g) {
             others.push_back(GarageBuilding(static_cast<int>(g)));
             others.push_back(GarageExitBox(static_cast<int>(g), map.Cheku[g]));
         }
-        for (const BarrierAttr& b : map.Barrier) others.push_back({GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT});
+        for (const BarrierAttr& b : map.Barrier)
+            others.push_back({GroundPoint(b.Pos), b.RotationY, BARRIER_FOOTPRINT});
         // The first lot bus that grazes something or pokes out of the lot.
         std::optional<size_t> bad;
         for (size_t i = 0; i < lotCount && !bad; ++i) {
@@ -203,7 +210,9 @@ int KeepRaysClear(LevelMap& map) {
             const Flat a = FlatOf(box);
             bool clear = true;
             for (size_t j = 0; j < others.size() && clear; ++j)
-                if (j != i && (Grazes(a, FlatOf(others[j])) || (j < lotCount && Grazes(FlatOf(others[j]), a)))) clear = false;
+                if (j != i && (Grazes(a, FlatOf(others[j])) ||
+                               (j < lotCount && Grazes(FlatOf(others[j]), a))))
+                    clear = false;
             if (!clear) continue;
             bus.Pos.x = box.centre.x;
             bus.Pos.z = box.centre.y;
@@ -218,7 +227,8 @@ int KeepRaysClear(LevelMap& map) {
 std::map<ColorEnum, int> SeatsPerColor(const LevelMap& map) {
     std::map<ColorEnum, int> out;
     for (const NumberedBus& b : NumberBuses(map))
-        if (b.attr->Type != BusType::Ambulance) out[b.attr->Color] += static_cast<int>(b.attr->Type);
+        if (b.attr->Type != BusType::Ambulance)
+            out[b.attr->Color] += static_cast<int>(b.attr->Type);
     return out;
 }
 

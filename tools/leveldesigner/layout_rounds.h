@@ -13,8 +13,8 @@
 namespace kerbside::designer {
 
 struct RoundsResult {
-    int rounds = 0;          // waves the buses leave in (the last one holds the belt buses)
-    bool deadEnd = false;    // some lot or garage buses can never leave, by taps or by the export
+    int rounds = 0;        // waves the buses leave in (the last one holds the belt buses)
+    bool deadEnd = false;  // some lot or garage buses can never leave, by taps or by the export
     int stuckBuses = 0;
     std::vector<int> stuck;  // their ids
     LevelColor color;

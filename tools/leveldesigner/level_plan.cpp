@@ -7,7 +7,9 @@
 
 namespace kerbside::designer {
 
-double LevelPlan::SubTarget() const { return std::pow(target, 1.0 / std::max(1, subs)); }
+double LevelPlan::SubTarget() const {
+    return std::pow(target, 1.0 / std::max(1, subs));
+}
 
 namespace {
 
@@ -69,7 +71,8 @@ LevelPlan PlanLevel(int level, int lastLevel) {
             p.barriers = std::clamp(1 + level / 30, 1, 4);
         }
         // Ambulances: the tutorial at 12:1, then an ambulance sub-level every eleventh level.
-        if ((level == 12 && s == 1) || (level > 12 && level % 11 == 0 && s == 1)) p.ambulances = level >= 50 ? 2 : 1;
+        if ((level == 12 && s == 1) || (level > 12 && level % 11 == 0 && s == 1))
+            p.ambulances = level >= 50 ? 2 : 1;
         if (level == 31 && s == 1) p.guideBombs = 2;
         // The tutorial levels stay gentle.
         if (level == 12 || level == 14 || level == 15 || level == 31) {

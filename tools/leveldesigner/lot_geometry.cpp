@@ -13,10 +13,13 @@ namespace kerbside::designer {
 
 Footprint FootprintOf(BusType type) {
     switch (type) {
-        case BusType::Medium: return {1.2f, 2.5f};
-        case BusType::Large: return {1.3f, 3.3f};
+        case BusType::Medium:
+            return {1.2f, 2.5f};
+        case BusType::Large:
+            return {1.3f, 3.3f};
         case BusType::Small:
-        case BusType::Ambulance: break;
+        case BusType::Ambulance:
+            break;
     }
     return {1.15f, 1.9f};
 }
@@ -34,7 +37,9 @@ glm::vec3 SideDirection(float rotationY) {
     return engine::QuatFromEuler(glm::vec3(0.f, rotationY, 0.f)) * glm::vec3(0.f, 0.f, 1.f);
 }
 
-glm::vec2 GroundPoint(const SerializableVector3& p) { return {p.x, p.z}; }
+glm::vec2 GroundPoint(const SerializableVector3& p) {
+    return {p.x, p.z};
+}
 
 namespace {
 
@@ -79,7 +84,9 @@ BusType LongestBus(const ChekuAttr& garage) {
     return longest;
 }
 
-GroundBox AxisBox(glm::vec2 centre, float sizeX, float sizeZ) { return {centre, 0.f, {sizeZ, sizeX}}; }
+GroundBox AxisBox(glm::vec2 centre, float sizeX, float sizeZ) {
+    return {centre, 0.f, {sizeZ, sizeX}};
+}
 
 namespace {
 // Garage i of the plain level object, where the level scene builds it.
@@ -92,18 +99,24 @@ glm::vec2 GarageNode(int index) {
 namespace {
 // The road colliders of the room ("RoadPoint/0".."3"): centres and sizes along x and z.
 // The top road is two strips, the second a thin one past the spots' entries.
-constexpr glm::vec2 ROAD_CENTRE[ROAD_COUNT] = {{-8.f, -2.f}, {8.f, -2.f}, {0.f, -9.1f}, {4.f, 5.f}, {4.f, 5.65f}};
-constexpr glm::vec2 ROAD_SIZE[ROAD_COUNT] = {{1.6f, 15.8f}, {1.6f, 15.8f}, {17.6f, 1.6f}, {32.f, 1.f}, {32.f, 0.2f}};
+constexpr glm::vec2 ROAD_CENTRE[ROAD_COUNT] = {
+    {-8.f, -2.f}, {8.f, -2.f}, {0.f, -9.1f}, {4.f, 5.f}, {4.f, 5.65f}};
+constexpr glm::vec2 ROAD_SIZE[ROAD_COUNT] = {
+    {1.6f, 15.8f}, {1.6f, 15.8f}, {17.6f, 1.6f}, {32.f, 1.f}, {32.f, 0.2f}};
 }  // namespace
 
-GroundBox RoadBox(int index) { return AxisBox(ROAD_CENTRE[index], ROAD_SIZE[index].x, ROAD_SIZE[index].y); }
+GroundBox RoadBox(int index) {
+    return AxisBox(ROAD_CENTRE[index], ROAD_SIZE[index].x, ROAD_SIZE[index].y);
+}
 
 GroundBox GarageBuilding(int index) {
     const PlainGarage::Ground body = PlainGarage::Body(index);
     return AxisBox(GarageNode(index) + body.centre, body.size.x, body.size.y);
 }
 
-glm::vec2 GarageExit(int index) { return GarageNode(index) + glm::vec2(0.f, PlainGarage::EXIT_Z); }
+glm::vec2 GarageExit(int index) {
+    return GarageNode(index) + glm::vec2(0.f, PlainGarage::EXIT_Z);
+}
 
 GroundBox GarageExitBox(int index, const ChekuAttr& garage) {
     return {GarageExit(index), GARAGE_HEADING, FootprintOf(LongestBus(garage))};
@@ -120,7 +133,8 @@ LotScene::LotScene(const LevelMap& map) {
         slot.garage = nb.cheku;
         const int index = nb.id - 1;
         if (nb.place == PlaceEnum::Normal) {
-            const GroundBox box{GroundPoint(nb.attr->Pos), nb.attr->RotationY, LotFootprint(nb.attr->Type)};
+            const GroundBox box{GroundPoint(nb.attr->Pos), nb.attr->RotationY,
+                                LotFootprint(nb.attr->Type)};
             slot.object = AddBox(box, BUS_HEIGHT, {Piece::Bus, index});
             slot.castFrom = glm::vec3(box.centre.x, 0.f, box.centre.y);
             slot.castHeading = box.rotationY;
@@ -156,17 +170,24 @@ engine::GameObject* LotScene::AddBox(const GroundBox& box, float height, Piece p
     go->transform().SetPosition(glm::vec3(box.centre.x, 0.f, box.centre.y));
     go->transform().SetEulerAngles(glm::vec3(0.f, box.rotationY, 0.f));
     // Length runs along the node's x (the way a bus drives), width along its z.
-    auto* collider = go->AddComponent<engine::BoxCollider>(glm::vec3(0.f, height * 0.5f, 0.f),
-                                                           glm::vec3(box.size.length, height, box.size.width));
+    auto* collider = go->AddComponent<engine::BoxCollider>(
+        glm::vec3(0.f, height * 0.5f, 0.f), glm::vec3(box.size.length, height, box.size.width));
     pieces[collider] = piece;
     return go;
 }
 
-PlaceEnum LotScene::PlaceOf(int busId) const { return buses.at(static_cast<size_t>(busId - 1)).place; }
-int LotScene::GarageOf(int busId) const { return buses.at(static_cast<size_t>(busId - 1)).garage; }
-const BusAttr& LotScene::AttrOf(int busId) const { return *buses.at(static_cast<size_t>(busId - 1)).attr; }
+PlaceEnum LotScene::PlaceOf(int busId) const {
+    return buses.at(static_cast<size_t>(busId - 1)).place;
+}
+int LotScene::GarageOf(int busId) const {
+    return buses.at(static_cast<size_t>(busId - 1)).garage;
+}
+const BusAttr& LotScene::AttrOf(int busId) const {
+    return *buses.at(static_cast<size_t>(busId - 1)).attr;
+}
 
-WayOut LotScene::CastFrom(const glm::vec3& position, float rotationY, const engine::BoxCollider* own) const {
+WayOut LotScene::CastFrom(const glm::vec3& position, float rotationY,
+                          const engine::BoxCollider* own) const {
     WayOut out;
     const glm::vec3 dir = TravelDirection(rotationY), side = SideDirection(rotationY);
     const glm::vec3 up(0.f, RAY_SIDE, 0.f);
@@ -212,10 +233,12 @@ WayOut LotScene::Cast(int busId) const {
     if (slot.place == PlaceEnum::Conveyor) {
         WayOut out;
         out.roadAhead = out.sideRoadAhead = true;
-        if (!BeltColumnFree()) out.garage = out.sideGarage = true;  // nothing can come up from the belt yet
+        if (!BeltColumnFree())
+            out.garage = out.sideGarage = true;  // nothing can come up from the belt yet
         return out;
     }
-    const engine::BoxCollider* own = slot.object ? slot.object->GetComponent<engine::BoxCollider>() : nullptr;
+    const engine::BoxCollider* own =
+        slot.object ? slot.object->GetComponent<engine::BoxCollider>() : nullptr;
     // A garage bus casts from its garage's exit; the exit box holds the ray origins, so it is
     // never reported, while every other garage still blocks.
     return CastFrom(slot.castFrom, slot.castHeading, own);
@@ -235,7 +258,9 @@ void LotScene::SetBusPresent(int busId, bool present) {
     if (slot.object) slot.object->SetActive(present);
 }
 
-void LotScene::SetBarrierPresent(int index, bool present) { barriers.at(static_cast<size_t>(index))->SetActive(present); }
+void LotScene::SetBarrierPresent(int index, bool present) {
+    barriers.at(static_cast<size_t>(index))->SetActive(present);
+}
 
 void LotScene::ResetPresence() {
     for (BusSlot& slot : buses)

@@ -32,7 +32,7 @@ constexpr float LOT_MAX_Z = 4.f;
 constexpr float RAY_SIDE = 0.45f;   // offset of the side rays and of every ray above the ground
 constexpr float RAY_LENGTH = 25.f;  // reaches past the roads from anywhere on the lot
 constexpr float BUS_HEIGHT = 1.2f;
-constexpr float BELT_Z = -9.1f;    // the belt of conveyor levels, below the lot
+constexpr float BELT_Z = -9.1f;  // the belt of conveyor levels, below the lot
 
 // Width (across) and length (along the way it drives) of a bus of this type, as its collider.
 struct Footprint {
@@ -97,8 +97,8 @@ struct WayOut {
     bool FreeForExport() const { return sideBuses.empty() && !sideGarage && sideRoadAhead; }
 };
 
-// The roads that ring the lot in the room (left, right, back, top and its outer strip); the back one is off in belt
-// levels, where the belt runs instead.
+// The roads that ring the lot in the room (left, right, back, top and its outer strip); the back
+// one is off in belt levels, where the belt runs instead.
 GroundBox RoadBox(int index);
 constexpr int ROAD_COUNT = 5;
 constexpr int BACK_ROAD = 2;
@@ -143,7 +143,8 @@ private:
         float castHeading = 0.f;
     };
     engine::GameObject* AddBox(const GroundBox& box, float height, Piece piece);
-    WayOut CastFrom(const glm::vec3& position, float rotationY, const engine::BoxCollider* own) const;
+    WayOut CastFrom(const glm::vec3& position, float rotationY,
+                    const engine::BoxCollider* own) const;
 
     engine::GameObject* root = nullptr;
     std::vector<BusSlot> buses;  // index = id - 1

@@ -1,12 +1,12 @@
 // leveldesigner: the level designer's tool.
 //
-//   leveldesigner generate  [--levels A-B] [--res DIR] [--seed N] [--tries N] [--candidates N] [--keep A-B]
-//   leveldesigner validate  [--res DIR] [--play N]   (also builds every endless layout at every turn)
-//   leveldesigner thumbnail L S [--res DIR] [--out FILE.png]
-//   leveldesigner play      L S [--res DIR] [--tries N] [--seed N]
-//   leveldesigner export    [L S] [--res DIR] [--out DIR]   (all shipped sub-levels when none given)
-//   leveldesigner rewave    [--res DIR]   (waves and stages of the shipped layouts worked out again)
-//   leveldesigner report    [--res DIR] [--docs DIR] [--tries N] [--thumbs L:S,L:S...]
+//   leveldesigner generate  [--levels A-B] [--res DIR] [--seed N] [--tries N] [--candidates N]
+//   [--keep A-B] leveldesigner validate  [--res DIR] [--play N]   (also builds every endless layout
+//   at every turn) leveldesigner thumbnail L S [--res DIR] [--out FILE.png] leveldesigner play L S
+//   [--res DIR] [--tries N] [--seed N] leveldesigner export    [L S] [--res DIR] [--out DIR]   (all
+//   shipped sub-levels when none given) leveldesigner rewave    [--res DIR]   (waves and stages of
+//   the shipped layouts worked out again) leveldesigner report    [--res DIR] [--docs DIR] [--tries
+//   N] [--thumbs L:S,L:S...]
 //
 // --res is the resources folder (default: the source tree's). See docs/levels.md for the workflow.
 #include <unistd.h>
@@ -74,7 +74,8 @@ bool ParseRange(const std::string& text, int& from, int& to) {
 }
 
 std::string ScratchFolder() {
-    const fs::path p = fs::temp_directory_path() / fmt::format("leveldesigner_{}", static_cast<long>(getpid()));
+    const fs::path p =
+        fs::temp_directory_path() / fmt::format("leveldesigner_{}", static_cast<long>(getpid()));
     fs::create_directories(p);
     return p.string();
 }
@@ -106,7 +107,8 @@ int Generate(const Options& o) {
     std::map<int, int> table = ReadLevelTable(tablePath).value_or(std::map<int, int>{});
     // Levels past the last one generated are dropped from the table: the content ends there.
     const int lastLevel = std::max(to, table.empty() ? to : table.rbegin()->first);
-    for (auto it = table.begin(); it != table.end();) it = it->first > to && it->first > lastLevel ? table.erase(it) : ++it;
+    for (auto it = table.begin(); it != table.end();)
+        it = it->first > to && it->first > lastLevel ? table.erase(it) : ++it;
 
     const std::string scratch = ScratchFolder();
     engine::Resources::SetRoots({res});
@@ -121,7 +123,9 @@ int Generate(const Options& o) {
             for (int s = 1; s <= SubLevelsToShip(level, table[level], lastLevel); ++s) {
                 engine::Resources::SetRoots({res});
                 SubLevelFiles f = LoadSubLevel(level, s);
-                if (!f.map || !f.color || !f.errors.empty() || !CheckSubLevel(level, s, *f.map, *f.color).empty()) sound = false;
+                if (!f.map || !f.color || !f.errors.empty() ||
+                    !CheckSubLevel(level, s, *f.map, *f.color).empty())
+                    sound = false;
             }
             if (sound) {
                 fmt::print("level {:3}: kept ({} sub-levels)\n", level, table[level]);
@@ -134,7 +138,8 @@ int Generate(const Options& o) {
         // How far above its target a sub-level may stay: closer for levels of several sub-levels,
         // whose sub-levels each need a high share.
         const double band = std::max(0.03, 0.5 * (1.0 - subTarget));
-        std::mt19937 rng(static_cast<uint32_t>(seed * 1000003u + static_cast<uint64_t>(level) * 7919u));
+        std::mt19937 rng(
+            static_cast<uint32_t>(seed * 1000003u + static_cast<uint64_t>(level) * 7919u));
         double levelWin = 1.0;
         std::string line;
         for (int s = 1; s <= plan.subs; ++s) {
@@ -153,25 +158,33 @@ int Generate(const Options& o) {
                         cand = std::move(*g);
                     }
                     WriteLevelFiles(scratch, level, 1, cand.map, cand.color);
-                    const PlayStats stats = tester.Play(level, s, 1, cand.map, tries, seed + static_cast<uint64_t>(step * 100 + c));
+                    const PlayStats stats = tester.Play(
+                        level, s, 1, cand.map, tries, seed + static_cast<uint64_t>(step * 100 + c));
                     const double w = stats.WinRate();
                     if (!fallback || w > fallback->stats.WinRate()) fallback = Chosen{cand, stats};
                     // Of the candidates that meet the target, the hardest one is kept.
-                    if (w >= subTarget && (!best || w < best->stats.WinRate())) best = Chosen{cand, stats};
+                    if (w >= subTarget && (!best || w < best->stats.WinRate()))
+                        best = Chosen{cand, stats};
                     if (best && best->stats.WinRate() <= subTarget + band) break;
                     if (level == 1) break;
                 }
                 if (verbose)
-                    fmt::print("  {}:{} step {}: buses {}/{}/{} colours {} barriers {} -> best {:.0f}% easiest {:.0f}%\n", level, s, step,
-                               params.small, params.medium, params.large, params.colours, params.barriers,
-                               best ? best->stats.WinRate() * 100 : -1.0, fallback ? fallback->stats.WinRate() * 100 : -1.0);
+                    fmt::print(
+                        "  {}:{} step {}: buses {}/{}/{} colours {} barriers {} -> best {:.0f}% "
+                        "easiest {:.0f}%\n",
+                        level, s, step, params.small, params.medium, params.large, params.colours,
+                        params.barriers, best ? best->stats.WinRate() * 100 : -1.0,
+                        fallback ? fallback->stats.WinRate() * 100 : -1.0);
                 if (level == 1 || (best && best->stats.WinRate() <= subTarget + band)) break;
                 if (!(best ? Harden(params) : Ease(params))) break;
             }
             // A plan the lot cannot take at all loses its extras, then buses, until it fits.
             for (int shrink = 0; !fallback && shrink < 20; ++shrink) {
                 params.garages = params.conveyorBuses = params.barriers = 0;
-                if (params.large > 0) --params.large; else if (params.medium > 0) --params.medium;
+                if (params.large > 0)
+                    --params.large;
+                else if (params.medium > 0)
+                    --params.medium;
                 if (std::optional<Candidate> g = Generate(params, rng)) {
                     WriteLevelFiles(scratch, level, 1, g->map, g->color);
                     fallback = Chosen{*g, tester.Play(level, s, 1, g->map, tries, seed)};
@@ -186,9 +199,11 @@ int Generate(const Options& o) {
             pick.candidate.map.LevelSubID = s;
             WriteLevelFiles(res, level, s, pick.candidate.map, pick.candidate.color);
             levelWin *= pick.stats.WinRate();
-            line += fmt::format("  {}:{} buses {:2} colours {:2} rounds {:2} win {:3.0f}%{}", level, s,
-                                TotalBuses(pick.candidate.map), SeatsPerColor(pick.candidate.map).size(),
-                                pick.candidate.rounds.rounds, pick.stats.WinRate() * 100, best ? "" : " (under target)");
+            line +=
+                fmt::format("  {}:{} buses {:2} colours {:2} rounds {:2} win {:3.0f}%{}", level, s,
+                            TotalBuses(pick.candidate.map),
+                            SeatsPerColor(pick.candidate.map).size(), pick.candidate.rounds.rounds,
+                            pick.stats.WinRate() * 100, best ? "" : " (under target)");
         }
         // Files of sub-levels the level no longer has.
         for (int s = plan.subs + 1; s <= 3; ++s) {
@@ -196,7 +211,8 @@ int Generate(const Options& o) {
             fs::remove(fmt::format("{}/refjson/LevelColor_{}_{}.txt", res, level, s));
         }
         table[level] = plan.subs;
-        fmt::print("level {:3}: target {:3.0f}% got {:3.0f}%{}\n", level, plan.target * 100, levelWin * 100, line);
+        fmt::print("level {:3}: target {:3.0f}% got {:3.0f}%{}\n", level, plan.target * 100,
+                   levelWin * 100, line);
         std::fflush(stdout);
         WriteLevelTable(tablePath, table);
     }
@@ -225,7 +241,8 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
     const int lastLevel = table->empty() ? 0 : table->rbegin()->first;
     std::unique_ptr<Playtester> tester;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    if (playTries > 0) tester = std::make_unique<Playtester>(std::vector<std::string>{res}, lastLevel);
+    if (playTries > 0)
+        tester = std::make_unique<Playtester>(std::vector<std::string>{res}, lastLevel);
     int expected = 1;
     for (const auto& [level, subNum] : *table) {
         if (level != expected) {
@@ -249,7 +266,8 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
                 if (f.errors.empty()) fmt::print("{}-{}: files missing\n", level, s), ++faults;
                 continue;
             }
-            for (const std::string& e : CheckSubLevel(level, s, *f.map, *f.color)) fmt::print("{}\n", e), ++faults;
+            for (const std::string& e : CheckSubLevel(level, s, *f.map, *f.color))
+                fmt::print("{}\n", e), ++faults;
             if (s > subNum) continue;  // the endless pool's extra sub-levels count for no level
             sum.buses += TotalBuses(*f.map);
             sum.colours = std::max(sum.colours, static_cast<int>(SeatsPerColor(*f.map).size()));
@@ -257,9 +275,13 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
             const std::string m = MechanicsOf(*f.map);
             if (m != "-") mech.push_back(fmt::format("{}: {}", s, m));
             if (tester) {
-                const PlayStats st = tester->Play(level, s, s, *f.map, playTries, 99u + static_cast<uint64_t>(level) * 31u + static_cast<uint64_t>(s));
+                const PlayStats st = tester->Play(
+                    level, s, s, *f.map, playTries,
+                    99u + static_cast<uint64_t>(level) * 31u + static_cast<uint64_t>(s));
                 sum.win *= st.WinRate();
-                if (st.wins == 0) fmt::print("{}-{}: the bot never won in {} tries\n", level, s, st.tries), ++faults;
+                if (st.wins == 0)
+                    fmt::print("{}-{}: the bot never won in {} tries\n", level, s, st.tries),
+                        ++faults;
             }
         }
         for (const std::string& m : mech) sum.mechanics += (sum.mechanics.empty() ? "" : "; ") + m;
@@ -270,7 +292,8 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
     for (const auto& entry : fs::directory_iterator(res + "/refjson")) {
         int l = 0, s = 0;
         const std::string name = entry.path().filename().string();
-        if (std::sscanf(name.c_str(), "LevelMap_%d_%d.txt", &l, &s) == 2 || std::sscanf(name.c_str(), "LevelColor_%d_%d.txt", &l, &s) == 2) {
+        if (std::sscanf(name.c_str(), "LevelMap_%d_%d.txt", &l, &s) == 2 ||
+            std::sscanf(name.c_str(), "LevelColor_%d_%d.txt", &l, &s) == 2) {
             auto it = table->find(l);
             if (it == table->end() || s > SubLevelsToShip(l, it->second, lastLevel))
                 fmt::print("{}: no level row asks for it\n", name), ++faults;
@@ -279,12 +302,15 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
     // Every layout of the endless pool at every turn of the lot its passes play it at.
     const TurnCheck turned = CheckEndlessTurns(res, lastLevel);
     for (const std::string& f : turned.faults) fmt::print("{}\n", f), ++faults;
-    fmt::print("{} turned endless lots built in the scene and checked on the car park\n", turned.built);
+    fmt::print("{} turned endless lots built in the scene and checked on the car park\n",
+               turned.built);
     fmt::print("{} levels checked, {} faults\n", table->size(), faults);
     return faults == 0 ? 0 : 1;
 }
 
-int Validate(const Options& o) { return CheckAll(o.Get("res", KERBSIDE_SOURCE_RESOURCES), o.GetInt("play", 0), nullptr); }
+int Validate(const Options& o) {
+    return CheckAll(o.Get("res", KERBSIDE_SOURCE_RESOURCES), o.GetInt("play", 0), nullptr);
+}
 
 // ---- thumbnail
 
@@ -322,7 +348,10 @@ int Rewave(const Options& o) {
             const int moved = KeepRaysClear(*f.map);
             if (moved) fmt::print("{}-{}: {} buses moved clear of grazing rays\n", level, s, moved);
             RoundsResult r = ComputeRounds(*f.map);
-            if (r.deadEnd) fmt::print("{}-{}: dead end, {} buses stuck: make it again\n", level, s, r.stuckBuses), ++faults;
+            if (r.deadEnd)
+                fmt::print("{}-{}: dead end, {} buses stuck: make it again\n", level, s,
+                           r.stuckBuses),
+                    ++faults;
             WriteLevelFiles(res, level, s, *f.map, r.color);
         }
     fmt::print("waves worked out again, {} dead ends\n", faults);
@@ -343,9 +372,11 @@ int PlayOne(const Options& o) {
     if (!f.map) return 1;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     Playtester tester({res}, std::max(100, level + 1));
-    const PlayStats st = tester.Play(level, sub, sub, *f.map, o.GetInt("tries", 100), static_cast<uint64_t>(o.GetInt("seed", 1)));
-    fmt::print("{}-{}: {} tries, {} wins ({:.0f}%), {} stuck, {:.1f} taps a try, {} logged errors\n", level, sub, st.tries,
-               st.wins, st.WinRate() * 100, st.stuck, st.taps, st.loggedErrors);
+    const PlayStats st = tester.Play(level, sub, sub, *f.map, o.GetInt("tries", 100),
+                                     static_cast<uint64_t>(o.GetInt("seed", 1)));
+    fmt::print(
+        "{}-{}: {} tries, {} wins ({:.0f}%), {} stuck, {:.1f} taps a try, {} logged errors\n",
+        level, sub, st.tries, st.wins, st.WinRate() * 100, st.stuck, st.taps, st.loggedErrors);
     return 0;
 }
 
@@ -355,13 +386,15 @@ int ExportCommand(const Options& o) {
     const std::string res = o.Get("res", KERBSIDE_SOURCE_RESOURCES);
     std::vector<std::pair<int, int>> subLevels;
     if (o.positional.size() >= 2) {
-        subLevels.emplace_back(std::atoi(o.positional[0].c_str()), std::atoi(o.positional[1].c_str()));
+        subLevels.emplace_back(std::atoi(o.positional[0].c_str()),
+                               std::atoi(o.positional[1].c_str()));
     } else {
         const auto table = ReadLevelTable(res + "/refdata/level.tsv");
         if (!table) return 2;
         const int last = table->empty() ? 0 : table->rbegin()->first;
         for (const auto& [level, sub] : *table)
-            for (int s = 1; s <= SubLevelsToShip(level, sub, last); ++s) subLevels.emplace_back(level, s);
+            for (int s = 1; s <= SubLevelsToShip(level, sub, last); ++s)
+                subLevels.emplace_back(level, s);
     }
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     SceneExporter exporter(res);
@@ -376,10 +409,12 @@ int ExportCommand(const Options& o) {
             continue;
         }
         SceneExporter::DropAmbulanceSeats(*out);
-        for (const std::string& d : SceneExporter::Compare(*out, *files.map, *files.color)) fmt::print("{}-{}: {}\n", level, sub, d), ++faults;
+        for (const std::string& d : SceneExporter::Compare(*out, *files.map, *files.color))
+            fmt::print("{}-{}: {}\n", level, sub, d), ++faults;
         if (o.flags.count("out")) WriteLevelLayout(*out, o.Get("out", "."));
     }
-    fmt::print("{} sub-levels exported from the scene, {} differences from the files\n", subLevels.size(), faults);
+    fmt::print("{} sub-levels exported from the scene, {} differences from the files\n",
+               subLevels.size(), faults);
     return faults == 0 ? 0 : 1;
 }
 
@@ -392,14 +427,17 @@ int Report(const Options& o) {
     const int rc = CheckAll(res, o.GetInt("tries", 40), &sums);
     fs::create_directories(docs + "/levels");
     std::ofstream md(docs + "/levels/report.md");
-    md << "# Level report\n\nWritten by `leveldesigner report`. Win: share of one-go wins of the whole level "
+    md << "# Level report\n\nWritten by `leveldesigner report`. Win: share of one-go wins of the "
+          "whole level "
           "by the bot, no props, over "
-       << o.GetInt("tries", 40) << " queues per sub-level.\n\n![difficulty curve](difficulty.png)\n\n"
-       << "| Level | Sub-levels | Buses | Colours | Passengers | Mechanics | Win |\n|---|---|---|---|---|---|---|\n";
+       << o.GetInt("tries", 40)
+       << " queues per sub-level.\n\n![difficulty curve](difficulty.png)\n\n"
+       << "| Level | Sub-levels | Buses | Colours | Passengers | Mechanics | Win "
+          "|\n|---|---|---|---|---|---|---|\n";
     std::vector<CurvePoint> curve;
     for (const LevelSummary& s : sums) {
-        md << fmt::format("| {} | {} | {} | {} | {} | {} | {:.0f}% |\n", s.level, s.subs, s.buses, s.colours, s.passengers,
-                          s.mechanics, s.win * 100);
+        md << fmt::format("| {} | {} | {} | {} | {} | {} | {:.0f}% |\n", s.level, s.subs, s.buses,
+                          s.colours, s.passengers, s.mechanics, s.win * 100);
         curve.push_back({s.level, s.win, s.buses / std::max(1, s.subs)});
     }
     SavePicture(DrawCurve(curve), docs + "/levels/difficulty.png");
@@ -412,7 +450,9 @@ int Report(const Options& o) {
         if (std::sscanf(thumbs.substr(at, comma - at).c_str(), "%d:%d", &l, &s) == 2) {
             engine::Resources::SetRoots({res});
             SubLevelFiles f = LoadSubLevel(l, s);
-            if (f.map) SavePicture(DrawLayout(*f.map), fmt::format("{}/levels/Level_{}_{}.png", docs, l, s));
+            if (f.map)
+                SavePicture(DrawLayout(*f.map),
+                            fmt::format("{}/levels/Level_{}_{}.png", docs, l, s));
         }
         at = comma + 1;
     }
@@ -430,14 +470,22 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const Options o = ParseOptions(argc, argv);
     int rc = 2;
-    if (command == "generate") rc = Generate(o);
-    else if (command == "validate") rc = Validate(o);
-    else if (command == "thumbnail") rc = Thumbnail(o);
-    else if (command == "report") rc = Report(o);
-    else if (command == "play") rc = PlayOne(o);
-    else if (command == "export") rc = ExportCommand(o);
-    else if (command == "rewave") rc = Rewave(o);
-    else fmt::print(stderr, "unknown command {}\n", command);
+    if (command == "generate")
+        rc = Generate(o);
+    else if (command == "validate")
+        rc = Validate(o);
+    else if (command == "thumbnail")
+        rc = Thumbnail(o);
+    else if (command == "report")
+        rc = Report(o);
+    else if (command == "play")
+        rc = PlayOne(o);
+    else if (command == "export")
+        rc = ExportCommand(o);
+    else if (command == "rewave")
+        rc = Rewave(o);
+    else
+        fmt::print(stderr, "unknown command {}\n", command);
     // The model's managers live for the whole run; a tool has nothing to tear down.
     std::fflush(stdout);
     std::_Exit(rc);

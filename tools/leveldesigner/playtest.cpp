@@ -8,10 +8,10 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "game/bot/bot_planner.h"
 #include "game/base/co_delegator.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
+#include "game/bot/bot_planner.h"
 #include "game/data/table_rows.h"
 #include "game/flow/game_host.h"
 #include "game/level/model/room_mgr.h"
@@ -25,7 +25,8 @@ struct Playtester::Impl {
     std::unique_ptr<GameHost> host;
 };
 
-Playtester::Playtester(std::vector<std::string> roots, int maxLevel) : impl(std::make_unique<Impl>()) {
+Playtester::Playtester(std::vector<std::string> roots, int maxLevel)
+    : impl(std::make_unique<Impl>()) {
     // The game's own content (sounds the model asks for) comes after the level folders.
     roots.push_back(KERBSIDE_SOURCE_RESOURCES);
     impl->roots = roots;
@@ -52,11 +53,14 @@ Playtester::~Playtester() = default;
 
 namespace {
 
-bool OnLot(const BusInfo& bus) { return bus.Status == BusStatus::Wait || bus.Status == BusStatus::Broken; }
+bool OnLot(const BusInfo& bus) {
+    return bus.Status == BusStatus::Wait || bus.Status == BusStatus::Broken;
+}
 
 }  // namespace
 
-PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map, int tries, uint64_t seed) {
+PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map, int tries,
+                           uint64_t seed) {
     PlayStats stats;
     LevelSimulator& scene = *impl->host->Simulator();
     const std::vector<std::string> callerRoots = engine::Resources::Roots();
@@ -98,7 +102,9 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
         bool stuck = false;
         int taps = 0;
         for (int move = 0; move < 2000; ++move) {
-            if (RoomMgr::Instance().GetCurRoom() != room || room->LevelGameState != LevelGameState::Playing) break;
+            if (RoomMgr::Instance().GetCurRoom() != room ||
+                room->LevelGameState != LevelGameState::Playing)
+                break;
             auto busAt = [&](int id) { return room->GetBus(id); };
             auto gone = [&](int id) {
                 const BusInfo* b = busAt(id);
@@ -107,7 +113,8 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
             if (hasBelt) {
                 for (int id = 1; id <= busCount; ++id)
                     if (lot.PlaceOf(id) == PlaceEnum::Normal) lot.SetBusPresent(id, !gone(id));
-                for (size_t i = 0; i < barrierHp.size(); ++i) lot.SetBarrierPresent(static_cast<int>(i), barrierHp[i] > 0);
+                for (size_t i = 0; i < barrierHp.size(); ++i)
+                    lot.SetBarrierPresent(static_cast<int>(i), barrierHp[i] > 0);
             }
             // Which buses a player could send now, and which wait only for a barrier to break.
             BotBoard board;
@@ -121,8 +128,9 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
                 if (place == PlaceEnum::Cheku) {
                     bool front = true;
                     for (int other = 1; other < id; ++other)
-                        if (lot.PlaceOf(other) == PlaceEnum::Cheku && lot.GarageOf(other) == lot.GarageOf(id) &&
-                            !gone(other) && busAt(other)->Status == BusStatus::Wait)
+                        if (lot.PlaceOf(other) == PlaceEnum::Cheku &&
+                            lot.GarageOf(other) == lot.GarageOf(id) && !gone(other) &&
+                            busAt(other)->Status == BusStatus::Wait)
                             front = false;
                     if (!front) {
                         scene.SetWayOut(id, false);
@@ -160,7 +168,9 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
                 if (barrierOnly) {
                     // The bus behind a barrier that the queue wants soonest is the one to free.
                     size_t at = 0;
-                    while (at < room->PeopleList.size() && room->PeopleList[at]->Color != bus->Color) ++at;
+                    while (at < room->PeopleList.size() &&
+                           room->PeopleList[at]->Color != bus->Color)
+                        ++at;
                     if (!batterer || at < battererAt) {
                         batterer = id;
                         battererAt = at;
@@ -173,13 +183,15 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
                 if (spot->Type != ParkType::Normal) continue;
                 if (spot->State == ItemState::CanUse) board.freeSpots++;
                 if (spot->BusInfo && spot->BusInfo->Status == BusStatus::Parking)
-                    board.parked.push_back({spot->BusInfo->Color, spot->BusInfo->FreeSeats(), spot->BusInfo->seatNum > 0});
+                    board.parked.push_back({spot->BusInfo->Color, spot->BusInfo->FreeSeats(),
+                                            spot->BusInfo->seatNum > 0});
             }
             int chosen = ambulance;
             if (!chosen) chosen = BotPlanner::Choose(board).value_or(0);
             // A player batters a barrier rather than fill a spot with a bus nobody boards.
-            const bool batter = batterer && board.freeSpots > 0 &&
-                                (!chosen || (!ambulance && BotPlanner::Play(board, chosen).boarded == 0));
+            const bool batter =
+                batterer && board.freeSpots > 0 &&
+                (!chosen || (!ambulance && BotPlanner::Play(board, chosen).boarded == 0));
             if (chosen && !batter) {
                 scene.Tap(chosen);
                 ++taps;
@@ -210,7 +222,8 @@ PlayStats Playtester::Play(int level, int sub, int fileSub, const LevelMap& map,
     return stats;
 }
 
-bool WriteLevelFiles(const std::string& folder, int level, int sub, const LevelMap& map, const LevelColor& color) {
+bool WriteLevelFiles(const std::string& folder, int level, int sub, const LevelMap& map,
+                     const LevelColor& color) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::path(folder) / "refjson", ec);
@@ -224,7 +237,8 @@ bool WriteLevelFiles(const std::string& folder, int level, int sub, const LevelM
     const std::string suffix = std::to_string(level) + "_" + std::to_string(sub) + ".txt";
     std::ofstream mapFile(base + "LevelMap_" + suffix), colorFile(base + "LevelColor_" + suffix);
     if (!mapFile || !colorFile) {
-        engine::Log::ErrorF("leveldesigner: cannot write the files of {}-{} under {}", level, sub, base);
+        engine::Log::ErrorF("leveldesigner: cannot write the files of {}-{} under {}", level, sub,
+                            base);
         return false;
     }
     mapFile << WriteJson(m).dump(2) << "\n";

@@ -20,9 +20,9 @@ namespace kerbside::designer {
 struct PlayStats {
     int tries = 0;
     int wins = 0;
-    int stuck = 0;       // tries that ended with buses left and nothing free to tap
+    int stuck = 0;  // tries that ended with buses left and nothing free to tap
     int loggedErrors = 0;
-    double taps = 0.0;   // per try, on average
+    double taps = 0.0;  // per try, on average
     double WinRate() const { return tries > 0 ? static_cast<double>(wins) / tries : 0.0; }
 };
 
@@ -45,6 +45,7 @@ private:
 };
 
 // Writes the two files of a sub-level into `folder`/refjson/ (created when missing).
-bool WriteLevelFiles(const std::string& folder, int level, int sub, const LevelMap& map, const LevelColor& color);
+bool WriteLevelFiles(const std::string& folder, int level, int sub, const LevelMap& map,
+                     const LevelColor& color);
 
 }  // namespace kerbside::designer

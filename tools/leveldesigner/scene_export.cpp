@@ -31,7 +31,9 @@ struct SceneExporter::Impl {
 
 SceneExporter::SceneExporter(const std::string& res) : impl(std::make_unique<Impl>()) {
     impl->res = res;
-    impl->scratch = (fs::temp_directory_path() / fmt::format("leveldesigner_export_{}", static_cast<long>(getpid()))).string();
+    impl->scratch = (fs::temp_directory_path() /
+                     fmt::format("leveldesigner_export_{}", static_cast<long>(getpid())))
+                        .string();
     fs::create_directories(impl->scratch + "/refjson");
     HostOptions options;
     options.inMemoryStore = true;
@@ -60,9 +62,11 @@ SceneExporter::~SceneExporter() {
 std::optional<LayoutExport> SceneExporter::Export(int level, int sub) {
     const std::string from = impl->res + "/refjson/", to = impl->scratch + "/refjson/";
     std::error_code ec;
-    for (const std::string& name : {RefLevelMap::FileName(level, sub), RefLevelColor::FileName(level, sub)}) {
+    for (const std::string& name :
+         {RefLevelMap::FileName(level, sub), RefLevelColor::FileName(level, sub)}) {
         const std::string firstName = name.substr(0, name.rfind('_')) + "_1";
-        fs::copy_file(from + name + ".txt", to + firstName + ".txt", fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(from + name + ".txt", to + firstName + ".txt",
+                      fs::copy_options::overwrite_existing, ec);
         if (ec) {
             engine::Log::ErrorF("leveldesigner: no file {}{}.txt", from, name);
             return std::nullopt;
@@ -81,11 +85,13 @@ std::optional<LayoutExport> SceneExporter::Export(int level, int sub) {
     return out;
 }
 
-bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns, const std::function<void(RoomView&)>& visit) {
+bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns,
+                                 const std::function<void(RoomView&)>& visit) {
     RoomMgr& rooms = RoomMgr::Instance();
     const int pool = rooms.EndlessPoolSize();
     if (pool <= 0 || quarterTurns < 0 || quarterTurns > 3) {
-        engine::Log::ErrorF("leveldesigner: no endless pass turns the lot {} quarter turns", quarterTurns);
+        engine::Log::ErrorF("leveldesigner: no endless pass turns the lot {} quarter turns",
+                            quarterTurns);
         return false;
     }
     // Pass n turns the lot n quarter turns; the fourth stands it straight again.
@@ -99,8 +105,11 @@ bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns, const std
     impl->host->RunFrames(1);
     RoomView* view = RoomViewMgr::Instance().currentRoomView;
     const bool built = view && view->levelMap;
-    if (built) visit(*view);
-    else engine::Log::ErrorF("leveldesigner: layout {}-{} could not be built as level {}", level, sub, endless);
+    if (built)
+        visit(*view);
+    else
+        engine::Log::ErrorF("leveldesigner: layout {}-{} could not be built as level {}", level,
+                            sub, endless);
     Send::SendMsg(SendType::RoomViewClear);
     impl->host->RunFrames(1);
     rooms.Data.SetRandomLv({});
@@ -111,7 +120,9 @@ bool SceneExporter::VisitEndless(int level, int sub, int quarterTurns, const std
 void SceneExporter::DropAmbulanceSeats(LayoutExport& out) {
     std::vector<ColorStage>& stages = out.color.ColorStage;
     for (const NumberedBus& b : NumberBuses(out.map)) {
-        if (b.attr->Type != BusType::Ambulance || b.attr->Round < 0 || b.attr->Round >= static_cast<int>(stages.size())) continue;
+        if (b.attr->Type != BusType::Ambulance || b.attr->Round < 0 ||
+            b.attr->Round >= static_cast<int>(stages.size()))
+            continue;
         ColorStage& st = stages[static_cast<size_t>(b.attr->Round)];
         for (size_t i = 0; i < st.ColorList.size(); ++i)
             if (st.ColorList[i] == b.attr->Color && st.WeightList[i] > 0) {
@@ -125,11 +136,13 @@ void SceneExporter::DropAmbulanceSeats(LayoutExport& out) {
                 st.ColorList.erase(st.ColorList.begin() + static_cast<long>(i));
                 st.WeightList.erase(st.WeightList.begin() + static_cast<long>(i));
             }
-    stages.erase(std::remove_if(stages.begin(), stages.end(), [](const ColorStage& st) { return st.ColorList.empty(); }),
+    stages.erase(std::remove_if(stages.begin(), stages.end(),
+                                [](const ColorStage& st) { return st.ColorList.empty(); }),
                  stages.end());
 }
 
-std::vector<std::string> SceneExporter::Compare(const LayoutExport& out, const LevelMap& map, const LevelColor& color) {
+std::vector<std::string> SceneExporter::Compare(const LayoutExport& out, const LevelMap& map,
+                                                const LevelColor& color) {
     std::vector<std::string> diffs;
     if (out.deadEnd) diffs.push_back("the game finds a dead end");
     const std::vector<NumberedBus> want = NumberBuses(map), got = NumberBuses(out.map);
@@ -139,14 +152,18 @@ std::vector<std::string> SceneExporter::Compare(const LayoutExport& out, const L
     }
     for (size_t i = 0; i < want.size(); ++i) {
         if (got[i].attr->Round != want[i].attr->Round)
-            diffs.push_back(fmt::format("bus {}: wave {} in the game, {} in the file", want[i].id, got[i].attr->Round, want[i].attr->Round));
-        if (got[i].attr->IsHide != want[i].attr->IsHide) diffs.push_back(fmt::format("bus {}: hidden flag differs", want[i].id));
+            diffs.push_back(fmt::format("bus {}: wave {} in the game, {} in the file", want[i].id,
+                                        got[i].attr->Round, want[i].attr->Round));
+        if (got[i].attr->IsHide != want[i].attr->IsHide)
+            diffs.push_back(fmt::format("bus {}: hidden flag differs", want[i].id));
     }
     if (out.map.LevelType != map.LevelType) diffs.push_back("LevelType differs");
     if (out.map.BlockNum != map.BlockNum)
-        diffs.push_back(fmt::format("BlockNum {} in the game, {} in the file", out.map.BlockNum, map.BlockNum));
+        diffs.push_back(
+            fmt::format("BlockNum {} in the game, {} in the file", out.map.BlockNum, map.BlockNum));
     if (out.color.ColorStage.size() != color.ColorStage.size()) {
-        diffs.push_back(fmt::format("{} colour stages in the game, {} in the file", out.color.ColorStage.size(), color.ColorStage.size()));
+        diffs.push_back(fmt::format("{} colour stages in the game, {} in the file",
+                                    out.color.ColorStage.size(), color.ColorStage.size()));
     } else {
         for (size_t s = 0; s < color.ColorStage.size(); ++s)
             if (out.color.ColorStage[s].ColorList != color.ColorStage[s].ColorList ||

@@ -30,14 +30,16 @@ public:
     // whose pass turns the lot `quarterTurns` quarter turns (0 to 3), hands the room view to
     // `visit` and clears the scene again. False, with a logged error, when there is no such
     // endless level or nothing could be built.
-    bool VisitEndless(int level, int sub, int quarterTurns, const std::function<void(RoomView&)>& visit);
+    bool VisitEndless(int level, int sub, int quarterTurns,
+                      const std::function<void(RoomView&)>& visit);
 
     // The export counts an ambulance's one seat into its wave's stage, which would queue a
     // passenger no bus can take; the shipped stages leave it out. This takes it out of `out`.
     static void DropAmbulanceSeats(LayoutExport& out);
     // The differences between an export and the shipped files (waves, hidden flags, ambulance
     // count, colour stages); empty when the game sees the sub-level as the files describe it.
-    static std::vector<std::string> Compare(const LayoutExport& out, const LevelMap& map, const LevelColor& color);
+    static std::vector<std::string> Compare(const LayoutExport& out, const LevelMap& map,
+                                            const LevelColor& color);
 
 private:
     struct Impl;

@@ -28,9 +28,12 @@ TurnCheck CheckEndlessTurns(const std::string& res, int lastLevel) {
                 const std::string where = fmt::format("{}-{} at {}°", level, sub, quarter * 90);
                 const bool built = scene.VisitEndless(level, sub, quarter, [&](RoomView& room) {
                     ++out.built;
-                    const float turn = room.LevelGO ? room.LevelGO->transform().LocalEulerAngles().y : 0.f;
-                    if (std::abs(std::remainder(turn - static_cast<float>(quarter) * 90.f, 360.f)) > 0.01f)
-                        out.faults.push_back(fmt::format("{}: the lot stands at {:.1f}°", where, turn));
+                    const float turn =
+                        room.LevelGO ? room.LevelGO->transform().LocalEulerAngles().y : 0.f;
+                    if (std::abs(std::remainder(turn - static_cast<float>(quarter) * 90.f, 360.f)) >
+                        0.01f)
+                        out.faults.push_back(
+                            fmt::format("{}: the lot stands at {:.1f}°", where, turn));
                     for (const std::string& fault : CheckLotOnCarPark(room))
                         out.faults.push_back(fmt::format("{}: {}", where, fault));
                 });

@@ -13,45 +13,57 @@ using engine::Mesh;
 using engine::MeshBuilder;
 
 // The twelve body colours of the buses and their passengers.
-constexpr std::array<uint32_t, 12> BODY_COLORS = {0x9AA3AD, 0xE8383D, 0x2F7DE1, 0x3DBE4E, 0xF7C927, 0x8E4FD6,
-                                                  0xF5892A, 0x2CC9D6, 0xF06AB0, 0x8B5A2B, 0x2E3B82, 0xA6E22E};
+constexpr std::array<uint32_t, 12> BODY_COLORS = {0x9AA3AD, 0xE8383D, 0x2F7DE1, 0x3DBE4E,
+                                                  0xF7C927, 0x8E4FD6, 0xF5892A, 0x2CC9D6,
+                                                  0xF06AB0, 0x8B5A2B, 0x2E3B82, 0xA6E22E};
 
 glm::vec4 Hex(uint32_t rgb) {
-    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, 1.f};
+    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f,
+            float(rgb & 255) / 255.f, 1.f};
 }
 
-glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z)); }
-glm::mat4 Turn(float degrees) { return glm::rotate(glm::mat4(1.f), glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::mat4 At(float x, float y, float z) {
+    return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z));
+}
+glm::mat4 Turn(float degrees) {
+    return glm::rotate(glm::mat4(1.f), glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 
 // A bus whose front is at -x: a white body (the instance colour paints it), a dark window band,
 // a roof, bumpers and four wheels. `length` sets the size class.
 Mesh BuildBus(float length) {
     const float width = 1.1f, height = 1.f, lift = 0.16f;
-    const glm::vec4 glass(0.16f, 0.22f, 0.3f, 1.f), tyre(0.1f, 0.1f, 0.11f, 1.f), trim(0.85f, 0.86f, 0.88f, 1.f);
+    const glm::vec4 glass(0.16f, 0.22f, 0.3f, 1.f), tyre(0.1f, 0.1f, 0.11f, 1.f),
+        trim(0.85f, 0.86f, 0.88f, 1.f);
     Mesh bus = MeshBuilder::RoundedBox({length, 0.5f * height, width}, 0.16f, 3);
     bus.name = "bus";
     // Shift the body up so the wheels stand on y = 0.
     Mesh body;
     body.Append(bus, At(0.f, lift + 0.25f * height, 0.f));
     // Windows all round, and a roof inset from them so the glass still shows from above.
-    body.Append(MeshBuilder::RoundedBox({length * 0.96f, 0.3f * height, width * 0.97f}, 0.1f, 2, glass),
-                At(0.01f * length, lift + 0.62f * height, 0.f));
-    body.Append(MeshBuilder::RoundedBox({length * 0.86f - 0.1f, 0.1f * height, width * 0.8f}, 0.05f, 2),
-                At(0.03f * length, lift + 0.8f * height, 0.f));
+    body.Append(
+        MeshBuilder::RoundedBox({length * 0.96f, 0.3f * height, width * 0.97f}, 0.1f, 2, glass),
+        At(0.01f * length, lift + 0.62f * height, 0.f));
+    body.Append(
+        MeshBuilder::RoundedBox({length * 0.86f - 0.1f, 0.1f * height, width * 0.8f}, 0.05f, 2),
+        At(0.03f * length, lift + 0.8f * height, 0.f));
     for (float end : {-1.f, 1.f})
-        body.Append(MeshBuilder::Box({0.08f, 0.12f, width * 0.9f}, trim), At(end * length * 0.5f, lift + 0.1f, 0.f));
+        body.Append(MeshBuilder::Box({0.08f, 0.12f, width * 0.9f}, trim),
+                    At(end * length * 0.5f, lift + 0.1f, 0.f));
     const glm::mat4 wheel = glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(1, 0, 0));
     for (float x : {-0.32f, 0.32f})
         for (float z : {-0.5f, 0.5f})
-            body.Append(MeshBuilder::Cylinder(0.17f, 0.14f, 16, true, tyre), At(x * length, 0.17f, z * width) * wheel);
+            body.Append(MeshBuilder::Cylinder(0.17f, 0.14f, 16, true, tyre),
+                        At(x * length, 0.17f, z * width) * wheel);
     body.Sanitize();
     return body;
 }
 
 // The arrow on the roof, pointing the way out (-x).
 Mesh BuildArrow() {
-    const std::vector<glm::vec2> outline = {{-0.45f, 0.f}, {0.f, -0.32f}, {0.f, -0.13f}, {0.4f, -0.13f},
-                                            {0.4f, 0.13f}, {0.f, 0.13f}, {0.f, 0.32f}};
+    const std::vector<glm::vec2> outline = {{-0.45f, 0.f},  {0.f, -0.32f}, {0.f, -0.13f},
+                                            {0.4f, -0.13f}, {0.4f, 0.13f}, {0.f, 0.13f},
+                                            {0.f, 0.32f}};
     return MeshBuilder::Extrude(outline, 0.03f);
 }
 
@@ -64,8 +76,8 @@ LotScene::LotScene() {
     BuildSurroundings();
 }
 
-void LotScene::Add(const Mesh& mesh, const Material& material, const glm::mat4& model, glm::vec4 tint,
-                   bool shadow) {
+void LotScene::Add(const Mesh& mesh, const Material& material, const glm::mat4& model,
+                   glm::vec4 tint, bool shadow) {
     objects.push_back({&mesh, &material, model, tint, shadow});
 }
 
@@ -88,16 +100,23 @@ void LotScene::BuildGround() {
     Add(field, grass, At(0.f, -0.03f, 6.f));
     const Mesh& road = meshes.emplace_back(MeshBuilder::Plane(1.f, 1.f));
     // The lot, the road round it and the painted bays.
-    Add(road, asphalt, At(0.f, -0.02f, 2.f) * glm::scale(glm::mat4(1.f), glm::vec3(18.f, 1.f, 26.f)));
+    Add(road, asphalt,
+        At(0.f, -0.02f, 2.f) * glm::scale(glm::mat4(1.f), glm::vec3(18.f, 1.f, 26.f)));
     Add(road, asphalt, At(0.f, 0.f, 0.f) * glm::scale(glm::mat4(1.f), glm::vec3(14.f, 1.f, 16.f)));
     const Mesh& line = meshes.emplace_back(MeshBuilder::Plane(1.f, 1.f));
     for (int i = 0; i <= 4; ++i)
-        Add(line, paint, At(-6.f + 3.f * float(i), 0.002f, 11.f) * glm::scale(glm::mat4(1.f), glm::vec3(0.12f, 1.f, 3.f)));
-    Add(line, paint, At(0.f, 0.002f, 9.5f) * glm::scale(glm::mat4(1.f), glm::vec3(12.12f, 1.f, 0.12f)));
+        Add(line, paint,
+            At(-6.f + 3.f * float(i), 0.002f, 11.f) *
+                glm::scale(glm::mat4(1.f), glm::vec3(0.12f, 1.f, 3.f)));
+    Add(line, paint,
+        At(0.f, 0.002f, 9.5f) * glm::scale(glm::mat4(1.f), glm::vec3(12.12f, 1.f, 0.12f)));
     for (int i = 0; i < 7; ++i)
-        Add(line, paint, At(-7.7f, 0.002f, -7.f + 2.4f * float(i)) * glm::scale(glm::mat4(1.f), glm::vec3(0.1f, 1.f, 1.2f)));
+        Add(line, paint,
+            At(-7.7f, 0.002f, -7.f + 2.4f * float(i)) *
+                glm::scale(glm::mat4(1.f), glm::vec3(0.1f, 1.f, 1.2f)));
     // Kerbs round the lot.
-    const Mesh& kerbX = meshes.emplace_back(MeshBuilder::RoundedBox({14.4f, 0.18f, 0.3f}, 0.05f, 1));
+    const Mesh& kerbX =
+        meshes.emplace_back(MeshBuilder::RoundedBox({14.4f, 0.18f, 0.3f}, 0.05f, 1));
     const Mesh& kerbZ = meshes.emplace_back(MeshBuilder::RoundedBox({0.3f, 0.18f, 16.f}, 0.05f, 1));
     Add(kerbX, kerb, At(0.f, 0.09f, -8.1f));
     Add(kerbZ, kerb, At(-7.1f, 0.09f, 0.f));
@@ -115,7 +134,8 @@ void LotScene::BuildBuses() {
     sign.color = {1.f, 1.f, 1.f, 1.f};
     sign.lit = false;
 
-    const Mesh* sizes[3] = {&meshes.emplace_back(BuildBus(1.9f)), &meshes.emplace_back(BuildBus(2.6f)),
+    const Mesh* sizes[3] = {&meshes.emplace_back(BuildBus(1.9f)),
+                            &meshes.emplace_back(BuildBus(2.6f)),
                             &meshes.emplace_back(BuildBus(3.4f))};
     const Mesh& arrow = meshes.emplace_back(BuildArrow());
     // (x, z, heading in degrees, size, colour): a jam the player has to untangle.
@@ -123,24 +143,29 @@ void LotScene::BuildBuses() {
         float x, z, heading;
         int size, color;
     } buses[] = {
-        {-4.5f, -5.5f, 90.f, 2, 1},  {-1.6f, -5.8f, 0.f, 1, 2},   {1.8f, -5.2f, 180.f, 0, 3},
-        {4.6f, -5.6f, 90.f, 1, 4},   {-4.9f, -1.4f, 0.f, 0, 5},   {-2.2f, -1.8f, 90.f, 2, 6},
-        {0.8f, -2.2f, 270.f, 1, 7},  {3.9f, -1.2f, 0.f, 2, 8},    {-4.4f, 2.6f, 270.f, 1, 9},
-        {-0.9f, 2.2f, 180.f, 2, 10}, {2.6f, 2.8f, 90.f, 0, 11},   {5.2f, 3.4f, 270.f, 1, 0},
+        {-4.5f, -5.5f, 90.f, 2, 1},  {-1.6f, -5.8f, 0.f, 1, 2}, {1.8f, -5.2f, 180.f, 0, 3},
+        {4.6f, -5.6f, 90.f, 1, 4},   {-4.9f, -1.4f, 0.f, 0, 5}, {-2.2f, -1.8f, 90.f, 2, 6},
+        {0.8f, -2.2f, 270.f, 1, 7},  {3.9f, -1.2f, 0.f, 2, 8},  {-4.4f, 2.6f, 270.f, 1, 9},
+        {-0.9f, 2.2f, 180.f, 2, 10}, {2.6f, 2.8f, 90.f, 0, 11}, {5.2f, 3.4f, 270.f, 1, 0},
         {-1.5f, 11.f, 90.f, 1, 2},   {1.5f, 11.f, 90.f, 0, 4},
     };
     for (const auto& b : buses) {
         const float length = b.size == 0 ? 1.9f : b.size == 1 ? 2.6f : 3.4f;
         const glm::mat4 place = At(b.x, 0.f, b.z) * Turn(b.heading);
         const bool parked = b.z > 9.f;
-        Add(*sizes[b.size], parked && b.color == 4 ? glowing : body, place, Hex(BODY_COLORS[size_t(b.color)]), true);
-        if (!parked) Add(arrow, sign, place * At(-0.05f * length, 1.005f, 0.f) * glm::scale(glm::mat4(1.f), glm::vec3(1.2f)));
+        Add(*sizes[b.size], parked && b.color == 4 ? glowing : body, place,
+            Hex(BODY_COLORS[size_t(b.color)]), true);
+        if (!parked)
+            Add(arrow, sign,
+                place * At(-0.05f * length, 1.005f, 0.f) *
+                    glm::scale(glm::mat4(1.f), glm::vec3(1.2f)));
     }
     // Sparkles over the glowing bus.
     for (int i = 0; i < 14; ++i) {
         engine::Billboard s;
         const float a = float(i) * 2.4f;
-        s.position = {1.5f + std::cos(a) * 1.2f, 1.3f + 0.12f * float(i % 5), 11.f + std::sin(a) * 0.7f};
+        s.position = {1.5f + std::cos(a) * 1.2f, 1.3f + 0.12f * float(i % 5),
+                      11.f + std::sin(a) * 0.7f};
         s.size = 0.22f + 0.04f * float(i % 3);
         s.color = {1.f, 0.92f, 0.5f, 0.85f};
         sparkles.push_back(s);
@@ -180,15 +205,17 @@ void LotScene::BuildSurroundings() {
     roof.color = {0.82f, 0.35f, 0.3f, 1.f};
     const Mesh& trunk = meshes.emplace_back(MeshBuilder::Cylinder(0.12f, 0.8f, 10));
     const Mesh& crown = meshes.emplace_back(MeshBuilder::Sphere(0.7f, 10, 16));
-    const glm::vec2 trees[] = {{-10.5f, -6.f}, {-10.f, -1.f}, {-11.f, 4.f}, {10.5f, -5.f}, {10.f, 0.5f},
-                               {11.f, 5.5f},   {-9.5f, 13.f}, {9.5f, 13.5f}, {-10.f, 9.f}, {10.2f, 9.5f}};
+    const glm::vec2 trees[] = {{-10.5f, -6.f}, {-10.f, -1.f}, {-11.f, 4.f},  {10.5f, -5.f},
+                               {10.f, 0.5f},   {11.f, 5.5f},  {-9.5f, 13.f}, {9.5f, 13.5f},
+                               {-10.f, 9.f},   {10.2f, 9.5f}};
     for (glm::vec2 t : trees) {
         Add(trunk, bark, At(t.x, 0.4f, t.y), glm::vec4(1.f), false);
         Add(crown, leaves, At(t.x, 1.3f, t.y), glm::vec4(1.f), true);
     }
     const Mesh& house = meshes.emplace_back(MeshBuilder::Box({2.4f, 1.6f, 2.f}));
     // A triangle raised along y, then stood up: the outline's z becomes the roof's height.
-    const Mesh& gable = meshes.emplace_back(MeshBuilder::Extrude({{-1.45f, 0.f}, {1.45f, 0.f}, {0.f, 0.95f}}, 2.3f));
+    const Mesh& gable = meshes.emplace_back(
+        MeshBuilder::Extrude({{-1.45f, 0.f}, {1.45f, 0.f}, {0.f, 0.95f}}, 2.3f));
     const glm::mat4 standUp = glm::rotate(glm::mat4(1.f), glm::radians(-90.f), glm::vec3(1, 0, 0));
     for (float x : {-4.f, 0.f, 4.f}) {
         Add(house, wall, At(x, 0.8f, 16.f), glm::vec4(1.f), true);
@@ -206,7 +233,8 @@ void LotScene::Submit(engine::Renderer& renderer) const {
         d.castShadow = o.shadow;
         renderer.Submit(d);
     }
-    renderer.SubmitBillboards(sparkles.data(), sparkles.size(), nullptr, engine::BillboardBlend::Additive);
+    renderer.SubmitBillboards(sparkles.data(), sparkles.size(), nullptr,
+                              engine::BillboardBlend::Additive);
 }
 
 engine::FrameSettings LotScene::Frame(float aspect) const {

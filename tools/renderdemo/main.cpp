@@ -23,15 +23,16 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             out = argv[++i];
         } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
-                width > 4096 || height > 4096) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 16 ||
+                height < 16 || width > 4096 || height > 4096) {
                 std::fprintf(stderr, "renderdemo: --size wants WIDTHxHEIGHT between 16 and 4096\n");
                 return 2;
             }
         } else if (!std::strcmp(argv[i], "--single-draws")) {
             instancing = false;
         } else {
-            std::fprintf(stderr, "usage: renderdemo [--out FILE] [--size WIDTHxHEIGHT] [--single-draws]\n");
+            std::fprintf(stderr,
+                         "usage: renderdemo [--out FILE] [--size WIDTHxHEIGHT] [--single-draws]\n");
             return 2;
         }
     }
@@ -56,10 +57,11 @@ int main(int argc, char** argv) {
     const engine::FrameStats stats = renderer->EndFrame();
     engine::Image frame;
     if (!renderer->ReadPixels(frame) || !engine::SavePng(frame, out)) return 1;
-    std::printf("renderdemo: %dx%d, %dx MSAA, %d objects, %d draw calls, %d shadows, %d particles, "
-                "%lld triangles -> %s\n",
-                pixels.x, pixels.y, renderer->Samples(), stats.instances, stats.drawCalls, stats.shadows,
-                stats.billboards, static_cast<long long>(stats.triangles), out.c_str());
+    std::printf(
+        "renderdemo: %dx%d, %dx MSAA, %d objects, %d draw calls, %d shadows, %d particles, "
+        "%lld triangles -> %s\n",
+        pixels.x, pixels.y, renderer->Samples(), stats.instances, stats.drawCalls, stats.shadows,
+        stats.billboards, static_cast<long long>(stats.triangles), out.c_str());
     renderer.reset();  // before the window takes the GL context away
     return 0;
 }

@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
             failures++;
             continue;
         }
-        std::printf("%-16s %6.3f s  %5d Hz  peak %6.2f dBFS  rms %6.2f dBFS\n",
-                    recipe.name.c_str(), soundgen::Seconds(buffer), buffer.rate,
-                    soundgen::PeakDb(buffer), soundgen::RmsDb(buffer));
+        std::printf("%-16s %6.3f s  %5d Hz  peak %6.2f dBFS  rms %6.2f dBFS\n", recipe.name.c_str(),
+                    soundgen::Seconds(buffer), buffer.rate, soundgen::PeakDb(buffer),
+                    soundgen::RmsDb(buffer));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -21,7 +21,8 @@ double EnvelopeAt(const Envelope& env, double t, double length) {
 
 double WaveAt(Wave wave, double phase) {
     switch (wave) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
         case Wave::Triangle: {
             double p = phase - std::floor(phase);
             return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
@@ -54,8 +55,12 @@ uint64_t Rng::Next() {
     return z ^ (z >> 31);
 }
 
-double Rng::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-double Rng::Bipolar() { return Uniform() * 2.0 - 1.0; }
+double Rng::Uniform() {
+    return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
+double Rng::Bipolar() {
+    return Uniform() * 2.0 - 1.0;
+}
 
 uint64_t SeedFromName(const std::string& name) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -74,7 +79,8 @@ void Add(Buffer& buffer, const Tone& tone) {
         double f = tone.freq;
         if (tone.freqEnd > 0.0) f *= std::pow(tone.freqEnd / tone.freq, std::min(1.0, t / glide));
         if (tone.vibratoHz > 0.0)
-            f *= std::pow(2.0, tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+            f *=
+                std::pow(2.0, tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
         double v = WaveAt(tone.wave, phase);
         for (const auto& [ratio, gain] : tone.partials)
             v += gain * std::sin(kTwoPi * phase * ratio) *
@@ -187,6 +193,8 @@ bool WriteWav(const std::string& path, const Buffer& buffer) {
     return static_cast<bool>(file);
 }
 
-double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 }  // namespace soundgen

@@ -6,9 +6,15 @@
 
 namespace kerbside {
 
-BusInfo::BusInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color, BusType _type, int round, PlaceEnum place,
-                 int guideBomb)
-    : ID(_id), roomInfo(_roomInfo), Color(_color), Type(_type), Round(round), Place(place), GuideBomb(guideBomb) {}
+BusInfo::BusInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color, BusType _type, int round,
+                 PlaceEnum place, int guideBomb)
+    : ID(_id),
+      roomInfo(_roomInfo),
+      Color(_color),
+      Type(_type),
+      Round(round),
+      Place(place),
+      GuideBomb(guideBomb) {}
 
 void BusInfo::BusParking(kerbside::ParkInfo* parkInfo) {
     ParkInfo = parkInfo;

@@ -17,7 +17,8 @@ class BombInfo;
 
 class BusInfo {
 public:
-    BusInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color, BusType _type, int round, PlaceEnum place, int guideBomb);
+    BusInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color, BusType _type, int round,
+            PlaceEnum place, int guideBomb);
 
     // Given a spot: it drives off, which defuses its bomb.
     void BusParking(kerbside::ParkInfo* parkInfo);

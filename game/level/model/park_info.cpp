@@ -5,7 +5,10 @@
 namespace kerbside {
 
 ParkInfo::ParkInfo(int _id, RoomInfo* _roomInfo, ParkType type)
-    : ID(_id), roomInfo(_roomInfo), State(_id < 4 ? ItemState::CanUse : ItemState::Lock), Type(type) {}
+    : ID(_id),
+      roomInfo(_roomInfo),
+      State(_id < 4 ? ItemState::CanUse : ItemState::Lock),
+      Type(type) {}
 
 void ParkInfo::ParkingBus(kerbside::BusInfo* _busInfo) {
     BusInfo = _busInfo;

@@ -10,7 +10,8 @@ class BusInfo;
 
 class PeopleInfo {
 public:
-    PeopleInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color) : ID(_id), roomInfo(_roomInfo), Color(_color) {}
+    PeopleInfo(int _id, RoomInfo* _roomInfo, ColorEnum _color)
+        : ID(_id), roomInfo(_roomInfo), Color(_color) {}
 
     void GetInBus(BusInfo* busInfo) { InBusInfo = busInfo; }
     void ChangeColor(ColorEnum _color) { Color = _color; }

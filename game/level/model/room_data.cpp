@@ -9,7 +9,8 @@ namespace kerbside {
 RoomData::RoomData() {
     m_level = LocalSave::GetInt(LEVEL_KEY, 1);
     if (m_level < 1) {
-        engine::Log::ErrorF("RoomData: stored {} {} is no level, playing level 1", LEVEL_KEY, m_level);
+        engine::Log::ErrorF("RoomData: stored {} {} is no level, playing level 1", LEVEL_KEY,
+                            m_level);
         m_level = 1;
     }
     m_propRefesh = ReadStock(PROP_REFESH);
@@ -35,7 +36,8 @@ std::vector<LevelItem> RoomData::ReadItems(std::string_view key) {
         if (item.Lv >= 1 && item.SubLv >= 1)
             out.push_back(item);
         else
-            engine::Log::ErrorF("RoomData: stored {} holds no layout ({}, {}), left out", key, item.Lv, item.SubLv);
+            engine::Log::ErrorF("RoomData: stored {} holds no layout ({}, {}), left out", key,
+                                item.Lv, item.SubLv);
     }
     return out;
 }
@@ -79,27 +81,41 @@ void RoomData::AddRandomUseLv(LevelItem item) {
 }
 
 bool RoomData::IsStocked(PropTypeEnum propType) {
-    return propType == PropTypeEnum::VIP || propType == PropTypeEnum::Sort || propType == PropTypeEnum::Refesh ||
-           propType == PropTypeEnum::Turbo;
+    return propType == PropTypeEnum::VIP || propType == PropTypeEnum::Sort ||
+           propType == PropTypeEnum::Refesh || propType == PropTypeEnum::Turbo;
 }
 
 void RoomData::PropNumChange(PropTypeEnum propType, int num) {
     switch (propType) {
-        case PropTypeEnum::VIP: SetPropVip(m_propVip + num); break;
-        case PropTypeEnum::Sort: SetPropSort(m_propSort + num); break;
-        case PropTypeEnum::Refesh: SetPropRefesh(m_propRefesh + num); break;
-        case PropTypeEnum::Turbo: SetPropTurbo(m_propTurbo + num); break;
-        default: break;
+        case PropTypeEnum::VIP:
+            SetPropVip(m_propVip + num);
+            break;
+        case PropTypeEnum::Sort:
+            SetPropSort(m_propSort + num);
+            break;
+        case PropTypeEnum::Refesh:
+            SetPropRefesh(m_propRefesh + num);
+            break;
+        case PropTypeEnum::Turbo:
+            SetPropTurbo(m_propTurbo + num);
+            break;
+        default:
+            break;
     }
 }
 
 int RoomData::GetPropNum(PropTypeEnum propType) const {
     switch (propType) {
-        case PropTypeEnum::VIP: return m_propVip;
-        case PropTypeEnum::Sort: return m_propSort;
-        case PropTypeEnum::Refesh: return m_propRefesh;
-        case PropTypeEnum::Turbo: return m_propTurbo;
-        default: return 0;
+        case PropTypeEnum::VIP:
+            return m_propVip;
+        case PropTypeEnum::Sort:
+            return m_propSort;
+        case PropTypeEnum::Refesh:
+            return m_propRefesh;
+        case PropTypeEnum::Turbo:
+            return m_propTurbo;
+        default:
+            return 0;
     }
 }
 
@@ -112,7 +128,8 @@ void RoomData::LevelPass() {
     if (passed > maxLv && (pool == 0 || (passed - maxLv) % pool == 0)) SetRandomUseLv({});
     SetRandomLv({});
     Send::SendMsg(SendType::LevelPass, Args(m_level));
-    if (passed == 1 || (passed % 5 == 0 && passed <= 180)) Send::SendMsg(SendType::TrackLevelSchedule, Args(passed));
+    if (passed == 1 || (passed % 5 == 0 && passed <= 180))
+        Send::SendMsg(SendType::TrackLevelSchedule, Args(passed));
 }
 
 void RoomData::SetLevelPass(int _level) {

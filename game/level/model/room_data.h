@@ -46,7 +46,9 @@ public:
     // Adds `num` (may be negative) to the stock of VIP, Sort, Refesh or Turbo; others ignored.
     void PropNumChange(PropTypeEnum propType, int num);
     int GetPropNum(PropTypeEnum propType) const;
-    bool PropCanUse(PropTypeEnum propType, int num) const { return IsStocked(propType) && GetPropNum(propType) >= num; }
+    bool PropCanUse(PropTypeEnum propType, int num) const {
+        return IsStocked(propType) && GetPropNum(propType) >= num;
+    }
 
     // The current level was won: the stored level advances.
     void LevelPass();

@@ -13,14 +13,17 @@ RoomInfo::RoomInfo(int _level) {
     RoomMgr& mgr = RoomMgr::Instance();
     mgr.ChangeOperate(OperateModeEnum::Default);
     mgr.ChangeVipUsing(false);
-    if (const kerbside::RefBuilding* row = BuildingMgr::GetRefBuildingByLv(Level)) RefBuilding = *row;
+    if (const kerbside::RefBuilding* row = BuildingMgr::GetRefBuildingByLv(Level))
+        RefBuilding = *row;
     lastTip = false;
     isSorting = false;
     SubLv = 1;
     Init();
 }
 
-RoomInfo::~RoomInfo() { *alive = false; }
+RoomInfo::~RoomInfo() {
+    *alive = false;
+}
 
 void RoomInfo::Init() {
     InitRandomLv();
@@ -42,12 +45,14 @@ void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
     Send::SendMsg(SendType::TrackLevel, Args(t));
 }
 
-void RoomInfo::ShowTip(const char* key) { Send::SendMsg(SendType::ShowTip, Args(TipText{key, {}})); }
+void RoomInfo::ShowTip(const char* key) {
+    Send::SendMsg(SendType::ShowTip, Args(TipText{key, {}}));
+}
 
 void RoomInfo::InitPark() {
     for (int i = 0; i <= PARK_MAX_NUM; ++i)
-        ParkList.push_back(
-            std::make_unique<kerbside::ParkInfo>(i, this, i == VIP_PARK_ID ? ParkType::VIP : ParkType::Normal));
+        ParkList.push_back(std::make_unique<kerbside::ParkInfo>(
+            i, this, i == VIP_PARK_ID ? ParkType::VIP : ParkType::Normal));
 }
 
 void RoomInfo::InitRandomLv() {
@@ -80,7 +85,8 @@ void RoomInfo::InitRandomLv() {
     if (static_cast<int>(data.RandomLv().size()) >= SubLv) {
         item = data.RandomLv()[SubLv - 1];
     } else {
-        if (pool > 0 && static_cast<int>(data.RandomUseLv().size()) >= 3 * pool) data.SetRandomUseLv({});
+        if (pool > 0 && static_cast<int>(data.RandomUseLv().size()) >= 3 * pool)
+            data.SetRandomUseLv({});
         std::vector<LevelItem> candidates;
         if (pool > 0) {
             int r = (Level - maxLv) % pool;
@@ -90,7 +96,8 @@ void RoomInfo::InitRandomLv() {
             for (int i = 0; i < window; ++i)
                 for (int s = 1; s <= RANDOM_SUBLV_MAX; ++s) {
                     LevelItem c{RoomMgr::RANDOM_START_LV + i, s};
-                    if (std::find(used.begin(), used.end(), c) == used.end()) candidates.push_back(c);
+                    if (std::find(used.begin(), used.end(), c) == used.end())
+                        candidates.push_back(c);
                 }
         }
         item = ToolMgr::Instance().RandomAndRemove(candidates);
@@ -110,14 +117,18 @@ void RoomInfo::InitRandomLv() {
     RandomSubLv = item.SubLv;
 }
 
-void RoomInfo::CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place, int guideBomb) {
+void RoomInfo::CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place,
+                         int guideBomb) {
     if (BusDic.count(id)) {
-        engine::Log::ErrorF("RoomInfo: a second bus with id {} in {}-{}, the first is kept", id, Level, SubLv);
+        engine::Log::ErrorF("RoomInfo: a second bus with id {} in {}-{}, the first is kept", id,
+                            Level, SubLv);
         return;
     }
-    if (!IsEnumMember<ColorEnum>(static_cast<int>(_color)) || !IsEnumMember<BusType>(static_cast<int>(_type))) {
-        engine::Log::ErrorF("RoomInfo: bus {} has colour {} and type {}, which the game does not know; left out", id,
-                            static_cast<int>(_color), static_cast<int>(_type));
+    if (!IsEnumMember<ColorEnum>(static_cast<int>(_color)) ||
+        !IsEnumMember<BusType>(static_cast<int>(_type))) {
+        engine::Log::ErrorF(
+            "RoomInfo: bus {} has colour {} and type {}, which the game does not know; left out",
+            id, static_cast<int>(_color), static_cast<int>(_type));
         return;
     }
     BusDic.emplace(id, std::make_unique<BusInfo>(id, this, _color, _type, round, place, guideBomb));

@@ -68,7 +68,8 @@ public:
     void Init();
     void InitRandomLv();
     void InitPark();
-    void CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place, int guideBomb);
+    void CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place,
+                   int guideBomb);
     // Every bus is built: bombs, then the queue, then the patients.
     void BusCreateOver();
     void ChangeIsGuide(bool state) { IsGuide = state; }
@@ -97,10 +98,11 @@ public:
 
     // ---- Passenger queue (room_info_queue.cpp)
     void CreatePeoples();
-    void CheckColorNum(const LevelColor& levelColor, const std::map<ColorEnum, int>& ColorNumDic) const;
+    void CheckColorNum(const LevelColor& levelColor,
+                       const std::map<ColorEnum, int>& ColorNumDic) const;
     int GetLayerNum(int id) const;
-    std::pair<std::vector<ColorEnum>, std::vector<int>> SortByWeight(const std::vector<ColorEnum>& subStageColor,
-                                                                     const std::vector<int>& subStageWeight) const;
+    std::pair<std::vector<ColorEnum>, std::vector<int>> SortByWeight(
+        const std::vector<ColorEnum>& subStageColor, const std::vector<int>& subStageWeight) const;
 
     // ---- Props (room_info_props.cpp)
     void UseProps(PropTypeEnum propType, bool noUseNum);
@@ -198,8 +200,8 @@ private:
     static void ShowTip(const char* key);
 
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    int failSerial = 0;        // which failure a pending confirmation belongs to
-    int pauseRequests = 0;     // windows that hold the ambulance timer
+    int failSerial = 0;     // which failure a pending confirmation belongs to
+    int pauseRequests = 0;  // windows that hold the ambulance timer
     bool timerHeldByPause = false;
 };
 

@@ -69,7 +69,8 @@ void RoomInfo::FirstGetOnTheBus() {
 
 void RoomInfo::PeopleInBus() {
     CurNum -= 1;
-    if (Level >= 10 && TotalNum > 0 && static_cast<float>(CurNum) / static_cast<float>(TotalNum) <= 0.5f &&
+    if (Level >= 10 && TotalNum > 0 &&
+        static_cast<float>(CurNum) / static_cast<float>(TotalNum) <= 0.5f &&
         ParkNum == PARK_INIT_UNLOCK)
         Send::SendMsg(SendType::RichManStart);
 }
@@ -102,17 +103,29 @@ kerbside::LevelGameState RoomInfo::GetLevelGameState() const {
     int wait = 0, move = 0, parking = 0, full = 0, leaving = 0;
     for (const auto& [id, bus] : BusDic) {
         switch (bus->Status) {
-            case BusStatus::Wait: ++wait; break;
-            case BusStatus::Move: ++move; break;
-            case BusStatus::Parking: ++parking; break;
-            case BusStatus::Full: ++full; break;
-            case BusStatus::Leaving: ++leaving; break;
-            default: break;
+            case BusStatus::Wait:
+                ++wait;
+                break;
+            case BusStatus::Move:
+                ++move;
+                break;
+            case BusStatus::Parking:
+                ++parking;
+                break;
+            case BusStatus::Full:
+                ++full;
+                break;
+            case BusStatus::Leaving:
+                ++leaving;
+                break;
+            default:
+                break;
         }
     }
     if (full > 0 || move > 0) return kerbside::LevelGameState::Playing;
     if (wait > 0)
-        return parking >= ParkNum && leaving == 0 ? kerbside::LevelGameState::Fail : kerbside::LevelGameState::Playing;
+        return parking >= ParkNum && leaving == 0 ? kerbside::LevelGameState::Fail
+                                                  : kerbside::LevelGameState::Playing;
     return leaving == 0 ? kerbside::LevelGameState::Pass : kerbside::LevelGameState::Playing;
 }
 
@@ -157,7 +170,8 @@ void RoomInfo::Settlement() {
     }
     Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
-    if (Level > BUILD_LV - 1 && RefBuilding) Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
+    if (Level > BUILD_LV - 1 && RefBuilding)
+        Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
     RoomMgr::Instance().Data.LevelPass();
     if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
     Track(LevelTrack::Kind::Success);
@@ -227,7 +241,9 @@ void RoomInfo::SubLevelPass() {
     Send::SendMsg(SendType::SubLvPass);
 }
 
-void RoomInfo::CloseFailScreen() { Send::SendMsg(SendType::CloseFailWindow); }
+void RoomInfo::CloseFailScreen() {
+    Send::SendMsg(SendType::CloseFailWindow);
+}
 
 void RoomInfo::ReviveEvent(ReviveType reviveType, PropTypeEnum propType) {
     if (LevelGameState == kerbside::LevelGameState::Fail) {

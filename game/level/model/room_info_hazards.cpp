@@ -39,7 +39,8 @@ void RoomInfo::InitBomb() {
     }
     std::vector<BusInfo*> candidates;
     for (const auto& [id, bus] : BusDic)
-        if (bus->Round != 0 && bus->Place == PlaceEnum::Normal && !bus->IsAmbulance()) candidates.push_back(bus.get());
+        if (bus->Round != 0 && bus->Place == PlaceEnum::Normal && !bus->IsAmbulance())
+            candidates.push_back(bus.get());
     const int count = std::min(n, static_cast<int>(candidates.size()));
     for (int i = 0; i < count; ++i) CreateBomb(tool.RandomAndRemove(candidates));
 }
@@ -90,7 +91,8 @@ void RoomInfo::FindPatient(BusInfo* busInfo, bool isCopter) {
     chosen->SetBus(busInfo);
     busInfo->PickPatient();
     ambulanceNum -= 1;
-    Send::SendMsg(isCopter ? SendType::AmbulanceBindPatient : SendType::AmbulanceMoveView, Args(chosen));
+    Send::SendMsg(isCopter ? SendType::AmbulanceBindPatient : SendType::AmbulanceMoveView,
+                  Args(chosen));
     if (othersWaiting == 0) {
         if (IsAmbulanceLv()) ambulanceStart = false;
         timerHeldByPause = false;
@@ -113,7 +115,9 @@ void RoomInfo::PauseTimer(bool isPause) {
     } else if (pauseRequests > 0) {
         --pauseRequests;
     }
-    if (!IsAmbulanceLv() || ambulanceNum <= 0 || LevelGameState != kerbside::LevelGameState::Playing) return;
+    if (!IsAmbulanceLv() || ambulanceNum <= 0 ||
+        LevelGameState != kerbside::LevelGameState::Playing)
+        return;
     if (isPause && ambulanceStart) {
         ambulanceStart = false;
         timerHeldByPause = true;
@@ -124,7 +128,9 @@ void RoomInfo::PauseTimer(bool isPause) {
 }
 
 void RoomInfo::ResumeAmbulanceTimer() {
-    if (!IsAmbulanceLv() || ambulanceNum <= 0 || LevelGameState != kerbside::LevelGameState::Playing) return;
+    if (!IsAmbulanceLv() || ambulanceNum <= 0 ||
+        LevelGameState != kerbside::LevelGameState::Playing)
+        return;
     if (ambulanceStart) return;
     if (pauseRequests > 0) {
         timerHeldByPause = true;  // releasing the last window starts it
@@ -140,7 +146,8 @@ void RoomInfo::CutDown(float deltaTime, float targetTime, const std::function<vo
     // (a limit of 60 shows 59 after one second, not 58).
     const int whole = static_cast<int>(curTime);
     if (whole != before)
-        Send::SendMsg(SendType::AmbulanceCountdown, Args(static_cast<int>(targetTime - static_cast<float>(whole))));
+        Send::SendMsg(SendType::AmbulanceCountdown,
+                      Args(static_cast<int>(targetTime - static_cast<float>(whole))));
     if (curTime >= targetTime && action) action();
 }
 

@@ -19,12 +19,23 @@ void RoomInfo::UseProps(PropTypeEnum propType, bool noUseNum) {
     if (propType != PropTypeEnum::Sort) noUseNum = false;
     if (!CheckPropCanUse(propType, noUseNum)) return;
     switch (propType) {
-        case PropTypeEnum::VIP: UseVip(); break;
-        case PropTypeEnum::Sort: UseSort(noUseNum); break;
-        case PropTypeEnum::Refesh: UseRefesh(); break;
-        case PropTypeEnum::Unlock: UseUnlock(nullptr); break;
-        case PropTypeEnum::Turbo: UseTurbo(); break;
-        default: break;
+        case PropTypeEnum::VIP:
+            UseVip();
+            break;
+        case PropTypeEnum::Sort:
+            UseSort(noUseNum);
+            break;
+        case PropTypeEnum::Refesh:
+            UseRefesh();
+            break;
+        case PropTypeEnum::Unlock:
+            UseUnlock(nullptr);
+            break;
+        case PropTypeEnum::Turbo:
+            UseTurbo();
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,7 +190,8 @@ void RoomInfo::UseRefesh() {
 
 void RoomInfo::UseUnlock(kerbside::ParkInfo* parkInfo) {
     if (ParkNum > PARK_MAX_NUM - 1) return;
-    if (LevelGameState == kerbside::LevelGameState::Fail && FailType == kerbside::FailType::Normal) {
+    if (LevelGameState == kerbside::LevelGameState::Fail &&
+        FailType == kerbside::FailType::Normal) {
         CloseFailScreen();
         LevelGameState = kerbside::LevelGameState::Playing;
         ResumeAmbulanceTimer();
@@ -227,7 +239,8 @@ void RoomInfo::TurboCutDown(float deltaTime) {
     // The count shown is the whole seconds left at the second just passed (59 after one second);
     // a frame lands a little past the second, and that overshoot must not drop a number.
     const int whole = static_cast<int>(turboTime);
-    if (whole != before) Send::SendMsg(SendType::TurboCountdown, Args(static_cast<int>(TURBO_TIME) - whole));
+    if (whole != before)
+        Send::SendMsg(SendType::TurboCountdown, Args(static_cast<int>(TURBO_TIME) - whole));
 }
 
 }  // namespace kerbside

@@ -33,7 +33,8 @@ std::pair<std::vector<ColorEnum>, std::vector<int>> RoomInfo::SortByWeight(
     std::iota(order.begin(), order.end(), size_t{0});
     const bool ascending = Level == 1;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return ascending ? subStageWeight[a] < subStageWeight[b] : subStageWeight[a] > subStageWeight[b];
+        return ascending ? subStageWeight[a] < subStageWeight[b]
+                         : subStageWeight[a] > subStageWeight[b];
     });
     std::pair<std::vector<ColorEnum>, std::vector<int>> out;
     out.first.reserve(order.size());
@@ -75,9 +76,11 @@ void RoomInfo::CreatePeoples() {
                 const size_t k = i + 1 + j;
                 if (k >= stages.size()) break;
                 if (!used[k]) {
-                    stages[i].ColorList.insert(stages[i].ColorList.end(), stages[k].ColorList.begin(),
+                    stages[i].ColorList.insert(stages[i].ColorList.end(),
+                                               stages[k].ColorList.begin(),
                                                stages[k].ColorList.end());
-                    stages[i].WeightList.insert(stages[i].WeightList.end(), stages[k].WeightList.begin(),
+                    stages[i].WeightList.insert(stages[i].WeightList.end(),
+                                                stages[k].WeightList.begin(),
                                                 stages[k].WeightList.end());
                     used[k] = true;
                 }
@@ -85,8 +88,10 @@ void RoomInfo::CreatePeoples() {
             }
         }
         used[i] = true;
-        const int stageTotal = std::accumulate(stages[i].WeightList.begin(), stages[i].WeightList.end(), 0);
-        auto [subStageColor, subStageWeight] = SortByWeight(stages[i].ColorList, stages[i].WeightList);
+        const int stageTotal =
+            std::accumulate(stages[i].WeightList.begin(), stages[i].WeightList.end(), 0);
+        auto [subStageColor, subStageWeight] =
+            SortByWeight(stages[i].ColorList, stages[i].WeightList);
         curColorList.clear();
         cuWeightList.clear();
         size_t curColor = 0;
@@ -124,11 +129,13 @@ void RoomInfo::CreatePeoples() {
     }
 }
 
-void RoomInfo::CheckColorNum(const LevelColor& levelColor, const std::map<ColorEnum, int>& ColorNumDic) const {
+void RoomInfo::CheckColorNum(const LevelColor& levelColor,
+                             const std::map<ColorEnum, int>& ColorNumDic) const {
     std::vector<std::pair<ColorEnum, int>> sums;  // in order of first appearance
     for (const kerbside::ColorStage& stage : levelColor.ColorStage)
         for (size_t i = 0; i < stage.ColorList.size() && i < stage.WeightList.size(); ++i) {
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& e) { return e.first == stage.ColorList[i]; });
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const auto& e) { return e.first == stage.ColorList[i]; });
             if (it == sums.end())
                 sums.emplace_back(stage.ColorList[i], stage.WeightList[i]);
             else
@@ -142,13 +149,15 @@ void RoomInfo::CheckColorNum(const LevelColor& levelColor, const std::map<ColorE
             engine::Log::ErrorF("{0}-{1}: 车辆小人颜色不存在-{2}", Level, SubLv, EnumName(color));
             left.emplace_back(color, count);
         } else if (seat->second != count) {
-            engine::Log::ErrorF("{0}-{1}: 车辆小人颜色数量对不上-{2}", Level, SubLv, EnumName(color));
+            engine::Log::ErrorF("{0}-{1}: 车辆小人颜色数量对不上-{2}", Level, SubLv,
+                                EnumName(color));
             left.emplace_back(color, count);
         } else {
             seats.erase(seat);
         }
     }
-    if (!seats.empty() || !left.empty()) engine::Log::ErrorF("{0}-{1}: 车辆小人颜色数量还有剩余", Level, SubLv);
+    if (!seats.empty() || !left.empty())
+        engine::Log::ErrorF("{0}-{1}: 车辆小人颜色数量还有剩余", Level, SubLv);
 }
 
 }  // namespace kerbside

@@ -71,13 +71,17 @@ void RoomMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::PauseTimer, this, &RoomMgr::OnPauseTimer);
 }
 
-void RoomMgr::Update() { Update(engine::Clock().DeltaTime()); }
+void RoomMgr::Update() {
+    Update(engine::Clock().DeltaTime());
+}
 
 void RoomMgr::Update(float deltaTime) {
     if (curRoomInfo) curRoomInfo->Update(deltaTime);
 }
 
-void RoomMgr::EnterGame() { InitRomByLevel(Data.Level()); }
+void RoomMgr::EnterGame() {
+    InitRomByLevel(Data.Level());
+}
 
 void RoomMgr::InitRomByLevel(int _level) {
     curRoomInfo.reset();  // the previous level's records go before the new ones are made
@@ -95,11 +99,15 @@ void RoomMgr::GetPropCost(PropTypeEnum type, int& costNum) const {
     if (type == PropTypeEnum::VIP && curRoomInfo && curRoomInfo->IsAmbulanceLv()) costNum *= 3;
 }
 
-CanMoveColorList RoomMgr::GetCanMoveColor() const { return canMoveColorSource ? canMoveColorSource() : CanMoveColorList{}; }
+CanMoveColorList RoomMgr::GetCanMoveColor() const {
+    return canMoveColorSource ? canMoveColorSource() : CanMoveColorList{};
+}
 
 // ---- Handlers. Payload elements are read with MsgArg, which logs a missing or mistyped one.
 
-void RoomMgr::OnEnterRoom(const MsgArgs& a) { InitRomByLevel(MsgArg<int>(a, 0)); }
+void RoomMgr::OnEnterRoom(const MsgArgs& a) {
+    InitRomByLevel(MsgArg<int>(a, 0));
+}
 
 void RoomMgr::OnUseProps(const MsgArgs& a) {
     if (!curRoomInfo) return;
@@ -107,12 +115,14 @@ void RoomMgr::OnUseProps(const MsgArgs& a) {
     curRoomInfo->UseProps(MsgArg<PropTypeEnum>(a, 0), noUseNum);
 }
 
-void RoomMgr::OnChangeOperate(const MsgArgs& a) { ChangeOperate(MsgArg<OperateModeEnum>(a, 0)); }
+void RoomMgr::OnChangeOperate(const MsgArgs& a) {
+    ChangeOperate(MsgArg<OperateModeEnum>(a, 0));
+}
 
 void RoomMgr::OnBusInfoCreate(const MsgArgs& a) {
     if (!curRoomInfo) return;
-    curRoomInfo->CreateBus(MsgArg<int>(a, 0), MsgArg<ColorEnum>(a, 1), MsgArg<BusType>(a, 2), MsgArg<int>(a, 3),
-                           MsgArg<PlaceEnum>(a, 4), MsgArg<int>(a, 5));
+    curRoomInfo->CreateBus(MsgArg<int>(a, 0), MsgArg<ColorEnum>(a, 1), MsgArg<BusType>(a, 2),
+                           MsgArg<int>(a, 3), MsgArg<PlaceEnum>(a, 4), MsgArg<int>(a, 5));
 }
 
 void RoomMgr::OnPeopleInfoCreate(const MsgArgs&) {

@@ -50,7 +50,9 @@ public:
 
     // The colours the scene finds able to leave now (the sort prop asks). The level scene sets
     // this when it starts; with none set the answer is empty.
-    void SetCanMoveColorSource(std::function<CanMoveColorList()> source) { canMoveColorSource = std::move(source); }
+    void SetCanMoveColorSource(std::function<CanMoveColorList()> source) {
+        canMoveColorSource = std::move(source);
+    }
     CanMoveColorList GetCanMoveColor() const;
 
     // Developer tools (the developer panel calls them; room_mgr_dev.cpp).

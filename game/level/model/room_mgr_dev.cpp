@@ -58,7 +58,8 @@ void RoomMgr::GMPassSub() {
 void RoomMgr::GMAddLoopLevel() {
     std::vector<LevelItem> used;
     for (int i = 0; i < 2 * (MaxLv - RANDOM_START_LV); ++i)
-        for (int s = 1; s <= RoomInfo::RANDOM_SUBLV_MAX; ++s) used.push_back({RANDOM_START_LV + i, s});
+        for (int s = 1; s <= RoomInfo::RANDOM_SUBLV_MAX; ++s)
+            used.push_back({RANDOM_START_LV + i, s});
     const size_t count = used.size();
     Data.SetRandomUseLv(std::move(used));
     engine::Log::InfoF("{0} -- {1}", count, 3 * MaxLv - 135);
@@ -70,7 +71,8 @@ void RoomMgr::GMLevelRoundColorCount() {
     for (const auto& [level, row] : RefLevel::cacheMap)
         for (int sub = 1; sub <= row.subNum; ++sub) {
             if (std::optional<LevelColor> color = RefLevelColor::LoaderLevel(level, sub))
-                ToolMgr::WriteLog("colorCount.txt", fmt::format("{0},{1},{2}", level, sub, color->ColorStage.size()));
+                ToolMgr::WriteLog("colorCount.txt",
+                                  fmt::format("{0},{1},{2}", level, sub, color->ColorStage.size()));
             else
                 engine::Log::InfoF("关卡{0}-{1}无配置", level, sub);
         }

@@ -32,8 +32,9 @@ BarrierView::BarrierView(engine::GameObject* object) : ItemGO(object), Trans(&ob
     barrierMono = ItemGO->GetOrAddComponent<BarrierMono>();
     barrierMono->barrierView = this;
     if (!modelTR || !hpBarTR || !collider)
-        engine::Log::ErrorF("BarrierView: {} lacks \"model\", \"model/lifebarBG/Root\" or its collider",
-                            ItemGO->Name());
+        engine::Log::ErrorF(
+            "BarrierView: {} lacks \"model\", \"model/lifebarBG/Root\" or its collider",
+            ItemGO->Name());
 }
 
 void BarrierView::SetData(const BarrierAttr& attr, engine::Transform* parent) {
@@ -85,7 +86,8 @@ void BarrierView::ShowCost(float cost) {
 }
 
 void BarrierView::HideCost(FxCostProxy* proxy) {
-    costProxyList.erase(std::remove(costProxyList.begin(), costProxyList.end(), proxy), costProxyList.end());
+    costProxyList.erase(std::remove(costProxyList.begin(), costProxyList.end(), proxy),
+                        costProxyList.end());
 }
 
 void BarrierView::Destroy() {

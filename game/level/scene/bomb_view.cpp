@@ -44,10 +44,13 @@ BombView::BombView(engine::GameObject* object) : ItemGO(object), Trans(&object->
     craterTR = Trans->Find("Ground mark");
     if (countDownTR) uiLocalPos = countDownTR->LocalPosition();
     if (engine::Transform* p = Trans->Find("explode/Pieces"))
-        for (engine::Transform* c : p->Children()) pieces.push_back({c, c->LocalPosition(), c->LocalRotation()});
+        for (engine::Transform* c : p->Children())
+            pieces.push_back({c, c->LocalPosition(), c->LocalRotation()});
     if (!rootTR || !modelTR || !countDownTR || !txtCountDown || !craterTR)
-        engine::Log::ErrorF("BombView: {} lacks one of its parts (Root, Root/bomb, Root/bomb/UI, its label, Ground mark)",
-                            ItemGO->Name());
+        engine::Log::ErrorF(
+            "BombView: {} lacks one of its parts (Root, Root/bomb, Root/bomb/UI, its label, Ground "
+            "mark)",
+            ItemGO->Name());
 }
 
 void BombView::SetData(BombInfo* info, BusView* bus) {
@@ -60,7 +63,8 @@ void BombView::SetData(BombInfo* info, BusView* bus) {
     Trans->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     Trans->SetLocalScale(glm::vec3(1.f));
     if (rootTR)
-        rootTR->SetLocalPosition(bus && bus->Type == BusType::Small ? glm::vec3(0.f, -0.3f, 0.f) : glm::vec3(0.f));
+        rootTR->SetLocalPosition(bus && bus->Type == BusType::Small ? glm::vec3(0.f, -0.3f, 0.f)
+                                                                    : glm::vec3(0.f));
     GatherPieces();
     Refesh();
     if (countDownTR) {
@@ -137,7 +141,8 @@ void BombView::ThrowPieces() {
         p.node->gameObject().SetActive(true);
         if (auto* body = p.node->gameObject().GetComponent<engine::Rigidbody>()) {
             body->isKinematic = false;
-            body->AddExplosionForce(BLAST_FORCE, blast, BLAST_RADIUS, 1.f, engine::ForceMode::Impulse);
+            body->AddExplosionForce(BLAST_FORCE, blast, BLAST_RADIUS, 1.f,
+                                    engine::ForceMode::Impulse);
         }
     }
 }

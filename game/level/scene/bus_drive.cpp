@@ -23,7 +23,9 @@
 namespace kerbside {
 
 namespace {
-bool IsRoadStage(BusMoveStage s) { return s >= BusMoveStage::Start && s <= BusMoveStage::Right; }
+bool IsRoadStage(BusMoveStage s) {
+    return s >= BusMoveStage::Start && s <= BusMoveStage::Right;
+}
 }  // namespace
 
 void BusView::StartMove(ParkView* park) {
@@ -76,17 +78,20 @@ void BusView::MoveNext() {
                     target = {p.x - 2.5f, p.y, pos.z};
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     } else if (before == BusMoveStage::Back) {
         engine::RaycastHit hit;
-        bool met = engine::Physics::Raycast(pos + RAY_DIS * Trans->Up(), Trans->Right(), hit, RAY_LENGTH,
-                                            SceneLayers::Bit(SceneLayers::ROAD));
+        bool met = engine::Physics::Raycast(pos + RAY_DIS * Trans->Up(), Trans->Right(), hit,
+                                            RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD));
         NextMoveStage(nullptr);
         if (met) {
             target = hit.point;
         } else {
-            engine::Log::ErrorF("BusView: bus {} found no road behind its spot; it backs out to the spot's entry", ID);
+            engine::Log::ErrorF(
+                "BusView: bus {} found no road behind its spot; it backs out to the spot's entry",
+                ID);
             if (TargetPark && TargetPark->PointEnd) target = TargetPark->PointEnd->Position();
         }
     } else if (before == BusMoveStage::Leaving) {
@@ -104,14 +109,16 @@ bool BusView::CastRoadAhead(BusMoveStage stage, engine::RaycastHit& hit) const {
     glm::vec3 origin = Trans->Position() + RAY_DIS * Trans->Up();
     if (stage == BusMoveStage::DownRight) origin.z += 0.2f;
     // Only the roads name the next leg: a ray along a road must not stop at scenery.
-    return engine::Physics::Raycast(origin, -Trans->Right(), hit, RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD));
+    return engine::Physics::Raycast(origin, -Trans->Right(), hit, RAY_LENGTH,
+                                    SceneLayers::Bit(SceneLayers::ROAD));
 }
 
 void BusView::FinishTripWithoutRoad(BusMoveStage stuckAt) {
     const glm::vec3 p = Trans->Position();
-    engine::Log::ErrorF("BusView: bus {} met no road ahead at ({:.2f}, {:.2f}) heading {:.1f} in stage {}; "
-                        "it drives straight on to its spot",
-                        ID, p.x, p.z, Heading(), BusMoveStageName(stuckAt));
+    engine::Log::ErrorF(
+        "BusView: bus {} met no road ahead at ({:.2f}, {:.2f}) heading {:.1f} in stage {}; "
+        "it drives straight on to its spot",
+        ID, p.x, p.z, Heading(), BusMoveStageName(stuckAt));
     if (IsAmbulance()) {
         moveStage = BusMoveStage::PatientAbove;
         Trans->SetLocalScale(glm::vec3(1.2f));
@@ -173,20 +180,27 @@ void BusView::NextMoveStage(engine::Transform* node) {
 
 float BusView::GetNextDirection(const glm::vec3& point) const {
     switch (moveStage) {
-        case BusMoveStage::DownLeft: return 0.f;
-        case BusMoveStage::DownRight: return 180.f;
+        case BusMoveStage::DownLeft:
+            return 0.f;
+        case BusMoveStage::DownRight:
+            return 180.f;
         case BusMoveStage::Left:
         case BusMoveStage::Right:
-        case BusMoveStage::ParkBelow: return 90.f;
+        case BusMoveStage::ParkBelow:
+            return 90.f;
         case BusMoveStage::Up: {
             if (IsAmbulance()) return 0.f;
-            const float endX = TargetPark && TargetPark->PointEnd ? TargetPark->PointEnd->Position().x : point.x;
+            const float endX =
+                TargetPark && TargetPark->PointEnd ? TargetPark->PointEnd->Position().x : point.x;
             return point.x < endX ? 180.f : 0.f;
         }
         case BusMoveStage::ParkEnd:
-        case BusMoveStage::ParkStart: return PARK_HEADING;
-        case BusMoveStage::Leaving: return 180.f;
-        default: return 0.f;
+        case BusMoveStage::ParkStart:
+            return PARK_HEADING;
+        case BusMoveStage::Leaving:
+            return 180.f;
+        default:
+            return 0.f;
     }
 }
 
@@ -200,9 +214,12 @@ glm::vec3 BusView::GetParkPoint() const {
     switch (moveStage) {
         case BusMoveStage::ParkBelow:
         case BusMoveStage::ParkEnd:
-            return TargetPark->PointEnd ? TargetPark->PointEnd->Position() : TargetPark->Trans->Position();
-        case BusMoveStage::ParkStart: return TargetPark->Trans->Position();
-        default: return glm::vec3(0.f);
+            return TargetPark->PointEnd ? TargetPark->PointEnd->Position()
+                                        : TargetPark->Trans->Position();
+        case BusMoveStage::ParkStart:
+            return TargetPark->Trans->Position();
+        default:
+            return glm::vec3(0.f);
     }
 }
 

@@ -35,14 +35,16 @@ constexpr float BODY_BOTTOM = 0.13f;
 
 void Add(engine::Mesh& m, const engine::Mesh& part, const glm::vec3& pos,
          const glm::vec3& eulerDegrees = glm::vec3(0.f)) {
-    glm::mat4 t = glm::translate(glm::mat4(1.f), pos) * glm::mat4_cast(engine::QuatFromEuler(eulerDegrees));
+    glm::mat4 t =
+        glm::translate(glm::mat4(1.f), pos) * glm::mat4_cast(engine::QuatFromEuler(eulerDegrees));
     m.Append(part, t);
 }
 
 // Four wheels with hub caps (six on the long bus), bumpers and lamps.
 void AddRunningGear(engine::Mesh& m, const BusDimensions& d) {
     const engine::Mesh tyre = engine::MeshBuilder::Cylinder(WHEEL_RADIUS, 0.14f, 16, true, TYRE);
-    const engine::Mesh hub = engine::MeshBuilder::Cylinder(WHEEL_RADIUS * 0.5f, 0.02f, 12, true, HUB);
+    const engine::Mesh hub =
+        engine::MeshBuilder::Cylinder(WHEEL_RADIUS * 0.5f, 0.02f, 12, true, HUB);
     std::vector<float> axles = {-d.length * 0.5f + 0.36f, d.length * 0.5f - 0.36f};
     if (d.length > 3.f) axles.push_back(d.length * 0.5f - 0.78f);
     for (float x : axles)
@@ -51,30 +53,44 @@ void AddRunningGear(engine::Mesh& m, const BusDimensions& d) {
             Add(m, tyre, {x, WHEEL_RADIUS, z}, {90.f, 0.f, 0.f});
             Add(m, hub, {x, WHEEL_RADIUS, z + side * 0.075f}, {90.f, 0.f, 0.f});
         }
-    const engine::Mesh bumper = engine::MeshBuilder::RoundedBox({0.08f, 0.1f, d.width * 0.96f}, 0.03f, 2, TRIM);
+    const engine::Mesh bumper =
+        engine::MeshBuilder::RoundedBox({0.08f, 0.1f, d.width * 0.96f}, 0.03f, 2, TRIM);
     Add(m, bumper, {-d.length * 0.5f - 0.01f, BODY_BOTTOM + 0.06f, 0.f});
     Add(m, bumper, {d.length * 0.5f + 0.01f, BODY_BOTTOM + 0.06f, 0.f});
-    const engine::Mesh lamp = engine::MeshBuilder::RoundedBox({0.03f, 0.08f, 0.16f}, 0.01f, 1, LAMP);
-    const engine::Mesh tail = engine::MeshBuilder::RoundedBox({0.03f, 0.08f, 0.12f}, 0.01f, 1, TAIL);
+    const engine::Mesh lamp =
+        engine::MeshBuilder::RoundedBox({0.03f, 0.08f, 0.16f}, 0.01f, 1, LAMP);
+    const engine::Mesh tail =
+        engine::MeshBuilder::RoundedBox({0.03f, 0.08f, 0.12f}, 0.01f, 1, TAIL);
     for (float side : {-1.f, 1.f}) {
-        Add(m, lamp, {-d.length * 0.5f - 0.01f, BODY_BOTTOM + 0.2f, side * (d.width * 0.5f - 0.17f)});
-        Add(m, tail, {d.length * 0.5f + 0.01f, BODY_BOTTOM + 0.2f, side * (d.width * 0.5f - 0.15f)});
+        Add(m, lamp,
+            {-d.length * 0.5f - 0.01f, BODY_BOTTOM + 0.2f, side * (d.width * 0.5f - 0.17f)});
+        Add(m, tail,
+            {d.length * 0.5f + 0.01f, BODY_BOTTOM + 0.2f, side * (d.width * 0.5f - 0.15f)});
     }
 }
 
-float BeltLine(const BusDimensions& d) { return d.height * 0.56f; }
-float WindowTop(const BusDimensions& d) { return d.height * 0.86f; }
-float FloorTop(const BusDimensions& d) { return BeltLine(d) - 0.2f; }
+float BeltLine(const BusDimensions& d) {
+    return d.height * 0.56f;
+}
+float WindowTop(const BusDimensions& d) {
+    return d.height * 0.86f;
+}
+float FloorTop(const BusDimensions& d) {
+    return BeltLine(d) - 0.2f;
+}
 
 }  // namespace
 
 BusDimensions BusSize(BusType type) {
     switch (type) {
-        case BusType::Medium: return {2.5f, 1.2f, 1.1f};
-        case BusType::Large: return {3.3f, 1.3f, 1.2f};
+        case BusType::Medium:
+            return {2.5f, 1.2f, 1.1f};
+        case BusType::Large:
+            return {3.3f, 1.3f, 1.2f};
         case BusType::Ambulance:
         case BusType::Small:
-        default: return {1.9f, 1.15f, 1.0f};
+        default:
+            return {1.9f, 1.15f, 1.0f};
     }
 }
 
@@ -92,7 +108,8 @@ std::vector<glm::vec3> BusSeatPositions(BusType type) {
     const float pitch = (back - front) / float(rows);
     for (int r = 0; r < rows; ++r) {
         float x = front + pitch * (float(r) + 0.5f);
-        for (float side : {-1.f, 1.f}) out.push_back({x, FloorTop(d) + 0.12f, side * d.width * 0.23f});
+        for (float side : {-1.f, 1.f})
+            out.push_back({x, FloorTop(d) + 0.12f, side * d.width * 0.23f});
     }
     return out;
 }
@@ -105,41 +122,53 @@ engine::Mesh BuildBusMesh(BusType type, bool open) {
     const float belt = BeltLine(d);
     const float winTop = WindowTop(d);
     if (!open) {
-        const engine::Mesh lower = engine::MeshBuilder::RoundedBox({d.length, belt - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
+        const engine::Mesh lower = engine::MeshBuilder::RoundedBox(
+            {d.length, belt - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
         Add(m, lower, {0.f, (belt + BODY_BOTTOM) * 0.5f, 0.f});
-        const engine::Mesh glass = engine::MeshBuilder::Box({d.length - 0.05f, winTop - belt, d.width - 0.05f}, GLASS);
+        const engine::Mesh glass =
+            engine::MeshBuilder::Box({d.length - 0.05f, winTop - belt, d.width - 0.05f}, GLASS);
         Add(m, glass, {0.f, (belt + winTop) * 0.5f, 0.f});
         // Pillars between the windows, standing just proud of the glass.
         const int panes = std::max(2, static_cast<int>(std::round(d.length / 0.55f)));
-        const engine::Mesh pillar = engine::MeshBuilder::Box({0.07f, winTop - belt, d.width - 0.02f}, BODY);
+        const engine::Mesh pillar =
+            engine::MeshBuilder::Box({0.07f, winTop - belt, d.width - 0.02f}, BODY);
         for (int i = 0; i <= panes; ++i) {
             float x = -d.length * 0.5f + 0.05f + (d.length - 0.1f) * float(i) / float(panes);
             if (i == 1) continue;  // the windscreen is one wide pane
             Add(m, pillar, {x, (belt + winTop) * 0.5f, 0.f});
         }
-        const engine::Mesh roof = engine::MeshBuilder::RoundedBox({d.length, d.height - winTop, d.width}, 0.07f, 3, BODY);
+        const engine::Mesh roof =
+            engine::MeshBuilder::RoundedBox({d.length, d.height - winTop, d.width}, 0.07f, 3, BODY);
         Add(m, roof, {0.f, (winTop + d.height) * 0.5f, 0.f});
-        const engine::Mesh hatch = engine::MeshBuilder::RoundedBox({d.length * 0.35f, 0.04f, d.width * 0.5f}, 0.02f, 1, HUB);
+        const engine::Mesh hatch = engine::MeshBuilder::RoundedBox(
+            {d.length * 0.35f, 0.04f, d.width * 0.5f}, 0.02f, 1, HUB);
         Add(m, hatch, {d.length * 0.12f, d.height + 0.01f, 0.f});
     } else {
         const float floorTop = FloorTop(d);
-        const engine::Mesh base = engine::MeshBuilder::RoundedBox({d.length, floorTop - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
+        const engine::Mesh base = engine::MeshBuilder::RoundedBox(
+            {d.length, floorTop - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
         Add(m, base, {0.f, (floorTop + BODY_BOTTOM) * 0.5f, 0.f});
-        const engine::Mesh floor = engine::MeshBuilder::Box({d.length - 0.14f, 0.02f, d.width - 0.14f}, FLOOR);
+        const engine::Mesh floor =
+            engine::MeshBuilder::Box({d.length - 0.14f, 0.02f, d.width - 0.14f}, FLOOR);
         Add(m, floor, {0.f, floorTop + 0.005f, 0.f});
         // Low walls all round, so the seated passengers show from above.
         const float wallTop = belt + 0.04f;
         const float wallH = wallTop - floorTop;
-        const engine::Mesh side = engine::MeshBuilder::RoundedBox({d.length, wallH, 0.08f}, 0.03f, 2, BODY);
-        const engine::Mesh end = engine::MeshBuilder::RoundedBox({0.08f, wallH, d.width}, 0.03f, 2, BODY);
+        const engine::Mesh side =
+            engine::MeshBuilder::RoundedBox({d.length, wallH, 0.08f}, 0.03f, 2, BODY);
+        const engine::Mesh end =
+            engine::MeshBuilder::RoundedBox({0.08f, wallH, d.width}, 0.03f, 2, BODY);
         for (float s : {-1.f, 1.f}) {
             Add(m, side, {0.f, floorTop + wallH * 0.5f, s * (d.width * 0.5f - 0.04f)});
             Add(m, end, {s * (d.length * 0.5f - 0.04f), floorTop + wallH * 0.5f, 0.f});
         }
         const engine::Mesh wheel = engine::MeshBuilder::Cylinder(0.1f, 0.03f, 12, true, TRIM);
-        Add(m, wheel, {-d.length * 0.5f + 0.22f, floorTop + 0.18f, -d.width * 0.23f}, {0.f, 0.f, 60.f});
-        const engine::Mesh cushion = engine::MeshBuilder::RoundedBox({0.26f, 0.1f, d.width * 0.36f}, 0.03f, 2, SEAT);
-        const engine::Mesh backrest = engine::MeshBuilder::RoundedBox({0.06f, 0.22f, d.width * 0.36f}, 0.025f, 2, SEAT);
+        Add(m, wheel, {-d.length * 0.5f + 0.22f, floorTop + 0.18f, -d.width * 0.23f},
+            {0.f, 0.f, 60.f});
+        const engine::Mesh cushion =
+            engine::MeshBuilder::RoundedBox({0.26f, 0.1f, d.width * 0.36f}, 0.03f, 2, SEAT);
+        const engine::Mesh backrest =
+            engine::MeshBuilder::RoundedBox({0.06f, 0.22f, d.width * 0.36f}, 0.025f, 2, SEAT);
         for (const glm::vec3& seat : BusSeatPositions(type)) {
             Add(m, cushion, {seat.x, floorTop + 0.06f, seat.z});
             Add(m, backrest, {seat.x + 0.14f, floorTop + 0.15f, seat.z});
@@ -159,13 +188,18 @@ engine::Mesh BuildAmbulanceMesh() {
     // A van: a low cab at the front, a tall box behind it.
     const float cabLength = d.length * 0.3f;
     const float boxLength = d.length - cabLength;
-    const engine::Mesh lower = engine::MeshBuilder::RoundedBox({d.length, belt - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
+    const engine::Mesh lower =
+        engine::MeshBuilder::RoundedBox({d.length, belt - BODY_BOTTOM, d.width}, 0.09f, 3, BODY);
     Add(m, lower, {0.f, (belt + BODY_BOTTOM) * 0.5f, 0.f});
-    const engine::Mesh cabGlass = engine::MeshBuilder::Box({cabLength - 0.04f, winTop - belt - 0.1f, d.width - 0.06f}, GLASS);
-    Add(m, cabGlass, {-d.length * 0.5f + cabLength * 0.5f, belt + (winTop - belt - 0.1f) * 0.5f, 0.f});
-    const engine::Mesh cabRoof = engine::MeshBuilder::RoundedBox({cabLength, 0.08f, d.width}, 0.04f, 2, BODY);
+    const engine::Mesh cabGlass =
+        engine::MeshBuilder::Box({cabLength - 0.04f, winTop - belt - 0.1f, d.width - 0.06f}, GLASS);
+    Add(m, cabGlass,
+        {-d.length * 0.5f + cabLength * 0.5f, belt + (winTop - belt - 0.1f) * 0.5f, 0.f});
+    const engine::Mesh cabRoof =
+        engine::MeshBuilder::RoundedBox({cabLength, 0.08f, d.width}, 0.04f, 2, BODY);
     Add(m, cabRoof, {-d.length * 0.5f + cabLength * 0.5f, winTop - 0.06f, 0.f});
-    const engine::Mesh box = engine::MeshBuilder::RoundedBox({boxLength, d.height - belt + 0.02f, d.width}, 0.07f, 3, BODY);
+    const engine::Mesh box = engine::MeshBuilder::RoundedBox(
+        {boxLength, d.height - belt + 0.02f, d.width}, 0.07f, 3, BODY);
     Add(m, box, {d.length * 0.5f - boxLength * 0.5f, (belt + d.height) * 0.5f, 0.f});
     // Red crosses on both flanks and on the roof, a red stripe along the flanks.
     const float crossX = d.length * 0.5f - boxLength * 0.5f;
@@ -183,8 +217,10 @@ engine::Mesh BuildAmbulanceMesh() {
     Add(m, roofV, {crossX, d.height + 0.015f, 0.f});
     Add(m, roofH, {crossX, d.height + 0.015f, 0.f});
     // The light bar over the cab.
-    const engine::Mesh red = engine::MeshBuilder::RoundedBox({0.1f, 0.08f, 0.16f}, 0.03f, 2, BEACON_RED);
-    const engine::Mesh blue = engine::MeshBuilder::RoundedBox({0.1f, 0.08f, 0.16f}, 0.03f, 2, BEACON_BLUE);
+    const engine::Mesh red =
+        engine::MeshBuilder::RoundedBox({0.1f, 0.08f, 0.16f}, 0.03f, 2, BEACON_RED);
+    const engine::Mesh blue =
+        engine::MeshBuilder::RoundedBox({0.1f, 0.08f, 0.16f}, 0.03f, 2, BEACON_BLUE);
     Add(m, red, {-d.length * 0.5f + cabLength * 0.5f, winTop + 0.02f, -0.12f});
     Add(m, blue, {-d.length * 0.5f + cabLength * 0.5f, winTop + 0.02f, 0.12f});
     m.RecalculateBounds();
@@ -202,7 +238,8 @@ void RegisterBusMeshes() {
     // One half of the split tailgate: hinged at its own origin, the panel reaching up (+y).
     const BusDimensions a = BusSize(BusType::Ambulance);
     const float doorH = (a.height - BODY_BOTTOM) * 0.5f - 0.02f;
-    engine::Mesh door = engine::MeshBuilder::RoundedBox({0.04f, doorH, a.width - 0.12f}, 0.015f, 1, BODY);
+    engine::Mesh door =
+        engine::MeshBuilder::RoundedBox({0.04f, doorH, a.width - 0.12f}, 0.015f, 1, BODY);
     for (glm::vec3& p : door.positions) p.y += doorH * 0.5f;
     door.Append(engine::MeshBuilder::Box({0.01f, doorH * 0.5f, a.width * 0.3f}, GLASS),
                 glm::translate(glm::mat4(1.f), {0.02f, doorH * 0.6f, 0.f}));
@@ -211,9 +248,14 @@ void RegisterBusMeshes() {
     engine::Meshes::Register("AmbulanceDoor", std::make_shared<engine::Mesh>(std::move(door)));
 
     // The roof arrow points along -x (the way the bus drives).
-    engine::Mesh arrow = engine::MeshBuilder::Extrude(
-        {{-0.3f, 0.f}, {-0.02f, 0.24f}, {-0.02f, 0.1f}, {0.28f, 0.1f}, {0.28f, -0.1f}, {-0.02f, -0.1f}, {-0.02f, -0.24f}},
-        0.02f, glm::vec4(1.f));
+    engine::Mesh arrow = engine::MeshBuilder::Extrude({{-0.3f, 0.f},
+                                                       {-0.02f, 0.24f},
+                                                       {-0.02f, 0.1f},
+                                                       {0.28f, 0.1f},
+                                                       {0.28f, -0.1f},
+                                                       {-0.02f, -0.1f},
+                                                       {-0.02f, -0.24f}},
+                                                      0.02f, glm::vec4(1.f));
     arrow.name = "BusArrow";
     engine::Meshes::Register("BusArrow", std::make_shared<engine::Mesh>(std::move(arrow)));
 

@@ -40,22 +40,25 @@ void BusMono::UpdateMaterialColor() {
 }
 
 void BusMono::RegisterFactory() {
-    engine::ComponentFactories::Register("BusMono", [](engine::GameObject& object, const nlohmann::json& b) {
-        auto* mono = object.GetOrAddComponent<BusMono>();
-        int type = engine::JsonInt(b, "busType", 4);
-        if (type != 1 && type != 4 && type != 6 && type != 10) {
-            engine::Log::ErrorF("BusMono on {}: bus type {} is not 1, 4, 6 or 10; 4 it is", object.Name(), type);
-            type = 4;
-        }
-        mono->BusType = static_cast<kerbside::BusType>(type);
-        int color = engine::JsonInt(b, "color", 0);
-        if (color < 0 || color > 11) {
-            engine::Log::ErrorF("BusMono on {}: colour {} is outside 0..11; 0 it is", object.Name(), color);
-            color = 0;
-        }
-        mono->Color = static_cast<ColorEnum>(color);
-        mono->IsHide = engine::JsonBool(b, "isHide", false);
-    });
+    engine::ComponentFactories::Register(
+        "BusMono", [](engine::GameObject& object, const nlohmann::json& b) {
+            auto* mono = object.GetOrAddComponent<BusMono>();
+            int type = engine::JsonInt(b, "busType", 4);
+            if (type != 1 && type != 4 && type != 6 && type != 10) {
+                engine::Log::ErrorF("BusMono on {}: bus type {} is not 1, 4, 6 or 10; 4 it is",
+                                    object.Name(), type);
+                type = 4;
+            }
+            mono->BusType = static_cast<kerbside::BusType>(type);
+            int color = engine::JsonInt(b, "color", 0);
+            if (color < 0 || color > 11) {
+                engine::Log::ErrorF("BusMono on {}: colour {} is outside 0..11; 0 it is",
+                                    object.Name(), color);
+                color = 0;
+            }
+            mono->Color = static_cast<ColorEnum>(color);
+            mono->IsHide = engine::JsonBool(b, "isHide", false);
+        });
 }
 
 }  // namespace kerbside

@@ -55,9 +55,9 @@ void SetActive(engine::GameObject* go, bool active) {
 
 const char* BusMoveStageName(BusMoveStage stage) {
     static constexpr std::array<const char*, 17> NAMES = {
-        "Dont",      "Start",  "DownLeft", "DownRight", "Left",  "Right",        "Up",
-        "ParkBelow", "ParkEnd", "ParkStart", "InPark",  "Back",  "Leaving",      "Leave",
-        "PatientAbove", "AmbulanceLeavling", "AmbulanceLeave"};
+        "Dont",    "Start",     "DownLeft",     "DownRight",         "Left",          "Right",
+        "Up",      "ParkBelow", "ParkEnd",      "ParkStart",         "InPark",        "Back",
+        "Leaving", "Leave",     "PatientAbove", "AmbulanceLeavling", "AmbulanceLeave"};
     int i = static_cast<int>(stage);
     return i >= 0 && i < static_cast<int>(NAMES.size()) ? NAMES[static_cast<size_t>(i)] : "?";
 }
@@ -107,7 +107,8 @@ BusView::BusView(int id, engine::GameObject* object) : ItemGO(object), ID(id) {
         for (int i = 0; i < seats->ChildCount(); ++i) seatTRDic[i + 1] = seats->GetChild(i);
     Type = busMono->BusType;
     if (!rootTR || !modelTR || !collider)
-        engine::Log::ErrorF("BusView: bus object {} lacks Root, Root/Model or its collider", object->Name());
+        engine::Log::ErrorF("BusView: bus object {} lacks Root, Root/Model or its collider",
+                            object->Name());
 }
 
 void BusView::InitView(int id, engine::Transform* parent, const BusAttr& attr, PlaceEnum place) {
@@ -213,17 +214,22 @@ void BusView::LoadMesh() {
 void BusView::RefreshMate() {
     if (IsAmbulance() || !busMR) return;
     ColorEnum shown = IsHide ? ColorEnum::Color_0 : Color;
-    if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(shown)) busMR->material = std::move(m);
+    if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(shown))
+        busMR->material = std::move(m);
     SetActive(arrowTR, topStatus == BusTopStatus::Close && !IsHide);
 }
 
-float BusView::Heading() const { return WorldHeading(*Trans); }
+float BusView::Heading() const {
+    return WorldHeading(*Trans);
+}
 
 glm::vec3 BusView::RayOrigin(float side) const {
     return Trans->Position() + side * RAY_DIS * Trans->Forward() + RAY_DIS * Trans->Up();
 }
 
-glm::vec3 BusView::Back() const { return Trans->Right(); }
+glm::vec3 BusView::Back() const {
+    return Trans->Right();
+}
 
 // ---- The tap and the exit check
 
@@ -238,10 +244,13 @@ void BusView::Click() {
     const glm::vec3 dir = -Trans->Right();
     std::array<engine::RaycastHit, 3> hits;
     const float sides[3] = {1.f, -1.f, 0.f};
-    for (int i = 0; i < 3; ++i) engine::Physics::Raycast(RayOrigin(sides[i]), dir, hits[size_t(i)], RAY_LENGTH);
+    for (int i = 0; i < 3; ++i)
+        engine::Physics::Raycast(RayOrigin(sides[i]), dir, hits[size_t(i)], RAY_LENGTH);
     // A ray that met nothing has distance 0 and so comes first.
     std::stable_sort(hits.begin(), hits.end(),
-                     [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
+                     [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+                         return a.distance < b.distance;
+                     });
     for (int k = 0; k < 3; ++k)
         if (!CheckBusCanMove(hits[size_t(k)], k)) return;
 }
@@ -249,7 +258,8 @@ void BusView::Click() {
 bool BusView::CheckBusCanMove(const engine::RaycastHit& hitInfo, int rayID) {
     if (hitInfo.transform) {
         BusView* struck = roomView->GetBusView(hitInfo.transform);
-        if (struck || roomView->GetChekuView(hitInfo.transform) || roomView->GetBarrierView(hitInfo.transform)) {
+        if (struck || roomView->GetChekuView(hitInfo.transform) ||
+            roomView->GetBarrierView(hitInfo.transform)) {
             DoImpact(hitInfo, struck);
             return false;
         }
@@ -258,7 +268,8 @@ bool BusView::CheckBusCanMove(const engine::RaycastHit& hitInfo, int rayID) {
         if (isImpactAll) {
             if (ConveyorView) ConveyorView->Start(true);
         } else if (BusInfo) {
-            Send::SendMsg(IsAmbulance() ? SendType::FindPatient : SendType::FindPark, Args(BusInfo));
+            Send::SendMsg(IsAmbulance() ? SendType::FindPatient : SendType::FindPark,
+                          Args(BusInfo));
         }
     }
     return true;
@@ -346,9 +357,11 @@ void BusView::RefreshIsHide() {
     if (!(IsHide || IsBomb) || Status == BusStatus::Broken || !roomView) return;
     if (!ItemGO->ActiveInHierarchy()) return;
     const glm::vec3 dir = -Trans->Right();
-    const uint32_t mask = SceneLayers::Bit(SceneLayers::BUS) | SceneLayers::Bit(SceneLayers::BARRIER);
+    const uint32_t mask =
+        SceneLayers::Bit(SceneLayers::BUS) | SceneLayers::Bit(SceneLayers::BARRIER);
     for (float side : {1.f, -1.f}) {
-        const glm::vec3 origin = Trans->Position() + side * RAY_DIS * Trans->Forward() + RAY_DIS * Trans->Up();
+        const glm::vec3 origin =
+            Trans->Position() + side * RAY_DIS * Trans->Forward() + RAY_DIS * Trans->Up();
         engine::Physics::RaycastAll(origin, dir, rayHits, RAY_LENGTH, mask);
         for (const engine::RaycastHit& h : rayHits)
             if (roomView->GetBusView(h.transform) || roomView->GetBarrierView(h.transform)) return;
@@ -434,7 +447,8 @@ void BusView::UseRefeshView(int refeshNum) {
 void BusView::RandomColor() {
     if (IsAmbulance() || !busMR) return;
     auto color = static_cast<ColorEnum>(ToolMgr::Instance().RangeWithMax(1, 11));
-    if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(color)) busMR->material = std::move(m);
+    if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(color))
+        busMR->material = std::move(m);
 }
 
 // ---- The sort prop's question
@@ -446,9 +460,11 @@ int BusView::GetCanMoveNum() const {
     const int sub = roomView->RoomInfo ? roomView->RoomInfo->SubLv : 0;
     bool metAny = false;
     for (float side : {1.f, -1.f}) {
-        const glm::vec3 origin = Trans->Position() + side * RAY_DIS * Trans->Forward() + RAY_DIS * Trans->Up();
+        const glm::vec3 origin =
+            Trans->Position() + side * RAY_DIS * Trans->Forward() + RAY_DIS * Trans->Up();
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(origin, dir, hit, RAY_LENGTH, SceneLayers::CAN_MOVE_MASK)) continue;
+        if (!engine::Physics::Raycast(origin, dir, hit, RAY_LENGTH, SceneLayers::CAN_MOVE_MASK))
+            continue;
         if (roomView->GetBusView(hit.transform)) return 0;
         if (roomView->GetChekuView(hit.transform)) {
             engine::Log::ErrorF("*****Level_{}-{} 死局: 被车库卡死*****", level, sub);
@@ -499,20 +515,30 @@ void BusView::LeaveCheku(engine::Transform* parent) {
     ChekuView = nullptr;
 }
 
-void BusView::LeaveConveyor(engine::Transform* parent) { SetParent(parent); }
+void BusView::LeaveConveyor(engine::Transform* parent) {
+    SetParent(parent);
+}
 
 void BusView::SetParent(engine::Transform* parent) {
     Trans->SetParent(parent, true);
     originParent = parent;
 }
 
-void BusView::ChangeParent(engine::Transform* parent) { Trans->SetParent(parent, true); }
+void BusView::ChangeParent(engine::Transform* parent) {
+    Trans->SetParent(parent, true);
+}
 
-void BusView::ResetParent() { Trans->SetParent(originParent, true); }
+void BusView::ResetParent() {
+    Trans->SetParent(originParent, true);
+}
 
-void BusView::SetPosition(const glm::vec3& position) { Trans->SetPosition(position); }
+void BusView::SetPosition(const glm::vec3& position) {
+    Trans->SetPosition(position);
+}
 
-void BusView::SetLocalRotation(const glm::vec3& eulerDegrees) { Trans->SetLocalEulerAngles(eulerDegrees); }
+void BusView::SetLocalRotation(const glm::vec3& eulerDegrees) {
+    Trans->SetLocalEulerAngles(eulerDegrees);
+}
 
 glm::vec3 BusView::GetSize() const {
     if (collider) return collider->Size();
@@ -541,9 +567,13 @@ void BusView::ChangeTopStatus(BusTopStatus status) {
     LoadMesh();
 }
 
-void BusView::ShowSmoke(bool show) { SetActive(SmokeRoot, show); }
+void BusView::ShowSmoke(bool show) {
+    SetActive(SmokeRoot, show);
+}
 
-void BusView::ShowShadow(bool show) { SetActive(shadowTR, show); }
+void BusView::ShowShadow(bool show) {
+    SetActive(shadowTR, show);
+}
 
 // ---- Developer
 
@@ -558,7 +588,9 @@ void BusView::GMBusHide() {
     if (ChekuView) ChekuView->GMBusLeave();
 }
 
-bool BusView::GMCheckEmpty() const { return !ItemGO->ActiveSelf(); }
+bool BusView::GMCheckEmpty() const {
+    return !ItemGO->ActiveSelf();
+}
 
 // ---- Seats and doors
 

@@ -42,7 +42,9 @@ public:
     // The camera is on and fewer than three windows are open.
     bool CanCtrl() const;
     // How many windows are open; the window manager sets it (none set: no windows).
-    void SetOpenWindowCounter(std::function<int()> counter) { openWindowCount = std::move(counter); }
+    void SetOpenWindowCounter(std::function<int()> counter) {
+        openWindowCount = std::move(counter);
+    }
 
     // The main camera, or nullptr when it is gone.
     engine::Camera* MainCamera() const;

@@ -19,13 +19,17 @@ ChekuView::ChekuView(engine::GameObject* object) : ItemGO(object), Trans(&object
     }
 }
 
-int ChekuView::CounterValue() const { return std::max(0, static_cast<int>(BusList.size()) - 1); }
+int ChekuView::CounterValue() const {
+    return std::max(0, static_cast<int>(BusList.size()) - 1);
+}
 
 void ChekuView::Refesh() {
     if (txtNum) SetSceneLabel(&txtNum->transform(), std::to_string(CounterValue()));
 }
 
-void ChekuView::ClearData() { BusList.clear(); }
+void ChekuView::ClearData() {
+    BusList.clear();
+}
 
 void ChekuView::AddBus(BusView* bus) {
     if (!bus) return;

@@ -12,10 +12,12 @@
 
 namespace kerbside {
 
-ConveyorView::ConveyorView(engine::GameObject* object) : ItemGO(object), Trans(&object->transform()) {
+ConveyorView::ConveyorView(engine::GameObject* object)
+    : ItemGO(object), Trans(&object->transform()) {
     PointStart = Trans->Find("Start");
     PointEnd = Trans->Find("End");
-    if (engine::Transform* model = Trans->Find("Model/conveyor")) anim = model->gameObject().GetComponent<engine::Animator>();
+    if (engine::Transform* model = Trans->Find("Model/conveyor"))
+        anim = model->gameObject().GetComponent<engine::Animator>();
     if (engine::Transform* label = Trans->Find("Model/quantity/quantity/txtNum")) {
         txtNum = label->gameObject().GetComponent<engine::Text>();
         if (!txtNum) txtNum = label->gameObject().AddComponent<engine::Text>();
@@ -32,7 +34,9 @@ void ConveyorView::ClearData() {
     stopNum = 0;
 }
 
-void ConveyorView::Update() { Update(engine::Clock().DeltaTime()); }
+void ConveyorView::Update() {
+    Update(engine::Clock().DeltaTime());
+}
 
 void ConveyorView::Update(float deltaTime) {
     if (!isStart || !PointStart || !PointEnd || BusList.empty()) return;

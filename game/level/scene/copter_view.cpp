@@ -36,7 +36,8 @@ void AddModel(engine::Transform& copter) {
     if (!model) return;
     for (const char* standIn : {"Model", "Rotor"})
         if (engine::Transform* t = copter.Find(standIn))
-            if (auto* r = t->gameObject().GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
+            if (auto* r = t->gameObject().GetComponent<engine::MeshRenderer>())
+                r->SetEnabled(false);
     engine::GameObject* go = model->Instantiate(&copter);
     go->transform().SetLocalPosition(glm::vec3(0.f));
 }
@@ -54,7 +55,9 @@ CopterView::CopterView(engine::GameObject* object, RoomView* room)
     Complete();
 }
 
-float CopterView::GetMoveTime(const glm::vec3& from, const glm::vec3& to) { return glm::distance(from, to) * SPEED; }
+float CopterView::GetMoveTime(const glm::vec3& from, const glm::vec3& to) {
+    return glm::distance(from, to) * SPEED;
+}
 
 void CopterView::FlyView(BusView* bus) {
     if (state != ItemState::CanUse || !bus || !ItemGO) return;

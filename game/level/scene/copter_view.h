@@ -15,7 +15,7 @@ class RoomView;
 
 class CopterView {
 public:
-    static constexpr float SPEED = 0.1f;     // seconds of flight per world unit
+    static constexpr float SPEED = 0.1f;  // seconds of flight per world unit
     static constexpr float FLY_HEIGHT = 6.f;
     static constexpr glm::vec3 ORIGIN_POINT{-13.f, 6.f, 1.f};
 

@@ -9,10 +9,14 @@ namespace kerbside {
 
 const char* EmojiTypeName(EmojiType type) {
     switch (type) {
-    case EmojiType::Think: return "Think";
-    case EmojiType::Angry: return "Angry";
-    case EmojiType::Happy2: return "Happy2";
-    case EmojiType::Laugh2: return "Laugh2";
+        case EmojiType::Think:
+            return "Think";
+        case EmojiType::Angry:
+            return "Angry";
+        case EmojiType::Happy2:
+            return "Happy2";
+        case EmojiType::Laugh2:
+            return "Laugh2";
     }
     return "Think";
 }

@@ -61,11 +61,13 @@ Mesh SegmentGlyph(unsigned segments) {
     const float w = 0.24f, h = 0.4f, t = 0.08f, depth = 0.04f;
     Mesh horizontal = MeshBuilder::Box({w, t, depth});
     Mesh vertical = MeshBuilder::Box({t, h * 0.5f, depth});
-    const std::array<glm::vec3, 7> at = {
-        glm::vec3(0.f, h * 0.5f, 0.f),            glm::vec3(w * 0.5f, h * 0.25f, 0.f),
-        glm::vec3(w * 0.5f, -h * 0.25f, 0.f),     glm::vec3(0.f, -h * 0.5f, 0.f),
-        glm::vec3(-w * 0.5f, -h * 0.25f, 0.f),    glm::vec3(-w * 0.5f, h * 0.25f, 0.f),
-        glm::vec3(0.f, 0.f, 0.f)};
+    const std::array<glm::vec3, 7> at = {glm::vec3(0.f, h * 0.5f, 0.f),
+                                         glm::vec3(w * 0.5f, h * 0.25f, 0.f),
+                                         glm::vec3(w * 0.5f, -h * 0.25f, 0.f),
+                                         glm::vec3(0.f, -h * 0.5f, 0.f),
+                                         glm::vec3(-w * 0.5f, -h * 0.25f, 0.f),
+                                         glm::vec3(-w * 0.5f, h * 0.25f, 0.f),
+                                         glm::vec3(0.f, 0.f, 0.f)};
     Mesh out;
     for (int i = 0; i < 7; ++i) {
         if (!(segments & (1u << i))) continue;
@@ -82,13 +84,15 @@ constexpr std::array<unsigned, 10> DIGIT_SEGMENTS = {0x3F, 0x06, 0x5B, 0x4F, 0x6
 // ---- figures. A figure stands on y = 0 facing +z, about 0.75 tall; limbs pivot at their top.
 Mesh Limb(float radius, float length, const glm::vec4& color) {
     Mesh out;
-    Add(out, MeshBuilder::Capsule(radius, length, 4, 12, color), At({0.f, -length * 0.5f + radius * 0.5f, 0.f}));
+    Add(out, MeshBuilder::Capsule(radius, length, 4, 12, color),
+        At({0.f, -length * 0.5f + radius * 0.5f, 0.f}));
     return out;
 }
 
 Mesh ManBody() {
     Mesh out;
-    Add(out, MeshBuilder::Capsule(0.16f, 0.44f, 6, 18), At({0.f, 0.f, 0.f}, glm::vec3(0.f), {1.f, 1.f, 0.85f}));
+    Add(out, MeshBuilder::Capsule(0.16f, 0.44f, 6, 18),
+        At({0.f, 0.f, 0.f}, glm::vec3(0.f), {1.f, 1.f, 0.85f}));
     return out;
 }
 
@@ -104,8 +108,10 @@ Mesh ManHead() {
 
 Mesh Bandage() {
     Mesh out;
-    Add(out, MeshBuilder::Cylinder(0.138f, 0.06f, 18, false, WHITE), At({0.f, 0.05f, 0.f}, {8.f, 0.f, 0.f}));
-    Add(out, MeshBuilder::Box({0.07f, 0.07f, 0.02f}, RED), At({0.06f, 0.07f, 0.13f}, {0.f, 0.f, 45.f}));
+    Add(out, MeshBuilder::Cylinder(0.138f, 0.06f, 18, false, WHITE),
+        At({0.f, 0.05f, 0.f}, {8.f, 0.f, 0.f}));
+    Add(out, MeshBuilder::Box({0.07f, 0.07f, 0.02f}, RED),
+        At({0.06f, 0.07f, 0.13f}, {0.f, 0.f, 45.f}));
     return out;
 }
 
@@ -182,15 +188,18 @@ Mesh BombFuse() {
 
 Mesh BombMarker() {
     Mesh out;
-    Add(out, MeshBuilder::Cylinder(0.3f, 0.03f, 20, true, glm::vec4(1.f, 0.35f, 0.2f, 1.f)), At(glm::vec3(0.f)));
+    Add(out, MeshBuilder::Cylinder(0.3f, 0.03f, 20, true, glm::vec4(1.f, 0.35f, 0.2f, 1.f)),
+        At(glm::vec3(0.f)));
     Add(out, MeshBuilder::Cylinder(0.2f, 0.035f, 20, true, YELLOW), At({0.f, 0.005f, 0.f}));
     return out;
 }
 
 Mesh Crater() {
     Mesh out;
-    Add(out, MeshBuilder::Cylinder(0.9f, 0.02f, 24, true, glm::vec4(0.1f, 0.09f, 0.08f, 1.f)), At(glm::vec3(0.f)));
-    Add(out, MeshBuilder::Cylinder(0.55f, 0.025f, 24, true, glm::vec4(0.22f, 0.2f, 0.18f, 1.f)), At(glm::vec3(0.f)));
+    Add(out, MeshBuilder::Cylinder(0.9f, 0.02f, 24, true, glm::vec4(0.1f, 0.09f, 0.08f, 1.f)),
+        At(glm::vec3(0.f)));
+    Add(out, MeshBuilder::Cylinder(0.55f, 0.025f, 24, true, glm::vec4(0.22f, 0.2f, 0.18f, 1.f)),
+        At(glm::vec3(0.f)));
     return out;
 }
 
@@ -232,41 +241,45 @@ Mesh Bubble(int kind) {
     // A dark rim behind the white bubble keeps it apart from pale ground.
     Add(out, MeshBuilder::Cylinder(0.47f, 0.04f, 24, true, glm::vec4(0.25f, 0.27f, 0.33f, 1.f)),
         At({0.f, 0.f, 0.04f}, {90.f, 0.f, 0.f}));
-    Add(out, MeshBuilder::Cylinder(0.42f, 0.06f, 24, true, WHITE), At(glm::vec3(0.f), {90.f, 0.f, 0.f}));
-    Add(out, MeshBuilder::Box({0.14f, 0.14f, 0.05f}, WHITE), At({-0.2f, -0.38f, 0.f}, {0.f, 0.f, 45.f}));
+    Add(out, MeshBuilder::Cylinder(0.42f, 0.06f, 24, true, WHITE),
+        At(glm::vec3(0.f), {90.f, 0.f, 0.f}));
+    Add(out, MeshBuilder::Box({0.14f, 0.14f, 0.05f}, WHITE),
+        At({-0.2f, -0.38f, 0.f}, {0.f, 0.f, 45.f}));
     const glm::vec4 face{1.f, 0.8f, 0.2f, 1.f};
-    Add(out, MeshBuilder::Cylinder(0.3f, 0.04f, 20, true, face), At({0.f, 0.f, -0.035f}, {90.f, 0.f, 0.f}));
+    Add(out, MeshBuilder::Cylinder(0.3f, 0.04f, 20, true, face),
+        At({0.f, 0.f, -0.035f}, {90.f, 0.f, 0.f}));
     const float z = -0.06f;
     Mesh eye = MeshBuilder::Sphere(0.04f, 4, 8, DARK);
     Mesh mouth = MeshBuilder::Box({0.18f, 0.04f, 0.02f}, DARK);
     switch (kind) {
-    case 0:  // Think: eyes up to one side, a flat mouth, thought dots
-        Add(out, eye, At({-0.05f, 0.1f, z}));
-        Add(out, eye, At({0.1f, 0.1f, z}));
-        Add(out, mouth, At({0.03f, -0.12f, z}, {0.f, 0.f, 10.f}, {0.7f, 1.f, 1.f}));
-        Add(out, MeshBuilder::Sphere(0.05f, 4, 8, WHITE), At({0.45f, 0.35f, 0.f}));
-        Add(out, MeshBuilder::Sphere(0.035f, 4, 8, WHITE), At({0.55f, 0.48f, 0.f}));
-        break;
-    case 1:  // Angry: frowning brows, turned-down mouth, red cheeks
-        Add(out, eye, At({-0.1f, 0.05f, z}));
-        Add(out, eye, At({0.1f, 0.05f, z}));
-        Add(out, mouth, At({-0.1f, 0.15f, z}, {0.f, 0.f, -25.f}, {0.6f, 1.f, 1.f}));
-        Add(out, mouth, At({0.1f, 0.15f, z}, {0.f, 0.f, 25.f}, {0.6f, 1.f, 1.f}));
-        Add(out, mouth, At({0.f, -0.14f, z}));
-        Add(out, MeshBuilder::Sphere(0.05f, 4, 8, RED), At({-0.18f, -0.06f, z}));
-        Add(out, MeshBuilder::Sphere(0.05f, 4, 8, RED), At({0.18f, -0.06f, z}));
-        break;
-    case 2:  // Happy2: smiling eyes and a wide smile
-        Add(out, mouth, At({-0.1f, 0.08f, z}, {0.f, 0.f, 0.f}, {0.5f, 1.f, 1.f}));
-        Add(out, mouth, At({0.1f, 0.08f, z}, {0.f, 0.f, 0.f}, {0.5f, 1.f, 1.f}));
-        Add(out, MeshBuilder::Sphere(0.12f, 6, 12, DARK), At({0.f, -0.1f, z}, glm::vec3(0.f), {1.f, 0.5f, 0.2f}));
-        break;
-    default:  // Laugh2: closed eyes, an open laughing mouth
-        Add(out, mouth, At({-0.1f, 0.09f, z}, {0.f, 0.f, 20.f}, {0.5f, 1.f, 1.f}));
-        Add(out, mouth, At({0.1f, 0.09f, z}, {0.f, 0.f, -20.f}, {0.5f, 1.f, 1.f}));
-        Add(out, MeshBuilder::Sphere(0.14f, 6, 12, glm::vec4(0.55f, 0.1f, 0.12f, 1.f)),
-            At({0.f, -0.1f, z}, glm::vec3(0.f), {1.f, 0.75f, 0.2f}));
-        break;
+        case 0:  // Think: eyes up to one side, a flat mouth, thought dots
+            Add(out, eye, At({-0.05f, 0.1f, z}));
+            Add(out, eye, At({0.1f, 0.1f, z}));
+            Add(out, mouth, At({0.03f, -0.12f, z}, {0.f, 0.f, 10.f}, {0.7f, 1.f, 1.f}));
+            Add(out, MeshBuilder::Sphere(0.05f, 4, 8, WHITE), At({0.45f, 0.35f, 0.f}));
+            Add(out, MeshBuilder::Sphere(0.035f, 4, 8, WHITE), At({0.55f, 0.48f, 0.f}));
+            break;
+        case 1:  // Angry: frowning brows, turned-down mouth, red cheeks
+            Add(out, eye, At({-0.1f, 0.05f, z}));
+            Add(out, eye, At({0.1f, 0.05f, z}));
+            Add(out, mouth, At({-0.1f, 0.15f, z}, {0.f, 0.f, -25.f}, {0.6f, 1.f, 1.f}));
+            Add(out, mouth, At({0.1f, 0.15f, z}, {0.f, 0.f, 25.f}, {0.6f, 1.f, 1.f}));
+            Add(out, mouth, At({0.f, -0.14f, z}));
+            Add(out, MeshBuilder::Sphere(0.05f, 4, 8, RED), At({-0.18f, -0.06f, z}));
+            Add(out, MeshBuilder::Sphere(0.05f, 4, 8, RED), At({0.18f, -0.06f, z}));
+            break;
+        case 2:  // Happy2: smiling eyes and a wide smile
+            Add(out, mouth, At({-0.1f, 0.08f, z}, {0.f, 0.f, 0.f}, {0.5f, 1.f, 1.f}));
+            Add(out, mouth, At({0.1f, 0.08f, z}, {0.f, 0.f, 0.f}, {0.5f, 1.f, 1.f}));
+            Add(out, MeshBuilder::Sphere(0.12f, 6, 12, DARK),
+                At({0.f, -0.1f, z}, glm::vec3(0.f), {1.f, 0.5f, 0.2f}));
+            break;
+        default:  // Laugh2: closed eyes, an open laughing mouth
+            Add(out, mouth, At({-0.1f, 0.09f, z}, {0.f, 0.f, 20.f}, {0.5f, 1.f, 1.f}));
+            Add(out, mouth, At({0.1f, 0.09f, z}, {0.f, 0.f, -20.f}, {0.5f, 1.f, 1.f}));
+            Add(out, MeshBuilder::Sphere(0.14f, 6, 12, glm::vec4(0.55f, 0.1f, 0.12f, 1.f)),
+                At({0.f, -0.1f, z}, glm::vec3(0.f), {1.f, 0.75f, 0.2f}));
+            break;
     }
     return out;
 }
@@ -330,7 +343,8 @@ void NumberLabel::Rebuild() {
 void RegisterFigureMeshes() {
     // Glyphs.
     for (int d = 0; d < 10; ++d)
-        Register(GlyphMeshName(static_cast<char>('0' + d)), SegmentGlyph(DIGIT_SEGMENTS[static_cast<size_t>(d)]));
+        Register(GlyphMeshName(static_cast<char>('0' + d)),
+                 SegmentGlyph(DIGIT_SEGMENTS[static_cast<size_t>(d)]));
     Register("Glyph_minus", SegmentGlyph(0x40));
     {
         Mesh plus = SegmentGlyph(0x40);
@@ -391,20 +405,23 @@ void RegisterFigureMeshes() {
     engine::Materials::Register("Material/Figure/plain", MakeMaterial("Figure/plain", WHITE, true));
     engine::Materials::Register("Material/Figure/label",
                                 MakeMaterial("Figure/label", WHITE, false, glm::vec3(0.3f)));
-    engine::Materials::Register("Material/Figure/bubble", MakeMaterial("Figure/bubble", WHITE, false));
+    engine::Materials::Register("Material/Figure/bubble",
+                                MakeMaterial("Figure/bubble", WHITE, false));
 
     // Template blocks of the figures' components.
-    engine::ComponentFactories::Register("NumberLabel", [](engine::GameObject& object, const nlohmann::json& b) {
-        auto* label = object.AddComponent<NumberLabel>();
-        label->glyphWidth = engine::JsonFloat(b, "glyphWidth", label->glyphWidth);
-        label->material = engine::JsonString(b, "material", label->material);
-        if (b.contains("color") && !engine::ParseColor(b["color"], label->color))
-            engine::Log::ErrorF("NumberLabel colour of {} is no colour", object.Name());
-        label->SetText(engine::JsonString(b, "text", ""));
-    });
-    engine::ComponentFactories::Register("FxCostProxy", [](engine::GameObject& object, const nlohmann::json&) {
-        object.AddComponent<FxCostProxy>();
-    });
+    engine::ComponentFactories::Register(
+        "NumberLabel", [](engine::GameObject& object, const nlohmann::json& b) {
+            auto* label = object.AddComponent<NumberLabel>();
+            label->glyphWidth = engine::JsonFloat(b, "glyphWidth", label->glyphWidth);
+            label->material = engine::JsonString(b, "material", label->material);
+            if (b.contains("color") && !engine::ParseColor(b["color"], label->color))
+                engine::Log::ErrorF("NumberLabel colour of {} is no colour", object.Name());
+            label->SetText(engine::JsonString(b, "text", ""));
+        });
+    engine::ComponentFactories::Register("FxCostProxy",
+                                         [](engine::GameObject& object, const nlohmann::json&) {
+                                             object.AddComponent<FxCostProxy>();
+                                         });
     RegisterBarrierMonoFactory();
     RegisterRichManMonoFactory();
 }

@@ -16,8 +16,10 @@ namespace kerbside {
 
 void FxCostProxy::Awake() {
     anim = gameObject().GetComponentInChildren<engine::Animator>(true);
-    if (engine::Transform* t = transform().Find("Text (TMP)")) txtValue = t->gameObject().GetComponent<NumberLabel>();
-    if (!txtValue) engine::Log::ErrorF("FxCostProxy on {}: no label \"Text (TMP)\"", gameObject().Name());
+    if (engine::Transform* t = transform().Find("Text (TMP)"))
+        txtValue = t->gameObject().GetComponent<NumberLabel>();
+    if (!txtValue)
+        engine::Log::ErrorF("FxCostProxy on {}: no label \"Text (TMP)\"", gameObject().Name());
 }
 
 void FxCostProxy::OnDestroy() {
@@ -31,8 +33,9 @@ void FxCostProxy::SetData(float value, std::function<void(FxCostProxy*)> hideAct
     if (anim) anim->Rebind();
     if (txtValue) {
         float whole = std::round(value);
-        txtValue->SetText(std::fabs(whole - value) < 1e-4f ? fmt::format("-{}", static_cast<int>(whole))
-                                                            : fmt::format("-{:.1f}", value));
+        txtValue->SetText(std::fabs(whole - value) < 1e-4f
+                              ? fmt::format("-{}", static_cast<int>(whole))
+                              : fmt::format("-{:.1f}", value));
     }
     gameObject().SetActive(true);
     if (timer.Valid()) CoDelegator::StopCoroutine(timer);

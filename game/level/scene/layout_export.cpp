@@ -65,7 +65,8 @@ LayoutExport ExportLevelLayout(RoomView& room, int level, int subLevel) {
     out.color.LevelID = level;
     out.color.LevelSubID = subLevel;
 
-    engine::Transform* levelNode = room.BusTR ? room.BusTR->Parent() : (room.LevelGO ? &room.LevelGO->transform() : nullptr);
+    engine::Transform* levelNode =
+        room.BusTR ? room.BusTR->Parent() : (room.LevelGO ? &room.LevelGO->transform() : nullptr);
     if (!room.BusTR) engine::Log::ErrorF("关卡预制体错误：{0}-{1}", level, subLevel);
     if (levelNode)
         for (engine::Transform* child : levelNode->Children()) {
@@ -119,8 +120,10 @@ LayoutExport ExportLevelLayout(RoomView& room, int level, int subLevel) {
             glm::vec3 p = node->Position();
             b.Pos = {p.x, p.y, p.z};
             b.RotationY = node->EulerAngles().y;
-            if (BarrierView* view = room.GetBarrierView(node)) b.Type = view->Type;
-            else if (BarrierMono* mono = node->gameObject().GetComponent<BarrierMono>()) b.Type = mono->Type;
+            if (BarrierView* view = room.GetBarrierView(node))
+                b.Type = view->Type;
+            else if (BarrierMono* mono = node->gameObject().GetComponent<BarrierMono>())
+                b.Type = mono->Type;
             b.Guide = room.LevelMono ? room.LevelMono->GuideIndexOf(node) : -1;
             map.Barrier.push_back(b);
         }
@@ -130,8 +133,10 @@ LayoutExport ExportLevelLayout(RoomView& room, int level, int subLevel) {
     for (const ExportBus& b : buses) {
         if (!b.attr->IsHide) continue;
         const std::string& name = b.view->ItemGO->Name();
-        if (!b.view->unHidePS) engine::Log::ErrorF("{0}-{1}: unHidePS 不存在, busName: {2}", level, subLevel, name);
-        if (!b.view->hideTagTR) engine::Log::ErrorF("{0}-{1}: hideTagTR 不存在: busName: {2}", level, subLevel, name);
+        if (!b.view->unHidePS)
+            engine::Log::ErrorF("{0}-{1}: unHidePS 不存在, busName: {2}", level, subLevel, name);
+        if (!b.view->hideTagTR)
+            engine::Log::ErrorF("{0}-{1}: hideTagTR 不存在: busName: {2}", level, subLevel, name);
     }
 
     // Play the waves out.

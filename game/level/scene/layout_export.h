@@ -24,8 +24,8 @@ class RoomView;
 struct LayoutExport {
     LevelMap map;
     LevelColor color;
-    int rounds = 0;         // waves played out, the last (left-over) wave not counted
-    bool deadEnd = false;   // a wave freed nothing while lot buses remained
+    int rounds = 0;        // waves played out, the last (left-over) wave not counted
+    bool deadEnd = false;  // a wave freed nothing while lot buses remained
 };
 
 // Exports the room view's current sub-level under the given level and sub-level numbers.

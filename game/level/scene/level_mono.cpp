@@ -9,7 +9,8 @@
 namespace kerbside {
 
 void LevelMono::AddGuide(int index, engine::Transform* node) {
-    if (index >= 0 && index < static_cast<int>(GuideList.size())) GuideList[static_cast<size_t>(index)] = node;
+    if (index >= 0 && index < static_cast<int>(GuideList.size()))
+        GuideList[static_cast<size_t>(index)] = node;
 }
 
 int LevelMono::GuideIndexOf(const engine::Transform* node) const {
@@ -25,17 +26,21 @@ int LevelMono::BombIndexOf(const engine::Transform* node) const {
 }
 
 void LevelMono::EnsureGuideSlots(int slots) {
-    if (slots > static_cast<int>(GuideList.size())) GuideList.resize(static_cast<size_t>(slots), nullptr);
+    if (slots > static_cast<int>(GuideList.size()))
+        GuideList.resize(static_cast<size_t>(slots), nullptr);
 }
 
 void LevelMono::ResolveAuthoredLists() {
     engine::Transform& self = transform();
-    auto resolve = [&](const std::vector<std::string>& paths, std::vector<engine::Transform*>& out) {
+    auto resolve = [&](const std::vector<std::string>& paths,
+                       std::vector<engine::Transform*>& out) {
         for (size_t i = 0; i < paths.size(); ++i) {
             if (i >= out.size()) out.resize(i + 1, nullptr);
             if (paths[i].empty()) continue;
             out[i] = self.Find(paths[i]);
-            if (!out[i]) engine::Log::WarningF("LevelMono: {} has no node {}", gameObject().Name(), paths[i]);
+            if (!out[i])
+                engine::Log::WarningF("LevelMono: {} has no node {}", gameObject().Name(),
+                                      paths[i]);
         }
     };
     resolve(guidePaths, GuideList);
@@ -43,7 +48,8 @@ void LevelMono::ResolveAuthoredLists() {
 }
 
 void LevelMono::RegisterFactory() {
-    engine::ComponentFactories::Register("LevelMono", [](engine::GameObject& object, const nlohmann::json& block) {
+    engine::ComponentFactories::Register("LevelMono", [](engine::GameObject& object,
+                                                         const nlohmann::json& block) {
         LevelMono* mono = object.GetOrAddComponent<LevelMono>();
         auto readPaths = [&](const char* key, std::vector<std::string>& out) {
             auto it = block.find(key);
@@ -52,7 +58,8 @@ void LevelMono::RegisterFactory() {
                 engine::Log::ErrorF("LevelMono: \"{}\" on {} is not a list", key, object.Name());
                 return;
             }
-            for (const auto& p : *it) out.push_back(p.is_string() ? p.get<std::string>() : std::string());
+            for (const auto& p : *it)
+                out.push_back(p.is_string() ? p.get<std::string>() : std::string());
         };
         readPaths("guide", mono->guidePaths);
         readPaths("bomb", mono->bombPaths);

@@ -61,12 +61,15 @@ void CheckOnCarPark(const engine::BoxCollider* collider, const std::string& what
     const float over = Overhang(*collider);
     if (over > SLACK) {
         const glm::vec3 c = collider->WorldCenter();
-        faults.push_back(fmt::format("{} at ({:.2f}, {:.2f}) reaches {:.2f} past the car park", what, c.x, c.z, over));
+        faults.push_back(fmt::format("{} at ({:.2f}, {:.2f}) reaches {:.2f} past the car park",
+                                     what, c.x, c.z, over));
     }
 }
 
-void CheckClearOfCarPark(const engine::Transform* node, const std::string& what, std::vector<std::string>& faults) {
-    const engine::BoxCollider* collider = node ? node->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
+void CheckClearOfCarPark(const engine::Transform* node, const std::string& what,
+                         std::vector<std::string>& faults) {
+    const engine::BoxCollider* collider =
+        node ? node->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
     if (collider && OverlapsCarPark(*collider)) faults.push_back(what + " overlaps the car park");
 }
 
@@ -79,7 +82,8 @@ std::vector<std::string> CheckLotOnCarPark(const RoomView& room) {
     for (const auto& [info, spot] : room.parkViewDic)
         if (spot && spot->Trans)
             for (const engine::Transform* child : spot->Trans->Children())
-                CheckClearOfCarPark(child, fmt::format("spot {}", spot->Trans->gameObject().Name()), faults);
+                CheckClearOfCarPark(child, fmt::format("spot {}", spot->Trans->gameObject().Name()),
+                                    faults);
 
     for (const auto& [info, bus] : room.busViewDic) {
         if (!bus || bus->ConveyorView) continue;
@@ -89,8 +93,9 @@ std::vector<std::string> CheckLotOnCarPark(const RoomView& room) {
         if (!bus->CastRoadAhead(BusMoveStage::Start, hit) ||
             room.GetBusMoveStage(bus->Heading(), hit.transform) == BusMoveStage::Dont) {
             const glm::vec3 p = bus->Trans->Position();
-            faults.push_back(fmt::format("{} at ({:.2f}, {:.2f}) heading {:.1f} meets no road ahead", what, p.x, p.z,
-                                         bus->Heading()));
+            faults.push_back(
+                fmt::format("{} at ({:.2f}, {:.2f}) heading {:.1f} meets no road ahead", what, p.x,
+                            p.z, bus->Heading()));
         }
     }
     for (const auto& [node, garage] : room.chekuTRDic)

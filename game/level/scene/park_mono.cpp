@@ -6,8 +6,8 @@
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/park_view.h"
-#include "game/store/my_ad_manager.h"
 #include "game/services/sound_mgr.h"
+#include "game/store/my_ad_manager.h"
 
 namespace kerbside {
 
@@ -39,8 +39,10 @@ void ParkMono::SuccessAD(const UnlockRequest& request) {
         for (const auto& park : room->ParkList)
             if (park.get() == request.spot) spot = request.spot;
     if (request.spot && !spot)
-        engine::Log::Warning("ParkMono: the spot of the advert belongs to a sub-level that is gone; the first locked "
-                             "spot opens instead");
+        engine::Log::Warning(
+            "ParkMono: the spot of the advert belongs to a sub-level that is gone; the first "
+            "locked "
+            "spot opens instead");
     Send::SendMsg(SendType::UnlockPark, Args(spot));
     if (room) room->Track(LevelTrack::Kind::AdReward, "AddUnlock");
 }

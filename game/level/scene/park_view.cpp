@@ -4,14 +4,15 @@
 #include "engine/physics/box_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/services/util.h"
 #include "game/level/model/park_info.h"
 #include "game/level/scene/emoji_view.h"
 #include "game/level/scene/park_mono.h"
+#include "game/services/util.h"
 
 namespace kerbside {
 
-ParkView::ParkView(int id, engine::GameObject* object) : ItemGO(object), Trans(&object->transform()), ID(id) {
+ParkView::ParkView(int id, engine::GameObject* object)
+    : ItemGO(object), Trans(&object->transform()), ID(id) {
     PointStart = Trans->Find("Start");
     PointEnd = Trans->Find("End");
     adsTR = Trans->Find("parking/ads");

@@ -14,11 +14,13 @@ namespace kerbside {
 
 PatientView::PatientView(engine::GameObject* object) : ItemGO(object), Trans(&object->transform()) {
     originParent = Trans->Parent();
-    if (engine::Transform* a = Trans->Find("man")) anim = a->gameObject().GetComponent<engine::Animator>();
+    if (engine::Transform* a = Trans->Find("man"))
+        anim = a->gameObject().GetComponent<engine::Animator>();
     if (!anim) engine::Log::ErrorF("PatientView: {} lacks its figure \"man\"", ItemGO->Name());
 }
 
-void PatientView::SetData(kerbside::PatientInfo* info, engine::Transform* standPoint, RoomView* room) {
+void PatientView::SetData(kerbside::PatientInfo* info, engine::Transform* standPoint,
+                          RoomView* room) {
     PatientInfo = info;
     roomView = room;
     point = standPoint;
@@ -33,9 +35,13 @@ void PatientView::SetData(kerbside::PatientInfo* info, engine::Transform* standP
     ItemGO->SetActive(true);
 }
 
-void PatientView::SetPos(const glm::vec3& p) { Trans->SetPosition(p); }
+void PatientView::SetPos(const glm::vec3& p) {
+    Trans->SetPosition(p);
+}
 
-glm::vec3 PatientView::GetVipPoint() const { return Trans->Position() + glm::vec3(-2.5f, 0.f, 2.1f); }
+glm::vec3 PatientView::GetVipPoint() const {
+    return Trans->Position() + glm::vec3(-2.5f, 0.f, 2.1f);
+}
 
 void PatientView::SetAnimState(int state) {
     if (anim) anim->SetInteger("State", state);
@@ -76,7 +82,8 @@ void PatientView::DOPath(std::vector<glm::vec3> points, std::function<void()> st
 void PatientView::DoInBus() {
     Stage = PeopleStage::InBus;
     if (ambulance) {
-        Trans->SetParent(ambulance->PeopleParent ? ambulance->PeopleParent : ambulance->Trans, true);
+        Trans->SetParent(ambulance->PeopleParent ? ambulance->PeopleParent : ambulance->Trans,
+                         true);
         ambulance->PatientInBus();
     }
     ItemGO->SetActive(false);

@@ -35,10 +35,13 @@ constexpr const char* ARM_PATHS[] = {"man/man/ArmL", "man/man/ArmR"};
 
 PeopleView::PeopleView(engine::GameObject* object) : ItemGO(object), Trans(&object->transform()) {
     originParent = Trans->Parent();
-    if (engine::Transform* a = Trans->Find("man")) anim = a->gameObject().GetComponent<engine::Animator>();
+    if (engine::Transform* a = Trans->Find("man"))
+        anim = a->gameObject().GetComponent<engine::Animator>();
     peopleMR = RendererAt(Trans, "man/man");
-    if (engine::Transform* s = Trans->Find("ShinyFX")) shinyPS = s->gameObject().GetComponent<engine::ParticleSystem>();
-    if (!anim || !peopleMR) engine::Log::ErrorF("PeopleView: {} lacks \"man\" or \"man/man\"", ItemGO->Name());
+    if (engine::Transform* s = Trans->Find("ShinyFX"))
+        shinyPS = s->gameObject().GetComponent<engine::ParticleSystem>();
+    if (!anim || !peopleMR)
+        engine::Log::ErrorF("PeopleView: {} lacks \"man\" or \"man/man\"", ItemGO->Name());
 }
 
 void PeopleView::SetData(kerbside::PeopleInfo* info, const glm::vec3& point, RoomView* room) {
@@ -55,16 +58,21 @@ void PeopleView::SetData(kerbside::PeopleInfo* info, const glm::vec3& point, Roo
     ItemGO->SetActive(true);
 }
 
-void PeopleView::SetPos(const glm::vec3& point) { Trans->SetPosition(point); }
+void PeopleView::SetPos(const glm::vec3& point) {
+    Trans->SetPosition(point);
+}
 
 void PeopleView::RefreshMate() {
     if (PeopleInfo) SetMaterialOfColor(static_cast<int>(PeopleInfo->Color));
 }
 
-void PeopleView::RandomColor() { SetMaterialOfColor(ToolMgr::Instance().Range(1, 12)); }
+void PeopleView::RandomColor() {
+    SetMaterialOfColor(ToolMgr::Instance().Range(1, 12));
+}
 
 void PeopleView::SetMaterialOfColor(int color) {
-    engine::MaterialPtr mat = RoomViewMgr::Instance().GetColorMaterial(static_cast<ColorEnum>(color));
+    engine::MaterialPtr mat =
+        RoomViewMgr::Instance().GetColorMaterial(static_cast<ColorEnum>(color));
     if (!mat) return;
     if (peopleMR) peopleMR->material = mat;
     for (const char* path : ARM_PATHS)
@@ -81,7 +89,8 @@ float PeopleView::CalculatePathLength(const std::vector<glm::vec3>& points) {
     return length;
 }
 
-void PeopleView::DOPath(std::vector<glm::vec3> points, float delay, std::function<void()> startAction) {
+void PeopleView::DOPath(std::vector<glm::vec3> points, float delay,
+                        std::function<void()> startAction) {
     engine::Tweens::KillTarget(ItemGO);
     const bool turbo = roomView && roomView->RoomInfo && roomView->RoomInfo->turboStart;
     const float duration = CalculatePathLength(points) / (turbo ? SPEED * 2.f : SPEED);
@@ -108,13 +117,15 @@ void PeopleView::DOPath(std::vector<glm::vec3> points, float delay, std::functio
             SetAnimState(0);
             if (Stage == PeopleStage::ToBus) {
                 DoInBus();
-            } else if (Stage == PeopleStage::Wait && Index == 0 && PeopleInfo && PeopleInfo->InBusInfo) {
+            } else if (Stage == PeopleStage::Wait && Index == 0 && PeopleInfo &&
+                       PeopleInfo->InBusInfo) {
                 Send::SendMsg(SendType::GetOnTheBusView);
             }
         });
 }
 
-void PeopleView::GetOnBus(std::vector<glm::vec3> points, float delay, std::function<void()> startAction) {
+void PeopleView::GetOnBus(std::vector<glm::vec3> points, float delay,
+                          std::function<void()> startAction) {
     Stage = PeopleStage::ToBus;
     DOPath(std::move(points), delay, std::move(startAction));
 }

@@ -32,8 +32,10 @@ struct PlainGarage {
     static Ground Body(int index) {
         const glm::vec3 node = POS[index % PLACES];
         const glm::vec2 at(node.x, node.z), park(CarPark::CENTRE.x, CarPark::CENTRE.z);
-        const glm::vec2 lo = glm::max(at + BODY_CENTRE - BODY_SIZE * 0.5f, park - CarPark::TURN_HALF);
-        const glm::vec2 hi = glm::min(at + BODY_CENTRE + BODY_SIZE * 0.5f, park + CarPark::TURN_HALF);
+        const glm::vec2 lo =
+            glm::max(at + BODY_CENTRE - BODY_SIZE * 0.5f, park - CarPark::TURN_HALF);
+        const glm::vec2 hi =
+            glm::min(at + BODY_CENTRE + BODY_SIZE * 0.5f, park + CarPark::TURN_HALF);
         return {(lo + hi) * 0.5f - at, glm::max(hi - lo, glm::vec2(0.f))};
     }
 };

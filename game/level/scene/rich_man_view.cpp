@@ -26,7 +26,8 @@ float YawTowards(const glm::vec3& from, const glm::vec3& to) {
 engine::Animator* AddFigure(engine::Transform& model) {
     auto figure = LocalAssetMgr::Instance().Load_Prefab("People/rich_man");
     if (!figure) return nullptr;
-    if (auto* stand = model.gameObject().GetComponent<engine::MeshRenderer>()) stand->SetEnabled(false);
+    if (auto* stand = model.gameObject().GetComponent<engine::MeshRenderer>())
+        stand->SetEnabled(false);
     engine::GameObject* go = figure->Instantiate(&model);
     go->transform().SetLocalPosition(glm::vec3(0.f));
     go->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
@@ -47,8 +48,9 @@ RichManView::RichManView(engine::GameObject* object) : ItemGO(object), Trans(&ob
     for (const char* name : {"0", "1", "2"})
         if (engine::Transform* p = Trans->Find(name)) posList.push_back(p);
     if (!man || !modelTR || posList.size() != 3)
-        engine::Log::ErrorF("RichManView: {} lacks \"man_rich\", \"man_rich/man_rich\" or the points 0, 1, 2",
-                            ItemGO->Name());
+        engine::Log::ErrorF(
+            "RichManView: {} lacks \"man_rich\", \"man_rich/man_rich\" or the points 0, 1, 2",
+            ItemGO->Name());
 }
 
 void RichManView::SetData(RoomView* room) {
@@ -133,7 +135,8 @@ void RichManView::DoMove(std::vector<glm::vec3> points) {
     const float current = modelTR->EulerAngles().y;
     if (std::fabs(ToolMgr::NormalizeAngle180(yaw - current)) >= 0.01f) {
         engine::Tweens::Rotate(*modelTR, {0.f, yaw, 0.f}, TURN_TIME)
-            ->OnComplete([this, points = std::move(points)]() mutable { DOPath(std::move(points)); });
+            ->OnComplete(
+                [this, points = std::move(points)]() mutable { DOPath(std::move(points)); });
     } else {
         DOPath(std::move(points));
     }
@@ -149,11 +152,18 @@ void RichManView::DOPath(std::vector<glm::vec3> points) {
         .OnComplete([this] {
             SetAnimState(0);
             switch (state) {
-            case ManState::Start:
-            case ManState::GoTwo: DoGoLoop(ManState::GoOne); break;
-            case ManState::GoOne: DoGoLoop(ManState::GoTwo); break;
-            case ManState::Leave: isFinish = true; break;
-            case ManState::None: break;
+                case ManState::Start:
+                case ManState::GoTwo:
+                    DoGoLoop(ManState::GoOne);
+                    break;
+                case ManState::GoOne:
+                    DoGoLoop(ManState::GoTwo);
+                    break;
+                case ManState::Leave:
+                    isFinish = true;
+                    break;
+                case ManState::None:
+                    break;
             }
         });
 }

@@ -65,24 +65,26 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
 }
 
 void Strip(Mesh& m, float x0, float z0, float x1, float z1, float y, const glm::vec4& color) {
-    m.Append(MeshBuilder::Plane(x1 - x0, z1 - z0, 1, color), At((x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f));
+    m.Append(MeshBuilder::Plane(x1 - x0, z1 - z0, 1, color),
+             At((x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f));
 }
 
 // ---- Grounds ----------------------------------------------------------------------------------
 
 struct GroundLook {
-    const char* land;     // what lies beyond the roads
-    const char* lot;      // the lot's surface
+    const char* land;  // what lies beyond the roads
+    const char* lot;   // the lot's surface
     const char* road;
-    const char* apron;    // under the spots
-    const char* paving;   // the queue's pavement and the patient corner
+    const char* apron;   // under the spots
+    const char* paving;  // the queue's pavement and the patient corner
     const char* kerb;
-    const char* paint;    // centre-line dashes
+    const char* paint;  // centre-line dashes
 };
 
 void Kerb(Mesh& m, float x0, float z0, float x1, float z1, const glm::vec4& stone) {
     float w = std::max(std::abs(x1 - x0), 0.18f), d = std::max(std::abs(z1 - z0), 0.18f);
-    m.Append(MeshBuilder::Box(glm::vec3(w, 0.12f, d), stone), At((x0 + x1) * 0.5f, 0.06f, (z0 + z1) * 0.5f));
+    m.Append(MeshBuilder::Box(glm::vec3(w, 0.12f, d), stone),
+             At((x0 + x1) * 0.5f, 0.06f, (z0 + z1) * 0.5f));
 }
 
 void Dashes(Mesh& m, bool alongX, float fixed, float from, float to, const glm::vec4& paint) {
@@ -114,8 +116,10 @@ Mesh GroundMesh(const GroundLook& look) {
     Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
     // Kerbs round the lot.
     {
-        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE, x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
-        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE, z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
+        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE,
+                        x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
+        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE,
+                        z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
         Kerb(m, x0, z0, x1, z0, kerb);
         Kerb(m, x0, z1, x1, z1, kerb);
         Kerb(m, x0, z0, x0, z1, kerb);
@@ -166,7 +170,9 @@ Mesh Pine(bool snow) {
     float y = 0.6f, r = 1.1f;
     for (int i = 0; i < 3; ++i) {
         m.Append(Cone(r, 1.3f, 9, green), At(0, y, 0, 17.f * static_cast<float>(i)));
-        if (snow) m.Append(Cone(r * 0.55f, 0.6f, 9, white), At(0, y + 0.72f, 0, 17.f * static_cast<float>(i)));
+        if (snow)
+            m.Append(Cone(r * 0.55f, 0.6f, 9, white),
+                     At(0, y + 0.72f, 0, 17.f * static_cast<float>(i)));
         y += 0.75f;
         r *= 0.75f;
     }
@@ -178,13 +184,15 @@ Mesh Palm() {
     const glm::vec4 bark = Hex("#A77B4F"), frond = Hex("#3FA34D");
     // A trunk of leaning rings, then fronds fanned round the top.
     for (int i = 0; i < 6; ++i)
-        m.Append(MeshBuilder::Cylinder(0.16f - 0.012f * static_cast<float>(i), 0.5f, 8, true, bark),
-                 At(0.06f * static_cast<float>(i * i) * 0.2f, 0.25f + 0.48f * static_cast<float>(i), 0));
+        m.Append(
+            MeshBuilder::Cylinder(0.16f - 0.012f * static_cast<float>(i), 0.5f, 8, true, bark),
+            At(0.06f * static_cast<float>(i * i) * 0.2f, 0.25f + 0.48f * static_cast<float>(i), 0));
     const float topX = 0.36f, topY = 2.95f;
     for (int i = 0; i < 6; ++i) {
         glm::mat4 t = At(topX, topY, 0, 60.f * static_cast<float>(i));
         t = glm::rotate(t, glm::radians(-22.f), glm::vec3(0, 0, 1));
-        m.Append(MeshBuilder::RoundedBox(glm::vec3(1.6f, 0.06f, 0.42f), 0.03f, 1, frond), t * At(0.8f, 0, 0));
+        m.Append(MeshBuilder::RoundedBox(glm::vec3(1.6f, 0.06f, 0.42f), 0.03f, 1, frond),
+                 t * At(0.8f, 0, 0));
     }
     m.Append(MeshBuilder::Sphere(0.16f, 4, 6, Hex("#7A5230")), At(topX, topY - 0.12f, 0.1f));
     return m;
@@ -203,14 +211,16 @@ Mesh Cactus() {
 
 Mesh Rock(const char* color) {
     Mesh m;
-    m.Append(MeshBuilder::Sphere(0.7f, 3, 6, Hex(color)), glm::scale(At(0, 0.2f, 0), glm::vec3(1.3f, 0.7f, 1.f)));
+    m.Append(MeshBuilder::Sphere(0.7f, 3, 6, Hex(color)),
+             glm::scale(At(0, 0.2f, 0), glm::vec3(1.3f, 0.7f, 1.f)));
     m.Append(MeshBuilder::Sphere(0.45f, 3, 6, Hex(color)), At(0.7f, 0.15f, 0.3f));
     return m;
 }
 
 Mesh Hedge(const char* color) {
     Mesh m;
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(4.f, 0.7f, 0.8f), 0.3f, 2, Hex(color)), At(0, 0.35f, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(4.f, 0.7f, 0.8f), 0.3f, 2, Hex(color)),
+             At(0, 0.35f, 0));
     return m;
 }
 
@@ -219,7 +229,8 @@ Mesh Planter(const char* pot, const char* flowers) {
     m.Append(MeshBuilder::Box(glm::vec3(1.6f, 0.5f, 0.7f), Hex(pot)), At(0, 0.25f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(1.4f, 0.1f, 0.5f), Hex("#6B4A32")), At(0, 0.52f, 0));
     for (int i = 0; i < 5; ++i)
-        m.Append(MeshBuilder::Sphere(0.2f, 4, 6, Hex(flowers)), At(-0.56f + 0.28f * static_cast<float>(i), 0.66f, (i % 2) ? 0.1f : -0.1f));
+        m.Append(MeshBuilder::Sphere(0.2f, 4, 6, Hex(flowers)),
+                 At(-0.56f + 0.28f * static_cast<float>(i), 0.66f, (i % 2) ? 0.1f : -0.1f));
     return m;
 }
 
@@ -230,7 +241,8 @@ Mesh Bench() {
     const glm::vec4 wood = Hex("#B9794A"), iron = Hex("#3E434B");
     m.Append(MeshBuilder::Box(glm::vec3(1.8f, 0.08f, 0.5f), wood), At(0, 0.45f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(1.8f, 0.4f, 0.07f), wood), At(0, 0.75f, 0.24f));
-    for (float x : {-0.75f, 0.75f}) m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.45f, 0.5f), iron), At(x, 0.22f, 0));
+    for (float x : {-0.75f, 0.75f})
+        m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.45f, 0.5f), iron), At(x, 0.22f, 0));
     return m;
 }
 
@@ -289,7 +301,8 @@ Mesh Snowman() {
     m.Append(MeshBuilder::Sphere(0.55f, 6, 10, snow), At(0, 0.5f, 0));
     m.Append(MeshBuilder::Sphere(0.38f, 6, 10, snow), At(0, 1.25f, 0));
     m.Append(MeshBuilder::Sphere(0.27f, 6, 10, snow), At(0, 1.8f, 0));
-    m.Append(Cone(0.07f, 0.35f, 6, Hex("#F5892A")), glm::rotate(At(0, 1.8f, -0.22f), glm::radians(-90.f), glm::vec3(1, 0, 0)));
+    m.Append(Cone(0.07f, 0.35f, 6, Hex("#F5892A")),
+             glm::rotate(At(0, 1.8f, -0.22f), glm::radians(-90.f), glm::vec3(1, 0, 0)));
     m.Append(MeshBuilder::Cylinder(0.22f, 0.3f, 10, true, Hex("#2B2F36")), At(0, 2.12f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.1f, 0.12f), Hex("#E8383D")), At(0, 1.5f, 0));
     return m;
@@ -297,12 +310,15 @@ Mesh Snowman() {
 
 // ---- Buildings at the edge --------------------------------------------------------------------
 
-Mesh Windows(float width, float height, float front, int columns, int rows, const glm::vec4& glass) {
+Mesh Windows(float width, float height, float front, int columns, int rows,
+             const glm::vec4& glass) {
     Mesh m;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            float x = -width * 0.5f + width * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
-            float y = 0.9f + (height - 1.3f) * (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
+            float x = -width * 0.5f +
+                      width * (static_cast<float>(c) + 0.5f) / static_cast<float>(columns);
+            float y =
+                0.9f + (height - 1.3f) * (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
             m.Append(MeshBuilder::Box(glm::vec3(0.55f, 0.6f, 0.05f), glass), At(x, y, front));
         }
     return m;
@@ -336,8 +352,10 @@ Mesh Shop(const char* wall, const char* awning) {
     m.Append(MeshBuilder::Box(glm::vec3(4.f, 2.4f, 3.f), Hex(wall)), At(0, 1.2f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(3.2f, 1.2f, 0.05f), Hex("#A8D4F0")), At(0, 1.0f, -1.52f));
     for (int i = 0; i < 8; ++i)
-        m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.08f, 0.9f), (i % 2) ? Hex("#FFFFFF") : Hex(awning)),
-                 glm::rotate(At(-1.75f + 0.5f * static_cast<float>(i), 2.0f, -1.85f), glm::radians(20.f), glm::vec3(1, 0, 0)));
+        m.Append(
+            MeshBuilder::Box(glm::vec3(0.5f, 0.08f, 0.9f), (i % 2) ? Hex("#FFFFFF") : Hex(awning)),
+            glm::rotate(At(-1.75f + 0.5f * static_cast<float>(i), 2.0f, -1.85f), glm::radians(20.f),
+                        glm::vec3(1, 0, 0)));
     return m;
 }
 
@@ -349,7 +367,9 @@ Mesh BeachHut(const char* stripe) {
     m.Append(MeshBuilder::Extrude({{-1.1f, 0.f}, {1.1f, 0.f}, {0.f, 0.8f}}, 1.8f, Hex("#5B7FA8")),
              glm::rotate(At(0, 2.1f, 0.9f), glm::radians(90.f), glm::vec3(1, 0, 0)));
     for (float x : {-0.7f, 0.7f})
-        for (float z : {-0.6f, 0.6f}) m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.3f, 0.12f), Hex("#9C7A55")), At(x, 0.15f, z));
+        for (float z : {-0.6f, 0.6f})
+            m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.3f, 0.12f), Hex("#9C7A55")),
+                     At(x, 0.15f, z));
     return m;
 }
 
@@ -357,10 +377,13 @@ Mesh Adobe() {
     Mesh m;
     const glm::vec4 clay = Hex("#D98E5B"), beam = Hex("#7A4A2A");
     m.Append(MeshBuilder::RoundedBox(glm::vec3(3.6f, 2.4f, 3.f), 0.2f, 2, clay), At(0, 1.2f, 0));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(2.0f, 1.2f, 2.0f), 0.15f, 2, clay), At(0.6f, 2.9f, 0.3f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(2.0f, 1.2f, 2.0f), 0.15f, 2, clay),
+             At(0.6f, 2.9f, 0.3f));
     for (float x : {-1.4f, -0.7f, 0.f, 0.7f, 1.4f})
-        m.Append(MeshBuilder::Cylinder(0.07f, 0.5f, 6, true, beam), glm::rotate(At(x, 2.1f, -1.55f), glm::radians(90.f), glm::vec3(1, 0, 0)));
-    m.Append(MeshBuilder::Box(glm::vec3(0.8f, 1.3f, 0.05f), Hex("#4A7FA8")), At(-0.8f, 0.65f, -1.52f));
+        m.Append(MeshBuilder::Cylinder(0.07f, 0.5f, 6, true, beam),
+                 glm::rotate(At(x, 2.1f, -1.55f), glm::radians(90.f), glm::vec3(1, 0, 0)));
+    m.Append(MeshBuilder::Box(glm::vec3(0.8f, 1.3f, 0.05f), Hex("#4A7FA8")),
+             At(-0.8f, 0.65f, -1.52f));
     return m;
 }
 
@@ -386,9 +409,12 @@ Mesh Water(float width, float depth) {
 Mesh EdgePark() {
     Mesh m;
     const glm::vec4 hedge = Hex("#3F9550");
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(9.f, 0.7f, 0.8f), 0.3f, 2, hedge), At(-2.2f, 0.35f, 13.4f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.8f, 0.7f, 12.f), 0.3f, 2, hedge), At(-10.2f, 0.35f, -3.f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.8f, 0.7f, 12.f), 0.3f, 2, hedge), At(10.2f, 0.35f, -3.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(9.f, 0.7f, 0.8f), 0.3f, 2, hedge),
+             At(-2.2f, 0.35f, 13.4f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.8f, 0.7f, 12.f), 0.3f, 2, hedge),
+             At(-10.2f, 0.35f, -3.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.8f, 0.7f, 12.f), 0.3f, 2, hedge),
+             At(10.2f, 0.35f, -3.f));
     return m;
 }
 
@@ -398,7 +424,8 @@ Mesh EdgeSea() {
     m.Append(Water(60.f, 20.f), At(2.f, 0.f, -22.4f));
     m.Append(MeshBuilder::Plane(60.f, 0.8f, 1, Hex("#FFF4D6")), At(2.f, 0.008f, -12.3f));
     for (float x = -9.f; x <= 9.f; x += 1.5f)
-        m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.8f, 0.12f), Hex("#C9A06A")), At(x, 0.4f, 13.4f));
+        m.Append(MeshBuilder::Box(glm::vec3(0.12f, 0.8f, 0.12f), Hex("#C9A06A")),
+                 At(x, 0.4f, 13.4f));
     m.Append(MeshBuilder::Box(glm::vec3(18.2f, 0.1f, 0.12f), Hex("#C9A06A")), At(0, 0.8f, 13.4f));
     return m;
 }
@@ -422,8 +449,10 @@ Mesh EdgeSnow() {
     // Snowbanks pushed to the sides of the roads, and a frozen pond below.
     const glm::vec4 snow = Hex("#FFFFFF");
     for (float z = -9.f; z <= 3.f; z += 2.4f) {
-        m.Append(MeshBuilder::Sphere(0.8f, 4, 8, snow), glm::scale(At(-9.9f, 0.f, z), glm::vec3(1.f, 0.45f, 1.6f)));
-        m.Append(MeshBuilder::Sphere(0.8f, 4, 8, snow), glm::scale(At(9.9f, 0.f, z + 1.2f), glm::vec3(1.f, 0.45f, 1.6f)));
+        m.Append(MeshBuilder::Sphere(0.8f, 4, 8, snow),
+                 glm::scale(At(-9.9f, 0.f, z), glm::vec3(1.f, 0.45f, 1.6f)));
+        m.Append(MeshBuilder::Sphere(0.8f, 4, 8, snow),
+                 glm::scale(At(9.9f, 0.f, z + 1.2f), glm::vec3(1.f, 0.45f, 1.6f)));
     }
     m.Append(MeshBuilder::Plane(12.f, 3.2f, 1, Hex("#BFE3F5")), At(-1.f, 0.004f, -12.6f));
     return m;
@@ -434,8 +463,10 @@ Mesh EdgeDesert() {
     // Dunes beyond the roads.
     const glm::vec4 dune = Hex("#E9B777");
     for (float x : {-13.f, -4.f, 6.f, 14.f})
-        m.Append(MeshBuilder::Sphere(3.f, 5, 10, dune), glm::scale(At(x, -0.6f, -15.f), glm::vec3(1.4f, 0.35f, 0.8f)));
-    m.Append(MeshBuilder::Sphere(3.f, 5, 10, dune), glm::scale(At(-13.f, -0.6f, -4.f), glm::vec3(0.6f, 0.3f, 1.6f)));
+        m.Append(MeshBuilder::Sphere(3.f, 5, 10, dune),
+                 glm::scale(At(x, -0.6f, -15.f), glm::vec3(1.4f, 0.35f, 0.8f)));
+    m.Append(MeshBuilder::Sphere(3.f, 5, 10, dune),
+             glm::scale(At(-13.f, -0.6f, -4.f), glm::vec3(0.6f, 0.3f, 1.6f)));
     return m;
 }
 
@@ -455,11 +486,13 @@ Mesh EdgeGarden() {
     // A pond with stepping stones at the bottom, bamboo fence behind the queue.
     m.Append(Water(11.f, 3.6f), At(-1.5f, 0.f, -12.8f));
     for (float x : {-5.f, -3.6f, -2.2f})
-        m.Append(MeshBuilder::Cylinder(0.35f, 0.1f, 10, true, Hex("#CFC8BC")), At(x, 0.05f, -12.8f + (x == -3.6f ? 0.4f : 0.f)));
+        m.Append(MeshBuilder::Cylinder(0.35f, 0.1f, 10, true, Hex("#CFC8BC")),
+                 At(x, 0.05f, -12.8f + (x == -3.6f ? 0.4f : 0.f)));
     const glm::vec4 bamboo = Hex("#A7B862");
     for (float x = -6.6f; x <= 3.4f; x += 0.35f)
         m.Append(MeshBuilder::Cylinder(0.08f, 1.0f, 6, true, bamboo), At(x, 0.5f, 13.4f));
-    m.Append(MeshBuilder::Box(glm::vec3(10.2f, 0.08f, 0.12f), Hex("#6E7A3E")), At(-1.6f, 0.8f, 13.4f));
+    m.Append(MeshBuilder::Box(glm::vec3(10.2f, 0.08f, 0.12f), Hex("#6E7A3E")),
+             At(-1.6f, 0.8f, 13.4f));
     return m;
 }
 
@@ -474,7 +507,8 @@ void Register(const std::string& name, Mesh mesh) {
 // Registers the meshes the rooms of buildings 2..8 name: "Room_Ground_N" and "Room_Edge_N" per
 // room, and the shared decorations ("Room_TreeOak", "Room_Pine", "Room_Bench", ...).
 void RegisterRoomThemeMeshes() {
-    for (size_t i = 0; i < GROUNDS.size(); ++i) Register(fmt::format("Room_Ground_{}", i + 2), GroundMesh(GROUNDS[i]));
+    for (size_t i = 0; i < GROUNDS.size(); ++i)
+        Register(fmt::format("Room_Ground_{}", i + 2), GroundMesh(GROUNDS[i]));
     Register("Room_Edge_2", EdgePark());
     Register("Room_Edge_3", EdgeSea());
     Register("Room_Edge_4", EdgeTown());

@@ -37,7 +37,9 @@ engine::Routine CallNextFrame(std::function<void()> action) {
 }
 }  // namespace
 
-void RoomView::SetGuideFactory(GuideFactory factory) { GuideFactorySlot() = std::move(factory); }
+void RoomView::SetGuideFactory(GuideFactory factory) {
+    GuideFactorySlot() = std::move(factory);
+}
 
 void RoomView::InitGuide() {
     Guide.reset();
@@ -45,7 +47,8 @@ void RoomView::InitGuide() {
     if (GuideFactorySlot()) Guide = GuideFactorySlot()(*this, Level, subLv);
 }
 
-RoomView::RoomView(engine::GameObject* object, int id) : ItemGO(object), Trans(&object->transform()), ID(id) {
+RoomView::RoomView(engine::GameObject* object, int id)
+    : ItemGO(object), Trans(&object->transform()), ID(id) {
     rootTR = FindRoomNode("Root");
     copterTR = FindRoomNode("copter");
     // Rooms that reuse another building's template keep that building's background names.
@@ -59,7 +62,8 @@ RoomView::RoomView(engine::GameObject* object, int id) : ItemGO(object), Trans(&
         txtCountdown = label->gameObject().GetComponent<engine::Text>();
         if (!txtCountdown) txtCountdown = label->gameObject().AddComponent<engine::Text>();
     }
-    if (engine::Transform* bj = FindRoomNode("Mgr/CreatePointController/Patient/txtCountdown/BJ", false))
+    if (engine::Transform* bj =
+            FindRoomNode("Mgr/CreatePointController/Patient/txtCountdown/BJ", false))
         bgCountdown = bj->gameObject().GetComponent<engine::MeshRenderer>();
     backRoadBG = FindRoomNode("Mgr/CreatePointController/RoadPoint/2");
     busPointTR = FindRoomNode("Mgr/CreatePointController/BusPoint");
@@ -73,7 +77,8 @@ RoomView::~RoomView() = default;
 
 engine::Transform* RoomView::FindRoomNode(const std::string& path, bool required) const {
     engine::Transform* node = Trans ? Trans->Find(path) : nullptr;
-    if (!node && required) engine::Log::ErrorF("RoomView: room {} has no node {}", ItemGO->Name(), path);
+    if (!node && required)
+        engine::Log::ErrorF("RoomView: room {} has no node {}", ItemGO->Name(), path);
     return node;
 }
 
@@ -101,7 +106,8 @@ void RoomView::Init() {
     InitRoad();
     InitPark();
     CoEmoji();
-    if (!copterStore && copterTR) copterStore = std::make_unique<CopterView>(&copterTR->gameObject(), this);
+    if (!copterStore && copterTR)
+        copterStore = std::make_unique<CopterView>(&copterTR->gameObject(), this);
     copterView = copterStore.get();
     InitGuide();
     // A bus whose way is already free shows its colour (or lights its bomb) once everything
@@ -150,7 +156,9 @@ void RoomView::ClearData() {
     // Authored buses and barriers of a level template belong to its level object and go with it;
     // only pooled ones are kept for reuse.
     engine::Transform* levelNode = LevelGO ? &LevelGO->transform() : nullptr;
-    auto authored = [levelNode](engine::Transform* node) { return levelNode && node && node->IsChildOf(levelNode); };
+    auto authored = [levelNode](engine::Transform* node) {
+        return levelNode && node && node->IsChildOf(levelNode);
+    };
     auto dropFromStore = [](auto& store, const auto* view) {
         for (auto it = store.begin(); it != store.end(); ++it)
             if (it->get() == view) {
@@ -240,9 +248,13 @@ BusView* RoomView::GetBusView(const kerbside::BusInfo* busInfo) const {
     return busViewDic.Get(const_cast<kerbside::BusInfo*>(busInfo));
 }
 
-ChekuView* RoomView::GetChekuView(const engine::Transform* node) const { return chekuTRDic.Get(node); }
+ChekuView* RoomView::GetChekuView(const engine::Transform* node) const {
+    return chekuTRDic.Get(node);
+}
 
-BarrierView* RoomView::GetBarrierView(const engine::Transform* node) const { return barrierViewDic.Get(node); }
+BarrierView* RoomView::GetBarrierView(const engine::Transform* node) const {
+    return barrierViewDic.Get(node);
+}
 
 int RoomView::RoadIndex(const engine::Transform* node) const {
     if (!node) return -1;
@@ -251,7 +263,9 @@ int RoomView::RoadIndex(const engine::Transform* node) const {
     return -1;
 }
 
-bool RoomView::CheckRoadHit(const engine::Transform* node) const { return RoadIndex(node) >= 0; }
+bool RoomView::CheckRoadHit(const engine::Transform* node) const {
+    return RoadIndex(node) >= 0;
+}
 
 ParkView* RoomView::GetVipParkView() const {
     for (const auto& [info, view] : parkViewDic)
@@ -288,7 +302,8 @@ CanMoveColorList RoomView::GetCanMoveColor() const {
         if (int seats = view->GetCanMoveNum(); seats > 0) add(color, seats);
     }
     if (waiting - onBelt > 2) return out;
-    for (const BusView* view : belt) add(view->BusInfo ? view->BusInfo->Color : view->Color, static_cast<int>(view->Type));
+    for (const BusView* view : belt)
+        add(view->BusInfo ? view->BusInfo->Color : view->Color, static_cast<int>(view->Type));
     return out;
 }
 
@@ -315,9 +330,12 @@ void RoomView::ShowGuide() {
 }
 
 void RoomView::AmbulanceCountdown(int lastTime) {
-    if (txtCountdown) SetSceneLabel(&txtCountdown->transform(), ToolMgr::GetTimeDesc(static_cast<float>(lastTime), true));
+    if (txtCountdown)
+        SetSceneLabel(&txtCountdown->transform(),
+                      ToolMgr::GetTimeDesc(static_cast<float>(lastTime), true));
     // The backdrop blinks once a second: dark on odd seconds, light on even ones.
-    if (bgCountdown) bgCountdown->tint = ToolMgr::HexToColor(lastTime % 2 != 0 ? "#B00200FF" : "#EE4D4BFF");
+    if (bgCountdown)
+        bgCountdown->tint = ToolMgr::HexToColor(lastTime % 2 != 0 ? "#B00200FF" : "#EE4D4BFF");
 }
 
 void RoomView::AmbulanceCountdownShow(bool show) {
@@ -330,7 +348,9 @@ engine::Transform* RoomView::GetAmbulancePos() const {
     return nullptr;
 }
 
-engine::Transform* RoomView::GePatientPos() const { return txtCountdown ? &txtCountdown->transform() : nullptr; }
+engine::Transform* RoomView::GePatientPos() const {
+    return txtCountdown ? &txtCountdown->transform() : nullptr;
+}
 
 engine::Transform* RoomView::GeBombPos() const {
     for (const auto& [info, view] : bombViewDic) return view->Trans;

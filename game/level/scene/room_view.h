@@ -167,7 +167,8 @@ public:
     void SubLvPass();
     void SubLvPassAnim(std::function<void()> callback);
 
-    using GuideFactory = std::function<std::unique_ptr<LevelGuide>(RoomView& room, int level, int subLv)>;
+    using GuideFactory =
+        std::function<std::unique_ptr<LevelGuide>(RoomView& room, int level, int subLv)>;
     // The tutorial installs its scripts here; without a factory no level has a script.
     static void SetGuideFactory(GuideFactory factory);
 
@@ -175,7 +176,8 @@ public:
     void CreateLevelView();
     void InitBus();
     void CreateBusByMap();
-    BusView* CreateBusView(int busID, const BusAttr& busAttr, engine::Transform* parent, PlaceEnum place);
+    BusView* CreateBusView(int busID, const BusAttr& busAttr, engine::Transform* parent,
+                           PlaceEnum place);
     BarrierView* CreateBarrierView(const BarrierAttr& barrierAttr, engine::Transform* parent);
     void InitLevelScene();
     void InitBomb();
@@ -203,7 +205,8 @@ public:
     void InitPeople();
     void GetOnTheBusViewNew();
     void GetOnVipBusViewNew();
-    void BusCompleteView(kerbside::BusInfo* busInfo, const std::vector<kerbside::PeopleInfo*>& people);
+    void BusCompleteView(kerbside::BusInfo* busInfo,
+                         const std::vector<kerbside::PeopleInfo*>& people);
     void UseSortView();
     void CoEmoji();
     void CoEmojiPark();

@@ -37,7 +37,8 @@
 namespace kerbside {
 
 namespace {
-engine::GameObject* Child(engine::Transform* parent, const char* name, glm::vec3 pos = glm::vec3(0.f)) {
+engine::GameObject* Child(engine::Transform* parent, const char* name,
+                          glm::vec3 pos = glm::vec3(0.f)) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform().SetLocalPosition(pos);
     return go;
@@ -75,7 +76,8 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
         for (const BusAttr& b : levelMap->Normal) countGuide(b.Guide);
         for (const BarrierAttr& b : levelMap->Barrier) countGuide(b.Guide);
         if (!levelMap->Conveyor.empty()) {
-            engine::GameObject* belt = Child(&level->transform(), "conveyor", PLAIN_BELT_POS - CarPark::CENTRE);
+            engine::GameObject* belt =
+                Child(&level->transform(), "conveyor", PLAIN_BELT_POS - CarPark::CENTRE);
             Child(&belt->transform(), "Start", glm::vec3(9.6f, 0.f, 0.f));
             Child(&belt->transform(), "End", glm::vec3(-9.6f, 0.f, 0.f));
             Child(&belt->transform(), "Bus");
@@ -83,10 +85,12 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
             engine::GameObject* belting = Child(&model->transform(), "conveyor");
             AddMesh(belting, "Room_Belt");
             belting->AddComponent<engine::Animator>();
-            // Over the near edge where the buses come onto the belt, high enough to clear them and the
-            // prop bar of a phone; the belt mesh has a sign board behind it.
-            engine::GameObject* quantity = Child(&model->transform(), "quantity", glm::vec3(6.6f, 2.0f, -1.3f));
-            AddCounter(&Child(&quantity->transform(), "quantity")->transform(), "txtNum", glm::vec3(0.f));
+            // Over the near edge where the buses come onto the belt, high enough to clear them and
+            // the prop bar of a phone; the belt mesh has a sign board behind it.
+            engine::GameObject* quantity =
+                Child(&model->transform(), "quantity", glm::vec3(6.6f, 2.0f, -1.3f));
+            AddCounter(&Child(&quantity->transform(), "quantity")->transform(), "txtNum",
+                       glm::vec3(0.f));
         }
         if (!levelMap->Cheku.empty()) {
             engine::GameObject* garages = Child(&level->transform(), "Cheku");
@@ -99,11 +103,13 @@ engine::GameObject* RoomView::BuildPlainLevelObject(const std::string& name) {
                 // uncut size) squeezed to the same ground.
                 const PlainGarage::Ground ground = PlainGarage::Body(place);
                 const glm::vec3 middle(ground.centre.x, 0.f, ground.centre.y);
-                g->AddComponent<engine::BoxCollider>(middle + glm::vec3(0.f, PlainGarage::BODY_HEIGHT * 0.5f, 0.f),
-                                                     glm::vec3(ground.size.x, PlainGarage::BODY_HEIGHT, ground.size.y));
+                g->AddComponent<engine::BoxCollider>(
+                    middle + glm::vec3(0.f, PlainGarage::BODY_HEIGHT * 0.5f, 0.f),
+                    glm::vec3(ground.size.x, PlainGarage::BODY_HEIGHT, ground.size.y));
                 engine::GameObject* body = Child(&g->transform(), "Model", middle);
-                body->transform().SetLocalScale(glm::vec3(ground.size.x / PlainGarage::BODY_SIZE.x, 1.f,
-                                                          ground.size.y / PlainGarage::BODY_SIZE.y));
+                body->transform().SetLocalScale(
+                    glm::vec3(ground.size.x / PlainGarage::BODY_SIZE.x, 1.f,
+                              ground.size.y / PlainGarage::BODY_SIZE.y));
                 AddMesh(body, "Room_Garage");
                 Child(&g->transform(), "Start", middle);
                 Child(&g->transform(), "End", glm::vec3(0.f, 0.f, PlainGarage::EXIT_Z));
@@ -133,12 +139,15 @@ void RoomView::CreateLevelView() {
     const std::string path = (byPrefab ? "LevelMap/" : "Level/") + name;
     if (!byPrefab) {
         levelMap = RefLevelMap::LoaderLevel(lv, sub);
-        if (!levelMap) engine::Log::ErrorF("RoomView: no layout for level {}-{}; the lot stays empty", lv, sub);
+        if (!levelMap)
+            engine::Log::ErrorF("RoomView: no layout for level {}-{}; the lot stays empty", lv,
+                                sub);
     }
 
     engine::Transform* levelNode = nullptr;
     std::shared_ptr<const engine::SceneTemplate> authored;
-    if (!engine::Resources::Resolve(path, {".json"}).empty()) authored = engine::Resources::LoadTemplate(path);
+    if (!engine::Resources::Resolve(path, {".json"}).empty())
+        authored = engine::Resources::LoadTemplate(path);
     if (authored) {
         LevelGO = authored->Instantiate(Trans);
         levelNode = byPrefab ? LevelGO->transform().Find(name) : &LevelGO->transform();
@@ -147,8 +156,11 @@ void RoomView::CreateLevelView() {
             levelNode = &LevelGO->transform();
         }
     } else {
-        if (byPrefab) engine::Log::ErrorF("RoomView: no level template {}", path);
-        else engine::Log::WarningF("RoomView: no level object {}; a plain one is built from the layout", path);
+        if (byPrefab)
+            engine::Log::ErrorF("RoomView: no level template {}", path);
+        else
+            engine::Log::WarningF(
+                "RoomView: no level object {}; a plain one is built from the layout", path);
         LevelGO = BuildPlainLevelObject(name);
         levelNode = &LevelGO->transform();
     }
@@ -168,7 +180,8 @@ void RoomView::CreateLevelView() {
     const bool noConveyor = conveyorTR == nullptr;
     if (BGModelTR) BGModelTR->gameObject().SetActive(noConveyor);
     if (backRoadBG)
-        if (auto* road = backRoadBG->gameObject().GetComponent<engine::BoxCollider>()) road->SetEnabled(noConveyor);
+        if (auto* road = backRoadBG->gameObject().GetComponent<engine::BoxCollider>())
+            road->SetEnabled(noConveyor);
 
     if (!byPrefab) CreateBusByMap();
 
@@ -206,11 +219,13 @@ void RoomView::CreateBusByMap() {
         engine::Transform* parent = conveyorTR->Find("Bus");
         if (!parent) parent = conveyorTR;
         for (const BusAttr& attr : map.Conveyor)
-            if (BusView* bus = CreateBusView(busID++, attr, parent, PlaceEnum::Conveyor)) conveyorView->AddBus(bus);
+            if (BusView* bus = CreateBusView(busID++, attr, parent, PlaceEnum::Conveyor))
+                conveyorView->AddBus(bus);
         conveyorView->Start(true);
     } else if (!map.Conveyor.empty()) {
-        engine::Log::ErrorF("RoomView: level {}-{} has conveyor buses but its level object no conveyor", map.LevelID,
-                            map.LevelSubID);
+        engine::Log::ErrorF(
+            "RoomView: level {}-{} has conveyor buses but its level object no conveyor",
+            map.LevelID, map.LevelSubID);
     }
 
     if (chekuTR) {
@@ -223,13 +238,15 @@ void RoomView::CreateBusByMap() {
                 engine::Transform* parent = node->Find("Bus");
                 if (!parent) parent = node;
                 for (const BusAttr& attr : map.Cheku[static_cast<size_t>(i)].BusList)
-                    if (BusView* bus = CreateBusView(busID++, attr, parent, PlaceEnum::Cheku)) garage->AddBus(bus);
+                    if (BusView* bus = CreateBusView(busID++, attr, parent, PlaceEnum::Cheku))
+                        garage->AddBus(bus);
             }
             garage->Refesh();
         }
         if (map.Cheku.size() > static_cast<size_t>(chekuTR->ChildCount()))
-            engine::Log::ErrorF("RoomView: level {}-{} has {} garages in its layout but {} in its level object",
-                                map.LevelID, map.LevelSubID, map.Cheku.size(), chekuTR->ChildCount());
+            engine::Log::ErrorF(
+                "RoomView: level {}-{} has {} garages in its layout but {} in its level object",
+                map.LevelID, map.LevelSubID, map.Cheku.size(), chekuTR->ChildCount());
     }
 
     if (barrierTR)
@@ -238,7 +255,8 @@ void RoomView::CreateBusByMap() {
     Send::SendMsg(SendType::PeopleInfoCreate);
 }
 
-BusView* RoomView::CreateBusView(int busID, const BusAttr& busAttr, engine::Transform* parent, PlaceEnum place) {
+BusView* RoomView::CreateBusView(int busID, const BusAttr& busAttr, engine::Transform* parent,
+                                 PlaceEnum place) {
     BusView* view = nullptr;
     for (auto it = busWaitList.begin(); it != busWaitList.end(); ++it)
         if ((*it)->Type == busAttr.Type) {
@@ -247,11 +265,11 @@ BusView* RoomView::CreateBusView(int busID, const BusAttr& busAttr, engine::Tran
             break;
         }
     if (!view) {
-        engine::GameObject* object =
-            ObjectPool::Instance().Get("Bus", fmt::format("Bus_1_{}", static_cast<int>(busAttr.Type)));
+        engine::GameObject* object = ObjectPool::Instance().Get(
+            "Bus", fmt::format("Bus_1_{}", static_cast<int>(busAttr.Type)));
         if (!object) {
-            engine::Log::ErrorF("RoomView: no bus template for type {}; bus {} left out", static_cast<int>(busAttr.Type),
-                                busID);
+            engine::Log::ErrorF("RoomView: no bus template for type {}; bus {} left out",
+                                static_cast<int>(busAttr.Type), busID);
             return nullptr;
         }
         busViewStore.push_back(std::make_unique<BusView>(busID, object));
@@ -282,8 +300,9 @@ void RoomView::InitBus() {
         // An authored bus is made known to the model with what its BusMono carries (its
         // constructor may have done so already).
         if (RoomInfo && !RoomInfo->GetBus(busID) && view->busMono)
-            Send::SendMsg(SendType::BusInfoCreate, Args(busID, view->busMono->Color, view->busMono->BusType, 0,
-                                                        PlaceEnum::Normal, 0));
+            Send::SendMsg(
+                SendType::BusInfoCreate,
+                Args(busID, view->busMono->Color, view->busMono->BusType, 0, PlaceEnum::Normal, 0));
         kerbside::BusInfo* info = RoomInfo ? RoomInfo->GetBus(busID) : nullptr;
         ++busID;
         if (!info) return nullptr;
@@ -330,7 +349,8 @@ void RoomView::InitBus() {
     Send::SendMsg(SendType::PeopleInfoCreate);
 }
 
-BarrierView* RoomView::CreateBarrierView(const BarrierAttr& barrierAttr, engine::Transform* parent) {
+BarrierView* RoomView::CreateBarrierView(const BarrierAttr& barrierAttr,
+                                         engine::Transform* parent) {
     BarrierView* view = nullptr;
     for (auto it = barrierWaitList.begin(); it != barrierWaitList.end(); ++it)
         if ((*it)->Type == barrierAttr.Type) {
@@ -339,8 +359,8 @@ BarrierView* RoomView::CreateBarrierView(const BarrierAttr& barrierAttr, engine:
             break;
         }
     if (!view) {
-        engine::GameObject* object =
-            ObjectPool::Instance().Get("Barrier", fmt::format("barrier_{}", static_cast<int>(barrierAttr.Type)));
+        engine::GameObject* object = ObjectPool::Instance().Get(
+            "Barrier", fmt::format("barrier_{}", static_cast<int>(barrierAttr.Type)));
         if (!object) return nullptr;
         barrierViewStore.push_back(std::make_unique<BarrierView>(object));
         view = barrierViewStore.back().get();
@@ -401,11 +421,14 @@ void RoomView::InitPatient() {
             view = patientViewStore.back().get();
         }
         auto point = points.find(patient->ID);
-        if (point == points.end()) engine::Log::ErrorF("RoomView: the room has no place for patient {}", patient->ID);
+        if (point == points.end())
+            engine::Log::ErrorF("RoomView: the room has no place for patient {}", patient->ID);
         view->SetData(patient.get(), point == points.end() ? patientTR : point->second, this);
         patientViewDic.Set(patient.get(), view);
     }
-    if (txtCountdown) SetSceneLabel(&txtCountdown->transform(), ToolMgr::GetTimeDesc(RoomInfo->AmbulanceTime, true));
+    if (txtCountdown)
+        SetSceneLabel(&txtCountdown->transform(),
+                      ToolMgr::GetTimeDesc(RoomInfo->AmbulanceTime, true));
 }
 
 void RoomView::InitRoad() {
@@ -419,8 +442,9 @@ void RoomView::InitPark() {
     if (!RoomInfo) return;
     for (size_t i = 0; i < RoomInfo->ParkList.size(); ++i) {
         kerbside::ParkInfo* park = RoomInfo->ParkList[i].get();
-        const std::string path = park->Type == ParkType::VIP ? std::string("Mgr/CreatePointController/VipPoint/0")
-                                                             : fmt::format("Mgr/CreatePointController/BusPoint/{}", i);
+        const std::string path = park->Type == ParkType::VIP
+                                     ? std::string("Mgr/CreatePointController/VipPoint/0")
+                                     : fmt::format("Mgr/CreatePointController/BusPoint/{}", i);
         engine::Transform* node = FindRoomNode(path);
         if (!node) continue;
         // Spot views stay with their room nodes: one per index, made on first use.

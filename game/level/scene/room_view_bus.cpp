@@ -53,7 +53,8 @@ void RoomView::AmbulanceStartMove(kerbside::PatientInfo* patientInfo) {
 
 void RoomView::AmbulanceBindPatient(kerbside::PatientInfo* patientInfo) {
     if (!patientInfo) return;
-    if (BusView* bus = GetBusView(patientInfo->BusInfo)) bus->BindPatient(patientViewDic.Get(patientInfo));
+    if (BusView* bus = GetBusView(patientInfo->BusInfo))
+        bus->BindPatient(patientViewDic.Get(patientInfo));
 }
 
 void RoomView::RefreshBusHide() {
@@ -85,15 +86,18 @@ BusMoveStage RoomView::GetBusMoveStage(float originAngleY, const engine::Transfo
     const int road = RoadIndex(hit);
     if (road < 0) return BusMoveStage::Dont;
     switch (road) {
-        case 0: return BusMoveStage::Left;
-        case 1: return BusMoveStage::Right;
+        case 0:
+            return BusMoveStage::Left;
+        case 1:
+            return BusMoveStage::Right;
         case 2: {
             float a = NormalizeAngle(originAngleY);
             // A bus facing straight down goes right; float noise must not tip it left.
             if (std::abs(a + 90.f) < 1e-3f) a = -90.f;
             return a > -90.f ? BusMoveStage::DownLeft : BusMoveStage::DownRight;
         }
-        default: return BusMoveStage::Up;
+        default:
+            return BusMoveStage::Up;
     }
 }
 

@@ -25,8 +25,10 @@ struct Route {
 
 const Route ROUTES[] = {
     {SendType::RoomViewClear, [](RoomView& r, const MsgArgs&) { r.ClearData(); }},
-    {SendType::ClickBus, [](RoomView& r, const MsgArgs& a) { r.ClickBus(MsgArg<engine::Transform*>(a, 0)); }},
-    {SendType::BusMoveView, [](RoomView& r, const MsgArgs& a) { r.BusStartMove(MsgArg<ParkInfo*>(a, 0)); }},
+    {SendType::ClickBus,
+     [](RoomView& r, const MsgArgs& a) { r.ClickBus(MsgArg<engine::Transform*>(a, 0)); }},
+    {SendType::BusMoveView,
+     [](RoomView& r, const MsgArgs& a) { r.BusStartMove(MsgArg<ParkInfo*>(a, 0)); }},
     {SendType::AmbulanceMoveView,
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceStartMove(MsgArg<PatientInfo*>(a, 0)); }},
     {SendType::AmbulanceBindPatient,
@@ -37,27 +39,37 @@ const Route ROUTES[] = {
      [](RoomView& r, const MsgArgs& a) {
          r.BusCompleteView(MsgArg<BusInfo*>(a, 0), MsgArg<std::vector<PeopleInfo*>>(a, 1));
      }},
-    {SendType::CopterFlyView, [](RoomView& r, const MsgArgs& a) { r.CopterFlyView(MsgArg<BusInfo*>(a, 0)); }},
+    {SendType::CopterFlyView,
+     [](RoomView& r, const MsgArgs& a) { r.CopterFlyView(MsgArg<BusInfo*>(a, 0)); }},
     {SendType::ParkRefeshView,
-     [](RoomView& r, const MsgArgs& a) { r.ParkRefeshView(MsgArg<ParkInfo*>(a, 0), MsgArg<bool>(a, 1)); }},
+     [](RoomView& r, const MsgArgs& a) {
+         r.ParkRefeshView(MsgArg<ParkInfo*>(a, 0), MsgArg<bool>(a, 1));
+     }},
     {SendType::RefreshBusHide, [](RoomView& r, const MsgArgs&) { r.RefreshBusHide(); }},
     {SendType::UseRefeshView, [](RoomView& r, const MsgArgs&) { r.UseRefeshView(); }},
     {SendType::UseSortView, [](RoomView& r, const MsgArgs&) { r.UseSortView(); }},
     {SendType::SubLvPass, [](RoomView& r, const MsgArgs&) { r.SubLvPass(); }},
-    {SendType::ParkNoFind, [](RoomView& r, const MsgArgs& a) { r.ParkNoFind(MsgArg<BusInfo*>(a, 0)); }},
+    {SendType::ParkNoFind,
+     [](RoomView& r, const MsgArgs& a) { r.ParkNoFind(MsgArg<BusInfo*>(a, 0)); }},
     {SendType::ShowGuide, [](RoomView& r, const MsgArgs&) { r.ShowGuide(); }},
     {SendType::RichManStart, [](RoomView& r, const MsgArgs&) { r.RichManStart(); }},
     {SendType::RichManLeave, [](RoomView& r, const MsgArgs&) { r.RichManLeave(); }},
-    {SendType::BombExplode, [](RoomView& r, const MsgArgs& a) { r.BombExplode(MsgArg<BombInfo*>(a, 0)); }},
+    {SendType::BombExplode,
+     [](RoomView& r, const MsgArgs& a) { r.BombExplode(MsgArg<BombInfo*>(a, 0)); }},
     {SendType::BombCountdown,
-     [](RoomView& r, const MsgArgs& a) { r.BombCountdown(MsgArg<BombInfo*>(a, 0), MsgArg<int>(a, 1)); }},
-    {SendType::BusRecoverView, [](RoomView& r, const MsgArgs& a) { r.BusRecoverView(MsgArg<BusInfo*>(a, 0)); }},
+     [](RoomView& r, const MsgArgs& a) {
+         r.BombCountdown(MsgArg<BombInfo*>(a, 0), MsgArg<int>(a, 1));
+     }},
+    {SendType::BusRecoverView,
+     [](RoomView& r, const MsgArgs& a) { r.BusRecoverView(MsgArg<BusInfo*>(a, 0)); }},
     {SendType::GuideClickAuto,
      [](RoomView& r, const MsgArgs& a) { r.ClickGuide(a.empty() ? std::any() : a[0], true); }},
-    {SendType::AmbulanceCountdown, [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdown(MsgArg<int>(a, 0)); }},
+    {SendType::AmbulanceCountdown,
+     [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdown(MsgArg<int>(a, 0)); }},
     {SendType::AmbulanceCountdownShow,
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdownShow(MsgArg<bool>(a, 0)); }},
-    {SendType::PatientAliveView, [](RoomView& r, const MsgArgs& a) { r.PatientAliveView(MsgArg<bool>(a, 0)); }},
+    {SendType::PatientAliveView,
+     [](RoomView& r, const MsgArgs& a) { r.PatientAliveView(MsgArg<bool>(a, 0)); }},
 };
 
 constexpr int ENTER_ROOM_TAG = 0;
@@ -78,14 +90,16 @@ void RoomViewMgr::Clear() {
 void RoomViewMgr::InitMsg() {
     if (msgRegistered) return;
     msgRegistered = true;
-    Send::RegisterMsg(SendType::EnterRoomView, BroadcastCallBack(this, ENTER_ROOM_TAG, [this](const MsgArgs&) {
-                          InitRoom();
-                      }));
+    Send::RegisterMsg(
+        SendType::EnterRoomView,
+        BroadcastCallBack(this, ENTER_ROOM_TAG, [this](const MsgArgs&) { InitRoom(); }));
     for (const Route& route : ROUTES) {
         auto handle = route.handle;
-        Send::RegisterMsg(route.type, BroadcastCallBack(this, static_cast<int>(route.type), [this, handle](const MsgArgs& a) {
-                              if (currentRoomView) handle(*currentRoomView, a);
-                          }));
+        Send::RegisterMsg(route.type, BroadcastCallBack(this, static_cast<int>(route.type),
+                                                        [this, handle](const MsgArgs& a) {
+                                                            if (currentRoomView)
+                                                                handle(*currentRoomView, a);
+                                                        }));
     }
 }
 
@@ -94,7 +108,8 @@ void RoomViewMgr::ClearMsg() {
     msgRegistered = false;
     Send::UnregisterMsg(SendType::EnterRoomView, BroadcastCallBack(this, ENTER_ROOM_TAG, nullptr));
     for (const Route& route : ROUTES)
-        Send::UnregisterMsg(route.type, BroadcastCallBack(this, static_cast<int>(route.type), nullptr));
+        Send::UnregisterMsg(route.type,
+                            BroadcastCallBack(this, static_cast<int>(route.type), nullptr));
 }
 
 void RoomViewMgr::Update() {
@@ -115,7 +130,8 @@ void RoomViewMgr::InitRoom() {
 RoomView* RoomViewMgr::CreateView(kerbside::RoomInfo* roomInfo, int level) {
     const RefBuilding* building = BuildingMgr::GetRefBuildingByLv(level);
     if (!building) {
-        engine::Log::ErrorF("RoomViewMgr: level {} belongs to no building; the scene stays as it is", level);
+        engine::Log::ErrorF(
+            "RoomViewMgr: level {} belongs to no building; the scene stays as it is", level);
         return nullptr;
     }
     const int key = building->buildingId;
@@ -125,7 +141,8 @@ RoomView* RoomViewMgr::CreateView(kerbside::RoomInfo* roomInfo, int level) {
     } else {
         std::string name = fmt::format("Room_{}", key);
         if (engine::Resources::Resolve("Prefab/Room/" + name, {".json"}).empty()) {
-            engine::Log::WarningF("RoomViewMgr: building {} has no room of its own; it uses Room_1", key);
+            engine::Log::WarningF("RoomViewMgr: building {} has no room of its own; it uses Room_1",
+                                  key);
             name = "Room_1";
         }
         engine::GameObject* object = ObjectPool::Instance().Get("Room", name);

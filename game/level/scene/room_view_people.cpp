@@ -37,7 +37,9 @@ constexpr int HEAD_POINT = 2;
 // Slot heights compare with a little slack: a walk ends on its point, but floats are floats.
 constexpr float ON_LINE_SLACK = 1e-3f;
 
-float StreamDelay(int order) { return static_cast<float>(order) * RoomView::PEOPLE_SPACE / PeopleView::SPEED; }
+float StreamDelay(int order) {
+    return static_cast<float>(order) * RoomView::PEOPLE_SPACE / PeopleView::SPEED;
+}
 
 engine::Routine QueueEmojiRounds(RoomView* room) {
     ToolMgr& tool = ToolMgr::Instance();
@@ -45,13 +47,15 @@ engine::Routine QueueEmojiRounds(RoomView* room) {
         co_await engine::WaitSeconds{RoomView::EMOJI_TIME};
         if (tool.Range(0, 100) < 50 || room->peopleCopyList.empty()) continue;
         const int count = tool.RangeWithMax(1, 2);
-        const int drawn = std::min(static_cast<int>(room->peopleCopyList.size()), RoomView::LIST_MAX);
+        const int drawn =
+            std::min(static_cast<int>(room->peopleCopyList.size()), RoomView::LIST_MAX);
         for (int i = 0; i < count; ++i) {
             PeopleInfo* info = room->peopleCopyList[static_cast<size_t>(tool.Range(0, drawn))];
             PeopleView* view = room->peopleViewDic.Get(info);
             if (!view) continue;
             const glm::vec3 p = view->Trans->Position();
-            room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Think : EmojiType::Angry, {p.x, 2.5f, p.z});
+            room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Think : EmojiType::Angry,
+                            {p.x, 2.5f, p.z});
         }
     }
 }
@@ -61,12 +65,14 @@ engine::Routine ParkEmojiRounds(RoomView* room) {
     while (true) {
         co_await engine::WaitSeconds{RoomView::EMOJI_TIME};
         for (auto& [park, view] : room->parkViewDic) {
-            if (!park || !park->BusInfo || park->BusInfo->seatNum <= 0 || !view || !view->Trans) continue;
+            if (!park || !park->BusInfo || park->BusInfo->seatNum <= 0 || !view || !view->Trans)
+                continue;
             if (tool.Range(0, 100) < 70) continue;
             // High above the front half of the parked bus, where the camera sees it over the bus.
             const glm::vec3 at = view->Trans->Position();
-            view->TempEmoji = room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Happy2 : EmojiType::Laugh2,
-                                              {at.x + 0.3f, 4.f, at.z - 2.4f});
+            view->TempEmoji =
+                room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Happy2 : EmojiType::Laugh2,
+                                {at.x + 0.3f, 4.f, at.z - 2.4f});
         }
     }
 }
@@ -79,7 +85,8 @@ void RoomView::InitPeople() {
         if (engine::Transform* points = Trans->Find("Mgr/CreatePointController/PeopleCreatePoint"))
             for (engine::Transform* child : points->Children()) peoplePointList.push_back(child);
     if (peoplePointList.size() <= HEAD_POINT) {
-        engine::Log::Error("RoomView: the room has fewer than three queue anchors under PeopleCreatePoint");
+        engine::Log::Error(
+            "RoomView: the room has fewer than three queue anchors under PeopleCreatePoint");
         return;
     }
     if (!RoomInfo) return;
@@ -128,7 +135,8 @@ std::vector<glm::vec3> RoomView::PeoplePathCreate(int slot, PeopleView* view) {
         points.push_back(corner);
         points.push_back(onLine);
     } else {
-        points.push_back(corner + glm::vec3(0.f, 0.f, PEOPLE_SPACE * static_cast<float>(slot - HORIZ_NUM)));
+        points.push_back(corner +
+                         glm::vec3(0.f, 0.f, PEOPLE_SPACE * static_cast<float>(slot - HORIZ_NUM)));
     }
     return points;
 }
@@ -281,7 +289,8 @@ EmojiView* RoomView::ShowEmoji(EmojiType type, const glm::vec3& point) {
             break;
         }
     if (!emoji) {
-        engine::GameObject* object = ObjectPool::Instance().Get("Particle", std::string("Emoji_") + EmojiTypeName(type));
+        engine::GameObject* object =
+            ObjectPool::Instance().Get("Particle", std::string("Emoji_") + EmojiTypeName(type));
         if (!object) return nullptr;
         emojiList.push_back(std::make_unique<EmojiView>(object, type));
         emoji = emojiList.back().get();

@@ -45,11 +45,16 @@ void RoomView::SubLvPassAnim(std::function<void()> callback) {
 
     engine::SequencePtr seq = engine::Tweens::CreateSequence();
     engine::TweenPtr rootOut = engine::Tweens::MoveX(*root, x - SLIDE_DISTANCE, SLIDE_TIME);
-    rootOut->SetEase(engine::Ease::InBack).OnComplete([root, comeBackFrom] { root->SetPosition(comeBackFrom); });
-    engine::TweenPtr spotsOut = engine::Tweens::LocalMoveX(*spots, spots->LocalPosition().x - SLIDE_DISTANCE, SLIDE_TIME);
-    spotsOut->SetEase(engine::Ease::InBack).OnComplete([spots, comeBackFrom] { spots->SetLocalPosition(comeBackFrom); });
-    engine::TweenPtr patientsOut =
-        engine::Tweens::LocalMoveX(*patients, patients->LocalPosition().x - SLIDE_DISTANCE, SLIDE_TIME);
+    rootOut->SetEase(engine::Ease::InBack).OnComplete([root, comeBackFrom] {
+        root->SetPosition(comeBackFrom);
+    });
+    engine::TweenPtr spotsOut =
+        engine::Tweens::LocalMoveX(*spots, spots->LocalPosition().x - SLIDE_DISTANCE, SLIDE_TIME);
+    spotsOut->SetEase(engine::Ease::InBack).OnComplete([spots, comeBackFrom] {
+        spots->SetLocalPosition(comeBackFrom);
+    });
+    engine::TweenPtr patientsOut = engine::Tweens::LocalMoveX(
+        *patients, patients->LocalPosition().x - SLIDE_DISTANCE, SLIDE_TIME);
     patientsOut->SetEase(engine::Ease::InBack).OnComplete([patients, comeBackFrom] {
         patients->SetLocalPosition(comeBackFrom);
     });

@@ -16,11 +16,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/ui_factories.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_factories.h"
 #include "game/level/scene/bus_meshes.h"
-#include "game/level/scene/car_park.h"
 #include "game/level/scene/bus_mono.h"
+#include "game/level/scene/car_park.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 #include "game/level/scene/plain_garage.h"
@@ -64,14 +64,16 @@ glm::mat4 At(float x, float y, float z, float yawDegrees = 0.f) {
 
 // A flat strip from (x0, z0) to (x1, z1) at height y.
 void Strip(Mesh& m, float x0, float z0, float x1, float z1, float y, const glm::vec4& color) {
-    m.Append(MeshBuilder::Plane(x1 - x0, z1 - z0, 1, color), At((x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f));
+    m.Append(MeshBuilder::Plane(x1 - x0, z1 - z0, 1, color),
+             At((x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f));
 }
 
 // A kerb stone edge: a low box along the segment.
 void Kerb(Mesh& m, float x0, float z0, float x1, float z1) {
     const glm::vec4 stone = Hex("#D9D4C7");
     float w = std::max(std::abs(x1 - x0), 0.18f), d = std::max(std::abs(z1 - z0), 0.18f);
-    m.Append(MeshBuilder::Box(glm::vec3(w, 0.12f, d), stone), At((x0 + x1) * 0.5f, 0.06f, (z0 + z1) * 0.5f));
+    m.Append(MeshBuilder::Box(glm::vec3(w, 0.12f, d), stone),
+             At((x0 + x1) * 0.5f, 0.06f, (z0 + z1) * 0.5f));
 }
 
 // White dashes along a road's centre line.
@@ -106,8 +108,10 @@ Mesh GroundMesh() {
     Strip(m, 7.2f, 6.2f, 9.2f, 9.0f, 0.008f, paving);
     // Kerbs round the lot and along the outer edge of the roads.
     {
-        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE, x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
-        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE, z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
+        constexpr float x0 = CarPark::MIN_X - CarPark::KERB_OUTSIDE,
+                        x1 = CarPark::MAX_X + CarPark::KERB_OUTSIDE;
+        constexpr float z0 = CarPark::MIN_Z - CarPark::KERB_OUTSIDE,
+                        z1 = CarPark::MAX_Z + CarPark::KERB_OUTSIDE;
         Kerb(m, x0, z0, x1, z0);
         Kerb(m, x0, z1, x1, z1);
         Kerb(m, x0, z0, x0, z1);
@@ -139,11 +143,15 @@ Mesh VipSpotMesh() {
 
 Mesh LockSignMesh() {
     Mesh m;
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.3f, 0.12f, 1.0f), 0.05f, 2, Hex("#2B2F36")), At(0, 0.06f, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.3f, 0.12f, 1.0f), 0.05f, 2, Hex("#2B2F36")),
+             At(0, 0.06f, 0));
     // A padlock: body and shackle.
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.5f, 0.12f, 0.4f), 0.06f, 2, Hex("#FFC83D")), At(0, 0.16f, -0.1f));
-    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")), At(-0.15f, 0.16f, 0.18f));
-    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")), At(0.15f, 0.16f, 0.18f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.5f, 0.12f, 0.4f), 0.06f, 2, Hex("#FFC83D")),
+             At(0, 0.16f, -0.1f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")),
+             At(-0.15f, 0.16f, 0.18f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.1f, 0.25f), Hex("#E6E6E6")),
+             At(0.15f, 0.16f, 0.18f));
     m.Append(MeshBuilder::Box(glm::vec3(0.38f, 0.1f, 0.08f), Hex("#E6E6E6")), At(0.f, 0.16f, 0.3f));
     return m;
 }
@@ -170,7 +178,8 @@ Mesh HouseMesh() {
     m.Append(MeshBuilder::Extrude({{-2.3f, 0.f}, {2.3f, 0.f}, {0.f, 1.4f}}, 3.2f, Hex("#D0573F")),
              glm::rotate(At(0, 2.6f, 1.6f), glm::radians(90.f), glm::vec3(1, 0, 0)));
     for (float x : {-1.1f, 1.1f})
-        m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.7f, 0.05f), Hex("#7FB7E6")), At(x, 1.5f, -1.52f));
+        m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.7f, 0.05f), Hex("#7FB7E6")),
+                 At(x, 1.5f, -1.52f));
     m.Append(MeshBuilder::Box(glm::vec3(0.7f, 1.3f, 0.05f), Hex("#8A5A35")), At(0, 0.65f, -1.52f));
     return m;
 }
@@ -179,16 +188,20 @@ Mesh SceneryMesh() {
     Mesh m;
     // Low hedges behind the queue and along the sides.
     const glm::vec4 hedge = Hex("#4FA85A");
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(10.f, 0.6f, 0.7f), 0.25f, 2, hedge), At(-2.f, 0.3f, 13.2f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge), At(-10.f, 0.3f, -2.f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge), At(10.f, 0.3f, -3.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(10.f, 0.6f, 0.7f), 0.25f, 2, hedge),
+             At(-2.f, 0.3f, 13.2f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge),
+             At(-10.f, 0.3f, -2.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.7f, 0.6f, 14.f), 0.25f, 2, hedge),
+             At(10.f, 0.3f, -3.f));
     return m;
 }
 
 Mesh FirstAidMesh() {
     Mesh m;
     m.Append(MeshBuilder::Cylinder(0.05f, 1.6f, 8, true, Hex("#5C6370")), At(0, 0.8f, 0));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.9f, 0.9f, 0.1f), 0.1f, 2, Hex("#FFFFFF")), At(0, 1.9f, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.9f, 0.9f, 0.1f), 0.1f, 2, Hex("#FFFFFF")),
+             At(0, 1.9f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(0.6f, 0.18f, 0.12f), Hex("#E8383D")), At(0, 1.9f, -0.01f));
     m.Append(MeshBuilder::Box(glm::vec3(0.18f, 0.6f, 0.12f), Hex("#E8383D")), At(0, 1.9f, -0.01f));
     return m;
@@ -200,7 +213,8 @@ Mesh CopterMesh() {
              glm::rotate(At(0, 0.2f, 0), glm::radians(90.f), glm::vec3(0, 0, 1)));
     m.Append(MeshBuilder::Box(glm::vec3(2.2f, 0.2f, 0.2f), Hex("#E8383D")), At(-1.9f, 0.4f, 0));
     m.Append(MeshBuilder::Sphere(0.45f, 8, 12, Hex("#7FB7E6")), At(0.9f, 0.35f, 0));
-    for (float z : {-0.5f, 0.5f}) m.Append(MeshBuilder::Box(glm::vec3(2.f, 0.08f, 0.08f), Hex("#5C6370")), At(0, -0.6f, z));
+    for (float z : {-0.5f, 0.5f})
+        m.Append(MeshBuilder::Box(glm::vec3(2.f, 0.08f, 0.08f), Hex("#5C6370")), At(0, -0.6f, z));
     return m;
 }
 
@@ -227,20 +241,27 @@ Mesh FigureMesh(const glm::vec4& body) {
 // carries the garage's counter at 2.3 m.
 Mesh GarageMesh() {
     Mesh m;
-    const glm::vec4 wall = Hex("#E8E3D8"), trim = Hex("#8A929C"), band = Hex("#D9482B"), edge = Hex("#F4F1E6");
-    const glm::vec4 glass = Hex("#8FC3EC"), dark = Hex("#2B2F36"), hazard = Hex("#FFC83D"), roof = Hex("#6F7A88");
+    const glm::vec4 wall = Hex("#E8E3D8"), trim = Hex("#8A929C"), band = Hex("#D9482B"),
+                    edge = Hex("#F4F1E6");
+    const glm::vec4 glass = Hex("#8FC3EC"), dark = Hex("#2B2F36"), hazard = Hex("#FFC83D"),
+                    roof = Hex("#6F7A88");
     constexpr float W = PlainGarage::BODY_SIZE.x - 0.12f, D = PlainGarage::BODY_SIZE.y - 0.12f;
     constexpr float TOP = 1.65f, RISE = 0.3f;  // the arch rises RISE x its half width
     // Plinth, walls and the corner posts on the back.
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.1f, D + 0.12f), trim), At(0, 0.05f, 0));
-    m.Append(MeshBuilder::Box(glm::vec3(W, TOP - 0.1f, D), wall), At(0, 0.1f + (TOP - 0.1f) * 0.5f, 0));
+    m.Append(MeshBuilder::Box(glm::vec3(W, TOP - 0.1f, D), wall),
+             At(0, 0.1f + (TOP - 0.1f) * 0.5f, 0));
     for (float x : {-W * 0.5f, W * 0.5f})
-        m.Append(MeshBuilder::Box(glm::vec3(0.16f, TOP, 0.16f), trim), At(x, TOP * 0.5f, -D * 0.5f));
+        m.Append(MeshBuilder::Box(glm::vec3(0.16f, TOP, 0.16f), trim),
+                 At(x, TOP * 0.5f, -D * 0.5f));
     // Windows along both sides, and a window and a service door on the back.
     for (float x : {-W * 0.5f - 0.01f, W * 0.5f + 0.01f})
-        for (float z : {-1.1f, 0.f, 1.1f}) m.Append(MeshBuilder::Box(glm::vec3(0.04f, 0.38f, 0.6f), glass), At(x, 0.8f, z));
-    m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.38f, 0.04f), glass), At(-0.5f, 0.8f, -D * 0.5f - 0.01f));
-    m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.95f, 0.04f), Hex("#5C6370")), At(0.55f, 0.575f, -D * 0.5f - 0.01f));
+        for (float z : {-1.1f, 0.f, 1.1f})
+            m.Append(MeshBuilder::Box(glm::vec3(0.04f, 0.38f, 0.6f), glass), At(x, 0.8f, z));
+    m.Append(MeshBuilder::Box(glm::vec3(0.7f, 0.38f, 0.04f), glass),
+             At(-0.5f, 0.8f, -D * 0.5f - 0.01f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.95f, 0.04f), Hex("#5C6370")),
+             At(0.55f, 0.575f, -D * 0.5f - 0.01f));
     // The red band under the eaves, a white line below it, then the arched roof and its ribs.
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.22f, D + 0.08f), band), At(0, TOP - 0.09f, 0));
     m.Append(MeshBuilder::Box(glm::vec3(W + 0.04f, 0.05f, D + 0.04f), edge), At(0, TOP - 0.24f, 0));
@@ -248,23 +269,32 @@ Mesh GarageMesh() {
                            glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(1, 0, 0));
     m.Append(MeshBuilder::Cylinder(W * 0.5f, D, 24, true, roof), arch);
     for (float z : {-1.35f, -0.45f, 0.45f, 1.35f})
-        m.Append(MeshBuilder::Cylinder(W * 0.5f + 0.03f, 0.09f, 24, false, edge), arch * At(0, z, 0));
+        m.Append(MeshBuilder::Cylinder(W * 0.5f + 0.03f, 0.09f, 24, false, edge),
+                 arch * At(0, z, 0));
     // The door: a dark opening, the rolled-up shutter at its top, a frame of yellow and black
     // stripes, and a canopy in the band's red.
     m.Append(MeshBuilder::Box(glm::vec3(1.8f, 1.3f, 0.04f), dark), At(0, 0.75f, D * 0.5f + 0.01f));
-    for (float y : {1.22f, 1.32f}) m.Append(MeshBuilder::Box(glm::vec3(1.8f, 0.05f, 0.06f), trim), At(0, y, D * 0.5f + 0.02f));
+    for (float y : {1.22f, 1.32f})
+        m.Append(MeshBuilder::Box(glm::vec3(1.8f, 0.05f, 0.06f), trim), At(0, y, D * 0.5f + 0.02f));
     for (float x : {-1.0f, 1.0f})
-        m.Append(MeshBuilder::Box(glm::vec3(0.22f, 1.5f, 0.2f), hazard), At(x, 0.75f, D * 0.5f + 0.06f));
-    m.Append(MeshBuilder::Box(glm::vec3(2.3f, 0.26f, 0.22f), hazard), At(0, 1.5f, D * 0.5f + 0.06f));
+        m.Append(MeshBuilder::Box(glm::vec3(0.22f, 1.5f, 0.2f), hazard),
+                 At(x, 0.75f, D * 0.5f + 0.06f));
+    m.Append(MeshBuilder::Box(glm::vec3(2.3f, 0.26f, 0.22f), hazard),
+             At(0, 1.5f, D * 0.5f + 0.06f));
     for (float x = -0.9f; x < 1.f; x += 0.4f)
-        m.Append(MeshBuilder::Box(glm::vec3(0.18f, 0.27f, 0.23f), dark), At(x, 1.5f, D * 0.5f + 0.06f));
+        m.Append(MeshBuilder::Box(glm::vec3(0.18f, 0.27f, 0.23f), dark),
+                 At(x, 1.5f, D * 0.5f + 0.06f));
     for (float y : {0.35f, 1.0f})
         for (float x : {-1.0f, 1.0f})
-            m.Append(MeshBuilder::Box(glm::vec3(0.23f, 0.18f, 0.21f), dark), At(x, y, D * 0.5f + 0.06f));
-    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.07f, 0.5f), band), At(0, TOP + 0.05f, D * 0.5f + 0.25f));
-    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.09f, 0.06f), edge), At(0, TOP + 0.05f, D * 0.5f + 0.5f));
+            m.Append(MeshBuilder::Box(glm::vec3(0.23f, 0.18f, 0.21f), dark),
+                     At(x, y, D * 0.5f + 0.06f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.07f, 0.5f), band),
+             At(0, TOP + 0.05f, D * 0.5f + 0.25f));
+    m.Append(MeshBuilder::Box(glm::vec3(W + 0.12f, 0.09f, 0.06f), edge),
+             At(0, TOP + 0.05f, D * 0.5f + 0.5f));
     // The post of the roof sign; the board itself turns with the counter (Room_CounterSign).
-    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.4f, 0.08f), trim), At(0, TOP + RISE * 1.2f + 0.05f, 0.05f));
+    m.Append(MeshBuilder::Box(glm::vec3(0.08f, 0.4f, 0.08f), trim),
+             At(0, TOP + RISE * 1.2f + 0.05f, 0.05f));
     return m;
 }
 
@@ -277,10 +307,15 @@ Mesh BeltMesh() {
     m.Append(MeshBuilder::Box(glm::vec3(22.f, 0.35f, 0.15f), Hex("#FFC83D")), At(0, 0.17f, 1.15f));
     // The sign behind the belt's counter (its digits stand at (6.6, 2.0, -1.3), tilted to the
     // camera): a dark board in a yellow frame on two posts clear of the longest bus.
-    const glm::mat4 board = glm::rotate(At(6.6f, 1.965f, -1.28f), glm::radians(60.f), glm::vec3(1, 0, 0));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.94f, 0.7f, 0.04f), 0.06f, 2, Hex("#FFC83D")), board * At(0, 0, 0.02f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.82f, 0.58f, 0.04f), 0.05f, 2, Hex("#2B2F36")), board);
-    for (float x : {6.22f, 6.98f}) m.Append(MeshBuilder::Box(glm::vec3(0.07f, 1.95f, 0.07f), Hex("#5C6370")), At(x, 0.975f, -1.72f));
+    const glm::mat4 board =
+        glm::rotate(At(6.6f, 1.965f, -1.28f), glm::radians(60.f), glm::vec3(1, 0, 0));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.94f, 0.7f, 0.04f), 0.06f, 2, Hex("#FFC83D")),
+             board * At(0, 0, 0.02f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.82f, 0.58f, 0.04f), 0.05f, 2, Hex("#2B2F36")),
+             board);
+    for (float x : {6.22f, 6.98f})
+        m.Append(MeshBuilder::Box(glm::vec3(0.07f, 1.95f, 0.07f), Hex("#5C6370")),
+                 At(x, 0.975f, -1.72f));
     return m;
 }
 
@@ -288,8 +323,10 @@ Mesh BeltMesh() {
 // panel in a red frame. It is a child of the counter so it keeps facing the camera with it.
 Mesh CounterSignMesh() {
     Mesh m;
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.05f, 0.74f, 0.04f), 0.06f, 2, Hex("#D9482B")), At(0, 0, 0.08f));
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.92f, 0.6f, 0.04f), 0.05f, 2, Hex("#2B2F36")), At(0, 0, 0.05f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(1.05f, 0.74f, 0.04f), 0.06f, 2, Hex("#D9482B")),
+             At(0, 0, 0.08f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(0.92f, 0.6f, 0.04f), 0.05f, 2, Hex("#2B2F36")),
+             At(0, 0, 0.05f));
     return m;
 }
 
@@ -318,8 +355,10 @@ void RegisterRoomMeshes() {
     }());
     RegisterMesh("Room_PatientPad", [] {
         Mesh m = MeshBuilder::Plane(2.2f, 2.6f, 1, Hex("#F4F1E6"));
-        m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.02f, 0.16f), Hex("#E8383D")), At(0.f, 0.01f, 0));
-        m.Append(MeshBuilder::Box(glm::vec3(0.16f, 0.02f, 0.5f), Hex("#E8383D")), At(0.f, 0.01f, 0));
+        m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.02f, 0.16f), Hex("#E8383D")),
+                 At(0.f, 0.01f, 0));
+        m.Append(MeshBuilder::Box(glm::vec3(0.16f, 0.02f, 0.5f), Hex("#E8383D")),
+                 At(0.f, 0.01f, 0));
         return m;
     }());
     RegisterMesh("Room_Garage", GarageMesh());
@@ -368,7 +407,8 @@ void EnsureMainCamera() {
     // From the player's side (-z) and above, looking down at 57 degrees across the lot towards the
     // spots and the queue. Far enough back that on a 9:16 phone everything from the bottom road to
     // the last passenger of the queue sits between the top bar (coins, level, progress) and the
-    // prop bar; taller phones and tablets get a wider field of view from CameraViewMgr and more room.
+    // prop bar; taller phones and tablets get a wider field of view from CameraViewMgr and more
+    // room.
     go->transform().SetPosition(glm::vec3(0.f, 28.f, -15.8f));
     go->transform().SetEulerAngles(glm::vec3(57.f, 0.f, 0.f));
 }

@@ -22,7 +22,9 @@ constexpr int BARRIER = 10;
 // Passengers, patients and the rich man when they carry a collider.
 constexpr int FIGURE = 11;
 
-constexpr uint32_t Bit(int layer) { return 1u << layer; }
+constexpr uint32_t Bit(int layer) {
+    return 1u << layer;
+}
 
 // Layers 7, 8 and 10.
 constexpr uint32_t CAN_MOVE_MASK = Bit(ROAD) | Bit(BUS) | Bit(CHEKU);

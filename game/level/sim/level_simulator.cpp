@@ -22,10 +22,11 @@ LevelSimulator::LevelSimulator(AnswerMode mode) : mode(mode) {
     Hear(SendType::BombCountdown, &LevelSimulator::OnBombCountdown);
     Hear(SendType::AmbulanceCountdown, &LevelSimulator::OnAmbulanceCountdown);
     Hear(SendType::TurboCountdown, &LevelSimulator::OnTurboCountdown);
-    for (SendType t : {SendType::ParkNoFind, SendType::BusCompleteView, SendType::RefreshOperateView,
-                       SendType::MainBottomRefresh, SendType::ParkRefeshView, SendType::RichManStart,
-                       SendType::RichManLeave, SendType::ShowhOperateTip, SendType::BombExplode,
-                       SendType::BusRecoverView, SendType::AmbulanceBindPatient, SendType::AmbulanceCountdownShow,
+    for (SendType t : {SendType::ParkNoFind, SendType::BusCompleteView,
+                       SendType::RefreshOperateView, SendType::MainBottomRefresh,
+                       SendType::ParkRefeshView, SendType::RichManStart, SendType::RichManLeave,
+                       SendType::ShowhOperateTip, SendType::BombExplode, SendType::BusRecoverView,
+                       SendType::AmbulanceBindPatient, SendType::AmbulanceCountdownShow,
                        SendType::PatientAliveView, SendType::LevelPass, SendType::AddHammerView})
         Hear(t, &LevelSimulator::OnAny);
     RoomMgr::Instance().SetCanMoveColorSource([this] { return GetCanMoveColor(); });
@@ -59,7 +60,9 @@ void LevelSimulator::ClearHeard() {
     turboCountdowns.clear();
 }
 
-RoomInfo* LevelSimulator::Room() const { return RoomMgr::Instance().GetCurRoom(); }
+RoomInfo* LevelSimulator::Room() const {
+    return RoomMgr::Instance().GetCurRoom();
+}
 
 // ---- The way out
 
@@ -68,7 +71,9 @@ bool LevelSimulator::IsWayFree(const BusInfo& bus) const {
     if (auto it = wayOut.find(bus.ID); it != wayOut.end()) return it->second;
     RoomInfo* room = Room();
     if (!room) return false;
-    auto stillThere = [](const BusInfo& b) { return b.Status == BusStatus::Wait || b.Status == BusStatus::Broken; };
+    auto stillThere = [](const BusInfo& b) {
+        return b.Status == BusStatus::Wait || b.Status == BusStatus::Broken;
+    };
     for (const auto& [id, other] : room->BusDic) {
         if (other.get() == &bus || !stillThere(*other)) continue;
         if (bus.Place == PlaceEnum::Normal) {
@@ -132,7 +137,8 @@ bool LevelSimulator::Tap(BusInfo* bus) {
             Send::SendMsg(SendType::VipClickBus, Args(bus));
             sent = true;
         } else if (IsWayFree(*bus)) {
-            Send::SendMsg(bus->IsAmbulance() ? SendType::FindPatient : SendType::FindPark, Args(bus));
+            Send::SendMsg(bus->IsAmbulance() ? SendType::FindPatient : SendType::FindPark,
+                          Args(bus));
             sent = true;
         }
     }
@@ -176,7 +182,8 @@ void LevelSimulator::AfterPlayer() {
 
 void LevelSimulator::Schedule(float delay, std::function<void()> action) {
     const double now = engine::Clock().Time();
-    pending.push_back({mode == AnswerMode::AtOnce ? now : now + delay, nextOrder++, generation, std::move(action)});
+    pending.push_back({mode == AnswerMode::AtOnce ? now : now + delay, nextOrder++, generation,
+                       std::move(action)});
 }
 
 void LevelSimulator::RunDue(double now) {
@@ -233,7 +240,8 @@ void LevelSimulator::IgniteFreeBombs() {
     if (!room) return;
     std::vector<BombInfo*> toIgnite;
     for (const auto& [id, bomb] : room->BombDic)
-        if (bomb->State == BombStage::Wait && bomb->BusInfo && IsWayFree(*bomb->BusInfo)) toIgnite.push_back(bomb.get());
+        if (bomb->State == BombStage::Wait && bomb->BusInfo && IsWayFree(*bomb->BusInfo))
+            toIgnite.push_back(bomb.get());
     for (BombInfo* b : toIgnite) Send::SendMsg(SendType::BombIgnition, Args(b));
 }
 
@@ -251,10 +259,12 @@ void LevelSimulator::Build() {
     lineOf.clear();
     if (!map) return;  // the scene cannot build a sub-level without its layout
     for (const NumberedBus& b : NumberBuses(*map))
-        lineOf[b.id] = b.place == PlaceEnum::Normal ? -1 : b.place == PlaceEnum::Conveyor ? -2 : b.cheku;
+        lineOf[b.id] = b.place == PlaceEnum::Normal     ? -1
+                       : b.place == PlaceEnum::Conveyor ? -2
+                                                        : b.cheku;
     for (const NumberedBus& b : NumberBuses(*map))
-        Send::SendMsg(SendType::BusInfoCreate,
-                      Args(b.id, b.attr->Color, b.attr->Type, b.attr->Round, b.place, b.attr->GuideBomb));
+        Send::SendMsg(SendType::BusInfoCreate, Args(b.id, b.attr->Color, b.attr->Type,
+                                                    b.attr->Round, b.place, b.attr->GuideBomb));
     Send::SendMsg(SendType::PeopleInfoCreate);
     ++subLevelsBuilt;
     if (startAmbulanceClock) Send::SendMsg(SendType::ChangeAmbulanceStart, Args(true));
@@ -285,7 +295,9 @@ void LevelSimulator::OnBusMoveView(const MsgArgs& a) {
     });
 }
 
-void LevelSimulator::OnGetOnTheBusView(const MsgArgs&) { StartWalks(); }
+void LevelSimulator::OnGetOnTheBusView(const MsgArgs&) {
+    StartWalks();
+}
 
 void LevelSimulator::StartWalks() {
     RoomInfo* room = Room();
@@ -329,7 +341,8 @@ void LevelSimulator::OnCopterFlyView(const MsgArgs& a) {
     BusInfo* bus = MsgArg<BusInfo*>(a, 0);
     if (!bus) return;
     if (bus->IsAmbulance()) {
-        Schedule(copterTime, [bus] { Send::SendMsg(SendType::ChangeBusStatus, Args(bus, BusStatus::Full)); });
+        Schedule(copterTime,
+                 [bus] { Send::SendMsg(SendType::ChangeBusStatus, Args(bus, BusStatus::Full)); });
         Schedule(copterTime + leaveTime, [bus] {
             Send::SendMsg(SendType::ChangeBusStatus, Args(bus, BusStatus::Leaving));
         });
@@ -350,7 +363,8 @@ void LevelSimulator::OnAmbulanceMoveView(const MsgArgs& a) {
     PatientInfo* patient = MsgArg<PatientInfo*>(a, 0);
     if (!patient || !patient->BusInfo) return;
     BusInfo* bus = patient->BusInfo;
-    Schedule(driveTime, [bus] { Send::SendMsg(SendType::ChangeBusStatus, Args(bus, BusStatus::Leaving)); });
+    Schedule(driveTime,
+             [bus] { Send::SendMsg(SendType::ChangeBusStatus, Args(bus, BusStatus::Leaving)); });
     Schedule(driveTime + leaveTime, [bus] {
         Send::SendMsg(SendType::BusComplete, Args(bus));
         Send::SendMsg(SendType::CheckGameOver);
@@ -368,8 +382,14 @@ void LevelSimulator::OnUseRefeshView(const MsgArgs&) {
     Schedule(sortTime, [] { RoomMgr::Instance().SetStopOperate(false); });
 }
 
-void LevelSimulator::OnBombCountdown(const MsgArgs& a) { bombCountdowns.push_back(MsgArg<int>(a, 1)); }
-void LevelSimulator::OnAmbulanceCountdown(const MsgArgs& a) { ambulanceCountdowns.push_back(MsgArg<int>(a, 0)); }
-void LevelSimulator::OnTurboCountdown(const MsgArgs& a) { turboCountdowns.push_back(MsgArg<int>(a, 0)); }
+void LevelSimulator::OnBombCountdown(const MsgArgs& a) {
+    bombCountdowns.push_back(MsgArg<int>(a, 1));
+}
+void LevelSimulator::OnAmbulanceCountdown(const MsgArgs& a) {
+    ambulanceCountdowns.push_back(MsgArg<int>(a, 0));
+}
+void LevelSimulator::OnTurboCountdown(const MsgArgs& a) {
+    turboCountdowns.push_back(MsgArg<int>(a, 0));
+}
 
 }  // namespace kerbside

@@ -89,7 +89,9 @@ public:
     const std::vector<int>& SeatedOrder() const { return seatedOrder; }
 
     // Overrides the "colours able to leave" answer given to the sort prop.
-    void SetCanMoveColor(CanMoveColorList list) { canMoveOverride = std::move(list), hasCanMoveOverride = true; }
+    void SetCanMoveColor(CanMoveColorList list) {
+        canMoveOverride = std::move(list), hasCanMoveOverride = true;
+    }
     CanMoveColorList GetCanMoveColor() const;
 
     float driveTime = 0.6f;

@@ -132,8 +132,9 @@ TEST_F(AnimatorTest, InactiveAnimatorsDoNotMove) {
 
 TEST(AnimatorTemplateTest, TemplateBlockBuildsAnAnimator) {
     engine::RegisterAnimComponents();
-    std::string text = std::string(R"({"name":"man","components":[{"type":"Animator","controller":)") +
-                       BUS_CONTROLLER + "}]}";
+    std::string text =
+        std::string(R"({"name":"man","components":[{"type":"Animator","controller":)") +
+        BUS_CONTROLLER + "}]}";
     auto t = engine::SceneTemplate::Parse(text, "test");
     ASSERT_TRUE(t);
     GameObject* man = t->Instantiate(nullptr);

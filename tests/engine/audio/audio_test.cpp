@@ -156,15 +156,15 @@ TEST_F(AudioTest, NullUnknownIdsAreHarmless) {
 
 TEST(AudioClipInfo, OggLengthComesFromTheLastPage) {
     std::string bytes = "OggS" + std::string(24, '\0') + "\x01vorbis";
-    bytes += std::string(4, '\0');                     // version
-    bytes += '\x02';                                   // channels
-    wav_fixture::PutU32(bytes, 48000);                 // rate
+    bytes += std::string(4, '\0');      // version
+    bytes += '\x02';                    // channels
+    wav_fixture::PutU32(bytes, 48000);  // rate
     bytes += std::string(40, '\0');
     bytes += "OggS";
-    bytes += '\0';                                     // version
-    bytes += '\x04';                                   // last page
-    wav_fixture::PutU32(bytes, 96000);                 // granule, low half
-    wav_fixture::PutU32(bytes, 0);                     // granule, high half
+    bytes += '\0';                      // version
+    bytes += '\x04';                    // last page
+    wav_fixture::PutU32(bytes, 96000);  // granule, low half
+    wav_fixture::PutU32(bytes, 0);      // granule, high half
     bytes += std::string(20, '\0');
     fs::path file = fs::temp_directory_path() / ("clipinfo-" + std::to_string(getpid()) + ".ogg");
     std::ofstream(file, std::ios::binary) << bytes;

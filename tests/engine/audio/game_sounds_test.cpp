@@ -14,9 +14,9 @@
 namespace {
 
 const char* const kGameSounds[] = {
-    "LnterfaceClick", "BGM",  "StartFly", "Fail",   "Success", "金币",   "上车",
+    "LnterfaceClick", "BGM",  "StartFly", "Fail",     "Success",    "金币",     "上车",
     "满员",           "撞车", "刷新颜色", "行驶音效", "障碍物爆炸", "选择车辆", "直升机",
-    "爆炸",           "死亡", "救护车",   "倒计时", "CatDown", "AddNest",
+    "爆炸",           "死亡", "救护车",   "倒计时",   "CatDown",    "AddNest",
 };
 
 // The loudest sample of a 16-bit PCM WAV, in dBFS.
@@ -27,8 +27,8 @@ double PeakDb(const std::string& file) {
     if (data == std::string::npos) return 0.0;
     int peak = 0;
     for (size_t i = data + 8; i + 1 < b.size(); i += 2) {
-        auto v = static_cast<int16_t>(static_cast<uint8_t>(b[i]) |
-                                      static_cast<uint8_t>(b[i + 1]) << 8);
+        auto v =
+            static_cast<int16_t>(static_cast<uint8_t>(b[i]) | static_cast<uint8_t>(b[i + 1]) << 8);
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     return peak > 0 ? 20.0 * std::log10(peak / 32768.0) : -120.0;

@@ -30,7 +30,7 @@ TEST(BlockPoolTest, LiveBlocksAreDistinctAndFreedOnesComeBack) {
             ASSERT_EQ(live[i].p[b], static_cast<unsigned char>(i & 0xff)) << "block " << i;
     for (const Live& l : live) engine::FreeBlock(l.p, l.size);
 
-    // Sanitizer builds hand blocks straight to the heap, where reuse is not promised.
+        // Sanitizer builds hand blocks straight to the heap, where reuse is not promised.
 #if !defined(__SANITIZE_ADDRESS__)
     void* a = engine::AllocateBlock(100);
     engine::FreeBlock(a, 100);
@@ -50,12 +50,14 @@ TEST(BlockPoolTest, SharedObjectsThroughTheAllocator) {
     {
         std::vector<std::shared_ptr<Counted>> objects;
         for (int i = 0; i < 50; ++i)
-            objects.push_back(std::allocate_shared<Counted>(engine::BlockAllocator<Counted>(), &alive));
+            objects.push_back(
+                std::allocate_shared<Counted>(engine::BlockAllocator<Counted>(), &alive));
         EXPECT_EQ(alive, 50);
         objects.erase(objects.begin(), objects.begin() + 25);
         EXPECT_EQ(alive, 25);
         for (int i = 0; i < 25; ++i)
-            objects.push_back(std::allocate_shared<Counted>(engine::BlockAllocator<Counted>(), &alive));
+            objects.push_back(
+                std::allocate_shared<Counted>(engine::BlockAllocator<Counted>(), &alive));
         for (const auto& o : objects) EXPECT_DOUBLE_EQ(o->payload[4], 5.0);
     }
     EXPECT_EQ(alive, 0);

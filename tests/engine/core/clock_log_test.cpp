@@ -64,7 +64,8 @@ TEST(LogTest, CapturesSeeExactTextsOnlyWhileTheyLive) {
     outer.emplace();
     {
         LogCapture inner;
-        engine::Log::ErrorF("表\"{0}\"：第{1}行第{2}列数据填写错误: {3}", "RefLevel", 3, "SubNum", "x");
+        engine::Log::ErrorF("表\"{0}\"：第{1}行第{2}列数据填写错误: {3}", "RefLevel", 3, "SubNum",
+                            "x");
         engine::Log::Warning("has instance destory SoundMgr");
         EXPECT_TRUE(inner.Contains("表\"RefLevel\"：第3行第SubNum列数据填写错误: x"));
         EXPECT_FALSE(inner.Contains("表\"RefLevel\""));  // whole lines only

@@ -45,9 +45,9 @@ struct InputTest : testing::Test {
 TEST_F(InputTest, FirstFingerWinsUntilItLifts) {
     Input& in = Input::Get();
     in.HandleSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f));
-    in.HandleSdlEvent(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.75f));   // ignored
-    in.HandleSdlEvent(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));   // ignored
-    in.HandleSdlEvent(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));       // ignored
+    in.HandleSdlEvent(Finger(SDL_FINGERDOWN, 2, 0.75f, 0.75f));  // ignored
+    in.HandleSdlEvent(Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));  // ignored
+    in.HandleSdlEvent(Finger(SDL_FINGERUP, 2, 0.8f, 0.8f));      // ignored
     EXPECT_TRUE(in.IsPressed());
     // Screen pixels with y up: (0.25, 0.25) from the top-left is (250, 1500).
     EXPECT_EQ(in.PointerPosition(), glm::vec2(250, 1500));

@@ -82,7 +82,9 @@ TEST_F(TapTest, PressOnOneBusAndReleaseOnAnotherDoesNothing) {
 
 TEST_F(TapTest, TapsOverTheInterfaceStayOutOfTheScene) {
     glm::vec2 over = ScreenOf(busA);
-    TapDispatcher::Get().isOverInterface = [&](glm::vec2 p) { return glm::distance(p, over) < 1.f; };
+    TapDispatcher::Get().isOverInterface = [&](glm::vec2 p) {
+        return glm::distance(p, over) < 1.f;
+    };
     Input::Get().Tap(over);
     Frame();
     EXPECT_EQ(busA->taps, 0);

@@ -102,9 +102,8 @@ TEST(FrameDriverTest, InputEventsOfAFrameAreClearedAtTheNextFrame) {
         return true;
     };
     FrameDriver driver(s, hooks, clock);
-    driver.SetFrameFunction([&](const FrameClock&) {
-        seen[frame++] = engine::Input::Get().FrameEvents().size();
-    });
+    driver.SetFrameFunction(
+        [&](const FrameClock&) { seen[frame++] = engine::Input::Get().FrameEvents().size(); });
     driver.Run();
     EXPECT_EQ(seen[0], 2u);
     EXPECT_EQ(seen[1], 0u);

@@ -48,9 +48,11 @@ DrawList SampleList(int width, int height) {
     list.screenWidth = width;
     list.screenHeight = height;
     const float s = float(width) / 256.f;
-    list.quads.push_back(Rect(16 * s, 16 * s, 240 * s, 120 * s, {0.95f, 0.95f, 0.9f, 1.f}));      // panel
-    list.quads.push_back(Rect(32 * s, 32 * s, 96 * s, 96 * s, glm::vec4(1.f), Badge()));        // icon
-    list.quads.push_back(Rect(112 * s, 40 * s, 224 * s, 88 * s, {0.2f, 0.5f, 0.9f, 0.5f}));     // half see-through
+    list.quads.push_back(
+        Rect(16 * s, 16 * s, 240 * s, 120 * s, {0.95f, 0.95f, 0.9f, 1.f}));               // panel
+    list.quads.push_back(Rect(32 * s, 32 * s, 96 * s, 96 * s, glm::vec4(1.f), Badge()));  // icon
+    list.quads.push_back(
+        Rect(112 * s, 40 * s, 224 * s, 88 * s, {0.2f, 0.5f, 0.9f, 0.5f}));  // half see-through
     DrawQuad clipped = Rect(48 * s, 136 * s, 208 * s, 232 * s, {0.1f, 0.7f, 0.3f, 1.f});
     clipped.clip = {64 * s, 152 * s, 160 * s, 216 * s};  // only this part shows
     list.quads.push_back(clipped);

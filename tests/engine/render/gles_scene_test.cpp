@@ -30,7 +30,8 @@ Material Flat(glm::vec4 color, bool transparent = false) {
     return m;
 }
 
-DrawItem Item(const Mesh& mesh, const Material& material, const glm::mat4& model, bool shadow = false) {
+DrawItem Item(const Mesh& mesh, const Material& material, const glm::mat4& model,
+              bool shadow = false) {
     DrawItem d;
     d.mesh = &mesh;
     d.material = &material;
@@ -39,7 +40,9 @@ DrawItem Item(const Mesh& mesh, const Material& material, const glm::mat4& model
     return d;
 }
 
-glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z)); }
+glm::mat4 At(float x, float y, float z) {
+    return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z));
+}
 
 // A lot in miniature: grey ground, three boxes in the primaries, one lifted, all casting shadows.
 struct BoxesScene {
@@ -54,7 +57,9 @@ struct BoxesScene {
     void Submit(Renderer& r) const {
         r.Submit(Item(ground, groundMaterial, glm::mat4(1.f)));
         r.Submit(Item(box, red, At(-2.2f, 0.7f, 0.f), true));
-        r.Submit(Item(box, green, At(0.f, 2.0f, 1.5f) * glm::rotate(glm::mat4(1.f), 0.6f, glm::vec3(0, 1, 0)), true));
+        r.Submit(Item(box, green,
+                      At(0.f, 2.0f, 1.5f) * glm::rotate(glm::mat4(1.f), 0.6f, glm::vec3(0, 1, 0)),
+                      true));
         r.Submit(Item(rounded, blue, At(2.2f, 0.5f, -1.f), true));
     }
 };
@@ -93,8 +98,8 @@ TEST(GlesScene, TexturedQuadIsUprightAndMatchesItsReference) {
     auto texture = std::make_shared<Image>();
     texture->width = texture->height = 2;
     texture->id = Image::NextId();
-    texture->pixels = {255, 0, 0, 255, 0, 255, 0, 255,  // red, green
-                       0, 0, 255, 255, 255, 255, 0, 255};  // blue, yellow
+    texture->pixels = {255, 0, 0,   255, 0,   255, 0, 255,   // red, green
+                       0,   0, 255, 255, 255, 255, 0, 255};  // blue, yellow
     Material m = Flat(glm::vec4(1.f));
     m.texture = texture;
     Mesh quad = MeshBuilder::Plane(2.f, 2.f);
@@ -108,8 +113,10 @@ TEST(GlesScene, TexturedQuadIsUprightAndMatchesItsReference) {
     const struct {
         int x, y;
         glm::ivec3 rgb;
-    } corners[] = {{c - q, c - q, {255, 0, 0}}, {c + q, c - q, {0, 255, 0}},
-                   {c - q, c + q, {0, 0, 255}}, {c + q, c + q, {255, 255, 0}}};
+    } corners[] = {{c - q, c - q, {255, 0, 0}},
+                   {c + q, c - q, {0, 255, 0}},
+                   {c - q, c + q, {0, 0, 255}},
+                   {c + q, c + q, {255, 255, 0}}};
     for (const auto& k : corners) {
         const glm::ivec4 p = PixelAt(frame, k.x, k.y);
         EXPECT_EQ(glm::ivec3(p), k.rgb) << "at " << k.x << "," << k.y;
@@ -131,7 +138,8 @@ TEST(GlesScene, UnlitAndEmissiveColoursAreExact) {
     for (const auto& k : cases) {
         Material m = Flat(k.color);
         m.emission = k.emission;
-        FrameSettings settings = LookAt({0.f, 5.f, 0.f}, {0.f, 0.f, 0.f}, 1.f, 45.f, {0.f, 0.f, 1.f});
+        FrameSettings settings =
+            LookAt({0.f, 5.f, 0.f}, {0.f, 0.f, 0.f}, 1.f, 45.f, {0.f, 0.f, 1.f});
         r->BeginFrame(settings);
         r->Submit(Item(quad, m, glm::mat4(1.f)));
         const glm::ivec4 p = PixelAt(EndAndRead(*r), GL_WINDOW_SIZE / 2, GL_WINDOW_SIZE / 2);
@@ -160,7 +168,8 @@ TEST(GlesScene, TheLitSideFacesTheLight) {
 TEST(GlesScene, TransparentObjectsBlendBackToFront) {
     REQUIRE_GL(r);
     Mesh quad = MeshBuilder::Plane(2.f, 2.f);
-    Material nearBlue = Flat({0.f, 0.f, 1.f, 0.5f}, true), farRed = Flat({1.f, 0.f, 0.f, 0.5f}, true);
+    Material nearBlue = Flat({0.f, 0.f, 1.f, 0.5f}, true),
+             farRed = Flat({1.f, 0.f, 0.f, 0.5f}, true);
     nearBlue.doubleSided = farRed.doubleSided = true;
     const glm::mat4 facing = glm::rotate(glm::mat4(1.f), glm::radians(-90.f), glm::vec3(1, 0, 0));
     FrameSettings settings = LookAt({0.f, 0.f, -5.f}, {0.f, 0.f, 0.f});
@@ -186,7 +195,8 @@ TEST(GlesScene, InstancingDrawsTheSamePictureAsSingleDraws) {
     Mesh ground = MeshBuilder::Plane(14.f, 14.f);
     Material paint = Solid(glm::vec4(1.f)), skin = Solid({0.95f, 0.8f, 0.65f, 1.f}),
              asphalt = Solid({0.3f, 0.31f, 0.34f, 1.f});
-    const glm::vec4 tints[3] = {{0.9f, 0.2f, 0.2f, 1.f}, {0.2f, 0.7f, 0.3f, 1.f}, {0.95f, 0.8f, 0.1f, 1.f}};
+    const glm::vec4 tints[3] = {
+        {0.9f, 0.2f, 0.2f, 1.f}, {0.2f, 0.7f, 0.3f, 1.f}, {0.95f, 0.8f, 0.1f, 1.f}};
     auto submit = [&] {
         r->BeginFrame(LookAt({0.f, 9.f, -9.f}, {0.f, 0.f, 0.f}));
         r->Submit(Item(ground, asphalt, glm::mat4(1.f)));

@@ -33,7 +33,8 @@ float NormalsAgainstFaces(const Mesh& m) {
     int against = 0, total = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         const uint32_t ia = m.indices[i], ib = m.indices[i + 1], ic = m.indices[i + 2];
-        const glm::vec3 face = glm::cross(m.positions[ib] - m.positions[ia], m.positions[ic] - m.positions[ia]);
+        const glm::vec3 face =
+            glm::cross(m.positions[ib] - m.positions[ia], m.positions[ic] - m.positions[ia]);
         if (glm::length(face) < 1e-6f) continue;  // the slivers that meet at a pole
         total++;
         if (glm::dot(face, m.normals[ia] + m.normals[ib] + m.normals[ic]) <= 0.f) against++;
@@ -43,7 +44,8 @@ float NormalsAgainstFaces(const Mesh& m) {
 
 TEST(MeshBuilder, ClosedShapesWindOutwardsAndHoldTheirVolume) {
     const float r = 0.2f;
-    const float roundedInner = 1.6f * 0.6f * 0.6f + 2.f * r * (1.6f * 0.6f + 1.6f * 0.6f + 0.6f * 0.6f) +
+    const float roundedInner = 1.6f * 0.6f * 0.6f +
+                               2.f * r * (1.6f * 0.6f + 1.6f * 0.6f + 0.6f * 0.6f) +
                                PI * r * r * (1.6f + 0.6f + 0.6f) + 4.f / 3.f * PI * r * r * r;
     const struct {
         std::string name;
@@ -51,18 +53,30 @@ TEST(MeshBuilder, ClosedShapesWindOutwardsAndHoldTheirVolume) {
         float volume;
         float tolerance;  // share: tessellation cuts curved shapes a little short
     } cases[] = {
-        {"box", [] { return MeshBuilder::Box({1.f, 2.f, 3.f}); }, 6.f, 1e-4f},
-        {"rounded box", [] { return MeshBuilder::RoundedBox({2.f, 1.f, 1.f}, 0.2f, 4); }, roundedInner, 0.02f},
+        {"box",
+         [] {
+             return MeshBuilder::Box({1.f, 2.f, 3.f});
+         },
+         6.f, 1e-4f},
+        {"rounded box",
+         [] {
+             return MeshBuilder::RoundedBox({2.f, 1.f, 1.f}, 0.2f, 4);
+         },
+         roundedInner, 0.02f},
         {"sphere", [] { return MeshBuilder::Sphere(1.f, 24, 48); }, 4.f / 3.f * PI, 0.02f},
         {"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.f, 48); }, PI * 0.25f * 2.f, 0.01f},
         {"capsule", [] { return MeshBuilder::Capsule(0.5f, 2.f, 12, 48); },
          PI * 0.25f * 1.f + 4.f / 3.f * PI * 0.125f, 0.02f},
-        {"L extrusion, clockwise", [] {
+        {"L extrusion, clockwise",
+         [] {
              return MeshBuilder::Extrude({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 2.f);
-         }, 6.f, 1e-4f},
-        {"L extrusion, anticlockwise", [] {
+         },
+         6.f, 1e-4f},
+        {"L extrusion, anticlockwise",
+         [] {
              return MeshBuilder::Extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 2.f);
-         }, 6.f, 1e-4f},
+         },
+         6.f, 1e-4f},
     };
     for (const auto& c : cases) {
         const Mesh m = c.build();
@@ -79,8 +93,9 @@ TEST(MeshBuilder, ThePlaneFacesUpAndSpansItsSize) {
     const Mesh m = MeshBuilder::Plane(4.f, 2.f, 3);
     EXPECT_EQ(m.TriangleCount(), 18u);
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 face = glm::cross(m.positions[m.indices[i + 1]] - m.positions[m.indices[i]],
-                                          m.positions[m.indices[i + 2]] - m.positions[m.indices[i]]);
+        const glm::vec3 face =
+            glm::cross(m.positions[m.indices[i + 1]] - m.positions[m.indices[i]],
+                       m.positions[m.indices[i + 2]] - m.positions[m.indices[i]]);
         EXPECT_GT(face.y, 0.f);
     }
     EXPECT_EQ(m.GetBounds().min, glm::vec3(-2.f, 0.f, -1.f));
@@ -98,7 +113,7 @@ TEST(MeshBuilder, DegenerateOutlinesGiveEmptyMeshes) {
 TEST(Mesh, SanitizeMakesADamagedMeshSafeToDraw) {
     Mesh m;
     m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    m.normals = {{0, 1, 0}};                // too few
+    m.normals = {{0, 1, 0}};               // too few
     m.indices = {0, 2, 1, 0, 7, 1, 2, 1};  // one index past the end, a trailing partial triangle
     m.Sanitize();
     EXPECT_EQ(m.normals.size(), 3u);

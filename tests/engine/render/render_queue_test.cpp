@@ -16,14 +16,17 @@
 namespace engine {
 namespace {
 
-FrameSettings Camera(const glm::vec3& eye = {0.f, 0.f, -10.f}, const glm::vec3& target = {0.f, 0.f, 0.f}) {
+FrameSettings Camera(const glm::vec3& eye = {0.f, 0.f, -10.f},
+                     const glm::vec3& target = {0.f, 0.f, 0.f}) {
     FrameSettings s;
     s.view = glm::lookAtLH(eye, target, glm::vec3(0.f, 1.f, 0.f));
     s.projection = glm::perspectiveLH_NO(glm::radians(60.f), 1.f, 0.3f, 100.f);
     return s;
 }
 
-glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z)); }
+glm::mat4 At(float x, float y, float z) {
+    return glm::translate(glm::mat4(1.f), glm::vec3(x, y, z));
+}
 
 DrawItem Item(const Mesh& mesh, const Material& material, const glm::mat4& model) {
     DrawItem d;
@@ -66,16 +69,17 @@ TEST(Frustum, KeepsWhatMayBeSeenAndDropsWhatCannot) {
         float radius;
         bool visible;
     } cases[] = {
-        {{0.f, 0.f, 0.f}, 0.5f, true},     // straight ahead
-        {{0.f, 0.f, -20.f}, 1.f, false},   // behind the camera
-        {{0.f, 0.f, 200.f}, 1.f, false},   // past the far plane
-        {{30.f, 0.f, 0.f}, 1.f, false},    // far to the right
-        {{6.5f, 0.f, 0.f}, 1.f, true},     // straddles the right edge (tan 30 * 10 = 5.77)
-        {{0.f, -9.f, 0.f}, 1.f, false},    // below the view
-        {{0.f, 0.f, -9.8f}, 0.2f, true},   // touches the near plane
+        {{0.f, 0.f, 0.f}, 0.5f, true},    // straight ahead
+        {{0.f, 0.f, -20.f}, 1.f, false},  // behind the camera
+        {{0.f, 0.f, 200.f}, 1.f, false},  // past the far plane
+        {{30.f, 0.f, 0.f}, 1.f, false},   // far to the right
+        {{6.5f, 0.f, 0.f}, 1.f, true},    // straddles the right edge (tan 30 * 10 = 5.77)
+        {{0.f, -9.f, 0.f}, 1.f, false},   // below the view
+        {{0.f, 0.f, -9.8f}, 0.2f, true},  // touches the near plane
     };
     for (const auto& c : cases)
-        EXPECT_EQ(f.IntersectsSphere(c.center, c.radius), c.visible) << c.center.x << "," << c.center.y << "," << c.center.z;
+        EXPECT_EQ(f.IntersectsSphere(c.center, c.radius), c.visible)
+            << c.center.x << "," << c.center.y << "," << c.center.z;
     // A degenerate matrix culls nothing rather than everything.
     EXPECT_TRUE(Frustum(glm::mat4(0.f)).IntersectsSphere({1e6f, 0.f, 0.f}, 1.f));
 }
@@ -87,7 +91,8 @@ TEST_F(RenderQueueTest, EqualMeshAndMaterialShareOneInstancedDraw) {
     int submitted[3][2] = {};
     for (int i = 0; i < 30; ++i) {
         const int m = i % 3, k = (i / 3) % 2;
-        r->Submit(Item(*meshes[m], *materials[k], At(float(i % 5) - 2.f, float(i / 5) * 0.5f - 1.5f, 0.f)));
+        r->Submit(Item(*meshes[m], *materials[k],
+                       At(float(i % 5) - 2.f, float(i / 5) * 0.5f - 1.5f, 0.f)));
         submitted[m][k]++;
     }
     const FrameStats stats = r->EndFrame();
@@ -108,10 +113,12 @@ TEST_F(RenderQueueTest, EqualMeshAndMaterialShareOneInstancedDraw) {
 
 TEST_F(RenderQueueTest, MaterialsThatDifferOnlyInColourShareADraw) {
     std::vector<Material> paints;
-    for (int i = 0; i < 12; ++i) paints.push_back(Colored({float(i) / 11.f, 0.5f, 1.f - float(i) / 11.f, 1.f}));
+    for (int i = 0; i < 12; ++i)
+        paints.push_back(Colored({float(i) / 11.f, 0.5f, 1.f - float(i) / 11.f, 1.f}));
     r->BeginFrame(Camera());
     for (int i = 0; i < 24; ++i) {
-        DrawItem d = Item(box, paints[size_t(i % 12)], At(float(i % 6) - 2.5f, float(i / 6) - 1.5f, 0.f));
+        DrawItem d =
+            Item(box, paints[size_t(i % 12)], At(float(i % 6) - 2.5f, float(i / 6) - 1.5f, 0.f));
         d.color = {0.5f, 1.f, 1.f, 1.f};  // the tint multiplies the paint
         r->Submit(d);
     }
@@ -138,7 +145,8 @@ TEST_F(RenderQueueTest, MaterialsThatDifferOnlyInColourShareADraw) {
 TEST_F(RenderQueueTest, WithoutInstancingEveryObjectIsItsOwnDraw) {
     r->Options().instancing = false;
     r->BeginFrame(Camera());
-    for (int i = 0; i < 12; ++i) r->Submit(Item(box, red, At(float(i % 4) - 1.5f, float(i / 4) - 1.f, 0.f)));
+    for (int i = 0; i < 12; ++i)
+        r->Submit(Item(box, red, At(float(i % 4) - 1.5f, float(i / 4) - 1.f, 0.f)));
     const FrameStats stats = r->EndFrame();
     EXPECT_EQ(stats.drawCalls, 12);
     for (const Batch& b : r->Queue().opaque) EXPECT_EQ(b.count, 1u);
@@ -151,7 +159,8 @@ TEST_F(RenderQueueTest, ObjectsOutOfViewAreCulledUnlessCullingIsOff) {
         r->Submit(Item(box, red, At(0.f, 0.f, 0.f)));
         r->Submit(Item(box, red, At(0.f, 0.f, -30.f)));  // behind
         r->Submit(Item(box, red, At(50.f, 0.f, 0.f)));   // aside
-        DrawItem big = Item(box, red, At(7.f, 0.f, 0.f) * glm::scale(glm::mat4(1.f), glm::vec3(4.f)));
+        DrawItem big =
+            Item(box, red, At(7.f, 0.f, 0.f) * glm::scale(glm::mat4(1.f), glm::vec3(4.f)));
         r->Submit(big);  // its centre is outside, its body reaches in
         const FrameStats stats = r->EndFrame();
         EXPECT_EQ(stats.items, 4);
@@ -165,10 +174,10 @@ TEST_F(RenderQueueTest, SeeThroughObjectsGoFarToNearAndOnlyNeighboursMerge) {
     DrawItem faded = Item(box, red, At(0.f, 0.f, 2.f));
     faded.color.a = 0.5f;  // a solid material with a faded tint joins the see-through pass
     r->Submit(Item(box, glass, At(0.f, 0.f, -2.f)));  // near
-    r->Submit(faded);                                  // middle
+    r->Submit(faded);                                 // middle
     r->Submit(Item(box, glass, At(0.f, 0.f, 6.f)));   // far
     r->Submit(Item(box, glass, At(1.f, 0.f, 5.9f)));  // far, next to the other one
-    r->Submit(Item(box, blue, At(0.f, 2.f, 0.f)));     // solid
+    r->Submit(Item(box, blue, At(0.f, 2.f, 0.f)));    // solid
     r->EndFrame();
     const RenderQueue& q = r->Queue();
     ASSERT_EQ(q.opaque.size(), 1u);
@@ -179,7 +188,8 @@ TEST_F(RenderQueueTest, SeeThroughObjectsGoFarToNearAndOnlyNeighboursMerge) {
     EXPECT_EQ(q.transparent[2].material, &glass);
     EXPECT_EQ(q.transparent[2].count, 1u);
     EXPECT_FLOAT_EQ(q.instances[q.transparent[2].first].model[3].z, -2.f);
-    EXPECT_GE(q.transparent[0].first, q.shadowFirst + q.shadowCount) << "see-through objects draw after the shadows";
+    EXPECT_GE(q.transparent[0].first, q.shadowFirst + q.shadowCount)
+        << "see-through objects draw after the shadows";
 }
 
 TEST_F(RenderQueueTest, BlobShadowsFadeWithHeightAndLeanAwayFromTheLight) {

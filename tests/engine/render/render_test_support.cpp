@@ -58,7 +58,8 @@ FrameSettings LookAt(const glm::vec3& eye, const glm::vec3& target, float aspect
 Image EndAndRead(Renderer& renderer) {
     LogCapture log;
     renderer.EndFrame();
-    EXPECT_EQ(log.CountOf(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 0)
+        << (log.Lines().empty() ? "" : log.Lines().front().text);
     Image out;
     EXPECT_TRUE(renderer.ReadPixels(out));
     return out;
@@ -70,7 +71,8 @@ glm::ivec4 PixelAt(const Image& image, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-void ExpectMatchesReference(const Image& actual, const std::string& name, int tolerance, double maxShare) {
+void ExpectMatchesReference(const Image& actual, const std::string& name, int tolerance,
+                            double maxShare) {
     const std::string reference = std::string(KERBSIDE_TEST_FIXTURES) + "/render/" + name + ".png";
     const char* update = std::getenv("KERBSIDE_UPDATE_RENDER_REFERENCES");
     Image expected;

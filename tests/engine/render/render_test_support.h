@@ -22,8 +22,8 @@ namespace engine::testing {
 Renderer* GlRenderer();
 constexpr int GL_WINDOW_SIZE = 256;
 
-#define REQUIRE_GL(renderer)                                                   \
-    Renderer* renderer = ::engine::testing::GlRenderer();                      \
+#define REQUIRE_GL(renderer)                              \
+    Renderer* renderer = ::engine::testing::GlRenderer(); \
     if (!renderer) GTEST_SKIP() << "no GLES 3.0 context on this machine"
 
 // A perspective camera at `eye` looking at `target` (the game's left-handed world).

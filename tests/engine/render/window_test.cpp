@@ -82,8 +82,9 @@ TEST_F(WindowTest, HandsLifecycleEventsToTheAppAndStopsOnQuit) {
     bool running = false;
     std::vector<WindowEvent> seen = Poll(&running);
     EXPECT_TRUE(running);
-    const std::vector<WindowEvent::Kind> expected = {WindowEvent::Kind::FocusLost, WindowEvent::Kind::Background,
-                                                     WindowEvent::Kind::Foreground, WindowEvent::Kind::Background};
+    const std::vector<WindowEvent::Kind> expected = {
+        WindowEvent::Kind::FocusLost, WindowEvent::Kind::Background, WindowEvent::Kind::Foreground,
+        WindowEvent::Kind::Background};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(seen[i].kind, expected[i]) << i;
 

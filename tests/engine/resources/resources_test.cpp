@@ -70,8 +70,7 @@ TEST_F(ResourcesTest, EarlierRootsWinAndLaterRootsFillIn) {
     Write(second / "refdata/sale.txt", "only in source");
     EXPECT_EQ(Resources::LoadText("refdata/language"), "built");
     EXPECT_EQ(Resources::LoadText("refdata/sale"), "only in source");
-    EXPECT_EQ(Resources::Resolve("refdata/sale", {".txt"}),
-              (second / "refdata/sale.txt").string());
+    EXPECT_EQ(Resources::Resolve("refdata/sale", {".txt"}), (second / "refdata/sale.txt").string());
     // The root wins over the extension order: the built folder's .json beats the source's .txt.
     Write(first / "refdata/building.json", "built json");
     Write(second / "refdata/building.txt", "source txt");
@@ -94,8 +93,8 @@ TEST_F(ResourcesTest, MissingGivesEmptyAndLogsNothing) {
 TEST_F(ResourcesTest, PathsThatLeaveTheResourceFoldersAreRefused) {
     Write(dir / "secret.txt", "secret");
     Write(first / "inside.txt", "inside");
-    const char* refused[] = {"../secret",   "refdata/../../secret", "..\\secret", "/etc/passwd",
-                             "C:/secret",   "refdata/..",           "",           "\\secret"};
+    const char* refused[] = {"../secret", "refdata/../../secret", "..\\secret", "/etc/passwd",
+                             "C:/secret", "refdata/..",           "",           "\\secret"};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         LogCapture log;
@@ -188,7 +187,13 @@ TEST_F(ResourcesTest, BrokenPicturesAreLoggedAtLoadOrAtFirstDraw) {
     } cases[] = {
         {"signature_only", good.substr(0, 8), false},
         {"header_cut_short", good.substr(0, 20), false},
-        {"zero_width", [&] { std::string b = good; b[16] = b[17] = b[18] = b[19] = 0; return b; }(), false},
+        {"zero_width",
+         [&] {
+             std::string b = good;
+             b[16] = b[17] = b[18] = b[19] = 0;
+             return b;
+         }(),
+         false},
         {"huge_height", withByte(20, '\x7f'), false},
         {"bad_bit_depth", withByte(24, 3), false},
         {"bad_colour_type", withByte(25, 5), false},

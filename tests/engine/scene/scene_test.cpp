@@ -16,7 +16,9 @@ struct SceneTest : testing::Test {
     void TearDown() override { Scene::Get().Clear(); }
 };
 
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 struct Probe : engine::Component {
     int* destroyed;

@@ -37,12 +37,12 @@ TEST(EaseTest, SampleValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},         {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},         {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},     {Ease::InOutSine, 0.5f, 0.5f},
         {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 0.9f, 0.988125f}, {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutBack, 0.5f, 1.0876975f},    {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.9f, 0.988125f},   {Ease::InCubic, 0.5f, 0.125f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(engine::EvaluateEase(c.ease, c.t), c.expected, 1e-5f)
@@ -330,13 +330,15 @@ TEST_F(TweenTest, PathsWithRepeatedPointsAndNoLength) {
         Tweens::Path(node->transform(), c.points, 1.f, {0.01f, true})->SetEase(Ease::Linear);
         Run(c.at, 0.05f);
         const glm::vec3 p = node->transform().Position();
-        EXPECT_NEAR(glm::distance(p, c.expected), 0.f, 1e-3f) << c.points.size() << " points at " << c.at;
+        EXPECT_NEAR(glm::distance(p, c.expected), 0.f, 1e-3f)
+            << c.points.size() << " points at " << c.at;
         TweenManager::Get().Clear();
     }
     // At the very end of a walk whose last leg has no length the walker faces along the leg
     // before it.
     node->transform().SetPosition({0, 0, 0});
-    Tweens::Path(node->transform(), {{4, 0, 0}, {4, 0, 0}}, 1.f, {0.01f, true})->SetEase(Ease::Linear);
+    Tweens::Path(node->transform(), {{4, 0, 0}, {4, 0, 0}}, 1.f, {0.01f, true})
+        ->SetEase(Ease::Linear);
     Run(1.f, 0.05f);
     EXPECT_NEAR(node->transform().Forward().x, 1.f, 1e-3f);
 }

@@ -14,7 +14,8 @@ namespace {
 class HitTest : public UiTest {
 protected:
     // A button with an image, counting its clicks.
-    Button* MakeButton(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 size, int* clicks) {
+    Button* MakeButton(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
+                       int* clicks) {
         GameObject* go = Node(name, parent, anchor, size);
         go->AddComponent<UiImage>();
         Button* b = go->AddComponent<Button>();
@@ -193,7 +194,8 @@ protected:
         rt->anchorMax = {1.f, 1.f};
         rt->pivot = {0.5f, 1.f};
         rt->sizeDelta = {0.f, 2000.f};
-        GameObject* item = Node("Item", &content->transform(), {0.5f, 1.f}, {600, 200}, {0.f, -100.f});
+        GameObject* item =
+            Node("Item", &content->transform(), {0.5f, 1.f}, {600, 200}, {0.f, -100.f});
         item->AddComponent<UiImage>();
         button = item->AddComponent<Button>();
         button->AddListener([this] { ++clicks; });

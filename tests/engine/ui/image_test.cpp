@@ -66,7 +66,8 @@ TEST_P(RadialFillTest, CoversTheFilledShareOfTheRect) {
 INSTANTIATE_TEST_SUITE_P(Sweeps, RadialFillTest,
                          ::testing::Values(RadialCase{2, true, 0.25f}, RadialCase{2, true, 0.5f},
                                            RadialCase{0, false, 0.75f}, RadialCase{1, true, 1.f},
-                                           RadialCase{3, false, 0.125f}, RadialCase{2, true, 0.3f}));
+                                           RadialCase{3, false, 0.125f},
+                                           RadialCase{2, true, 0.3f}));
 
 TEST_F(ImageTest, RadialQuarterFromTheTopClockwiseCoversTheTopRight) {
     UiImage* img = MakeImage({200, 200});
@@ -129,7 +130,8 @@ TEST_F(ImageTest, SlicedKeepsCornersAtTheirSizeAndShrinksThemWhenTooSmall) {
     ASSERT_EQ(list.Size(), 6u);
     const DrawQuad* topLeft = nullptr;
     for (const DrawQuad& q : list.quads)
-        if (std::fabs(q.v[0].pos.x - 520.f) < 0.01f && std::fabs(q.v[0].pos.y - 810.f) < 0.01f) topLeft = &q;
+        if (std::fabs(q.v[0].pos.x - 520.f) < 0.01f && std::fabs(q.v[0].pos.y - 810.f) < 0.01f)
+            topLeft = &q;
     ASSERT_NE(topLeft, nullptr);
     EXPECT_NEAR(topLeft->v[1].pos.x - topLeft->v[0].pos.x, 20.f, 0.01f);
     EXPECT_NEAR(topLeft->v[2].pos.y - topLeft->v[1].pos.y, 30.f, 0.01f);
@@ -157,11 +159,14 @@ TEST_F(ImageTest, MissingSpriteLogsAndDrawsAPlainRect) {
 }
 
 TEST_F(ImageTest, BuiltSpritesOfTheUiAtlasLoad) {
-    for (const char* name : {"panel", "btn_primary", "coin", "hammer", "lock", "close", "prop_vip", "prop_sort",
-                             "prop_refresh", "prop_unlock", "prop_turbo", "settings", "sound", "music",
-                             "vibration", "advert", "piggy_bank", "heart", "star", "arrow", "hand",
-                             "level_badge", "progress_track", "progress_fill", "toggle_on", "toggle_off", "pause", "home", "retry",
-                             "shop", "no_ads", "gift", "check", "building", "loading_bg"}) {
+    for (const char* name :
+         {"panel",      "btn_primary", "coin",           "hammer",        "lock",
+          "close",      "prop_vip",    "prop_sort",      "prop_refresh",  "prop_unlock",
+          "prop_turbo", "settings",    "sound",          "music",         "vibration",
+          "advert",     "piggy_bank",  "heart",          "star",          "arrow",
+          "hand",       "level_badge", "progress_track", "progress_fill", "toggle_on",
+          "toggle_off", "pause",       "home",           "retry",         "shop",
+          "no_ads",     "gift",        "check",          "building",      "loading_bg"}) {
         UiImage* img = MakeImage({100, 100});
         EXPECT_TRUE(img->SetSprite("UI", name)) << name;
         ASSERT_NE(img->Sprite(), nullptr) << name;
@@ -179,11 +184,14 @@ TEST_F(ImageTest, EnvelopeAspectCoversTheRectAndCutsTheOverhang) {
         glm::vec2 anchor;
         glm::vec2 uv0, uv1;
     } cases[] = {
-        {{900, 1600}, {0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f}},         // same shape: all of it
-        {{1200, 1600}, {0.5f, 0.5f}, {0.f, 0.125f}, {1.f, 0.875f}},  // 3:4 is wider: top and bottom cut
-        {{1200, 1600}, {0.5f, 0.f}, {0.f, 0.25f}, {1.f, 1.f}},       // the bottom edge kept
-        {{450, 1600}, {0.5f, 0.5f}, {0.25f, 0.f}, {0.75f, 1.f}},     // narrower: the sides cut
-        {{450, 1600}, {1.f, 0.5f}, {0.5f, 0.f}, {1.f, 1.f}},         // the right edge kept
+        {{900, 1600}, {0.5f, 0.5f}, {0.f, 0.f}, {1.f, 1.f}},  // same shape: all of it
+        {{1200, 1600},
+         {0.5f, 0.5f},
+         {0.f, 0.125f},
+         {1.f, 0.875f}},                                        // 3:4 is wider: top and bottom cut
+        {{1200, 1600}, {0.5f, 0.f}, {0.f, 0.25f}, {1.f, 1.f}},  // the bottom edge kept
+        {{450, 1600}, {0.5f, 0.5f}, {0.25f, 0.f}, {0.75f, 1.f}},  // narrower: the sides cut
+        {{450, 1600}, {1.f, 0.5f}, {0.5f, 0.f}, {1.f, 1.f}},      // the right edge kept
     };
     for (const Case& c : cases) {
         Scene::Get().Clear();

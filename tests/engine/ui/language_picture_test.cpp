@@ -93,7 +93,8 @@ TEST_F(LanguagePictureTest, EveryLanguageDrawsLikeTheReference) {
     if (!d.sameSize || d.differingShare > 0.005) {
         SavePng(frame, (out / "languages_540x960.png").string());
         SavePng(diff, (out / "languages_540x960_diff.png").string());
-        ADD_FAILURE() << "the language lines differ from their reference in " << d.differingShare * 100.0
+        ADD_FAILURE() << "the language lines differ from their reference in "
+                      << d.differingShare * 100.0
                       << "% of the pixels; picture and differences are in " << out;
     }
 }

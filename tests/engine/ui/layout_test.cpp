@@ -37,11 +37,40 @@ TEST_P(PlacementTest, PlacesTheRectOnScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, PlacementTest,
     ::testing::Values(
-        PlacementCase{"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {440, 910}, {640, 1010}},
-        PlacementCase{"centre_moved_up", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, 300}, {450, 610}, {650, 710}},
-        PlacementCase{"top_left_corner", {0, 1}, {0, 1}, {0, 1}, {300, 150}, {20, -40}, {20, 40}, {320, 190}},
-        PlacementCase{"bottom_right_pivot", {1, 0}, {1, 0}, {1, 0}, {100, 100}, {0, 0}, {980, 1820}, {1080, 1920}},
-        PlacementCase{"stretch_with_margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {50, 100}, {1030, 1820}},
+        PlacementCase{"centre",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {200, 100},
+                      {0, 0},
+                      {440, 910},
+                      {640, 1010}},
+        PlacementCase{"centre_moved_up",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {200, 100},
+                      {10, 300},
+                      {450, 610},
+                      {650, 710}},
+        PlacementCase{
+            "top_left_corner", {0, 1}, {0, 1}, {0, 1}, {300, 150}, {20, -40}, {20, 40}, {320, 190}},
+        PlacementCase{"bottom_right_pivot",
+                      {1, 0},
+                      {1, 0},
+                      {1, 0},
+                      {100, 100},
+                      {0, 0},
+                      {980, 1820},
+                      {1080, 1920}},
+        PlacementCase{"stretch_with_margin",
+                      {0, 0},
+                      {1, 1},
+                      {0.5f, 0.5f},
+                      {-100, -200},
+                      {0, 0},
+                      {50, 100},
+                      {1030, 1820}},
         PlacementCase{"top_bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 180}, {0, 0}, {0, 0}, {1080, 180}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -59,11 +88,12 @@ TEST_P(CanvasScaleTest, ScalesTheReferenceToTheScreen) {
     EXPECT_NEAR(canvas->ScaleFactorFor({float(c.width), float(c.height)}), c.expect, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
-                         ::testing::Values(ScaleCase{1080, 1920, 0.f, 1.f}, ScaleCase{540, 960, 0.f, 0.5f},
-                                           ScaleCase{540, 1200, 0.f, 0.5f},     // tall phone, match width
-                                           ScaleCase{1536, 2048, 1.f, 1.0667f},  // tablet, match height
-                                           ScaleCase{1080, 3840, 0.5f, 1.4142f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScaleTest,
+    ::testing::Values(ScaleCase{1080, 1920, 0.f, 1.f}, ScaleCase{540, 960, 0.f, 0.5f},
+                      ScaleCase{540, 1200, 0.f, 0.5f},      // tall phone, match width
+                      ScaleCase{1536, 2048, 1.f, 1.0667f},  // tablet, match height
+                      ScaleCase{1080, 3840, 0.5f, 1.4142f}));
 
 TEST_F(UiTest, HalfSizeScreenKeepsTheLayoutInProportion) {
     UiSystem::Get().SetScreenSize(540, 960);

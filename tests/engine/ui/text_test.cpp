@@ -28,17 +28,21 @@ const LanguageCase LANGUAGES[] = {
     {"en", "Key", "Level 12 complete! Tap a bus to park it.", FontFace::Latin},
     {"zh-CN", "CN", "第12关完成！点击巴士把它停好。", FontFace::CjkSC},
     {"zh-TW", "ZH_TW", "第12關完成！點擊巴士把它停好。", FontFace::CjkTC},
-    {"de", "DE", "Level 12 geschafft! Tippe auf einen Bus, um ihn zu parken. Größe", FontFace::Latin},
+    {"de", "DE", "Level 12 geschafft! Tippe auf einen Bus, um ihn zu parken. Größe",
+     FontFace::Latin},
     {"es", "ES", "¡Nivel 12 completado! Toca un autobús para aparcarlo.", FontFace::Latin},
     {"fr", "FR", "Niveau 12 terminé ! Touchez un bus pour le garer. Œuvre « ça »", FontFace::Latin},
     {"id", "ID", "Level 12 selesai! Ketuk bus untuk memarkirnya.", FontFace::Latin},
-    {"it", "IT", "Livello 12 completato! Tocca un autobus per parcheggiarlo. Perché", FontFace::Latin},
+    {"it", "IT", "Livello 12 completato! Tocca un autobus per parcheggiarlo. Perché",
+     FontFace::Latin},
     {"ja", "JA", "レベル12クリア！バスをタップして駐車しよう。", FontFace::CjkJP},
     {"ko", "KO", "레벨 12 완료! 버스를 눌러 주차하세요.", FontFace::CjkKR},
     {"pt", "PT", "Nível 12 concluído! Toque num ônibus para estacioná-lo.", FontFace::Latin},
-    {"ru", "RU", "Уровень 12 пройден! Нажмите на автобус, чтобы припарковать его. Ёж", FontFace::Latin},
+    {"ru", "RU", "Уровень 12 пройден! Нажмите на автобус, чтобы припарковать его. Ёж",
+     FontFace::Latin},
     {"th", "TH", "ผ่านด่านที่ 12 แล้ว! แตะรถบัสเพื่อจอดรถ กี่ปี่", FontFace::Thai},
-    {"tr", "TR", "Seviye 12 tamamlandı! Park etmek için bir otobüse dokun. Işık ğüş İ", FontFace::Latin},
+    {"tr", "TR", "Seviye 12 tamamlandı! Park etmek için bir otobüse dokun. Işık ğüş İ",
+     FontFace::Latin},
     {"vi", "VI", "Hoàn thành màn 12! Chạm vào xe buýt để đỗ xe. Tiếng Việt ờ ữ ặ", FontFace::Latin},
 };
 
@@ -80,7 +84,8 @@ class TextTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ASSERT_TRUE(TextRenderer::Get().Available()) << "fonts are copied into the built resources by the build";
+        ASSERT_TRUE(TextRenderer::Get().Available())
+            << "fonts are copied into the built resources by the build";
     }
     void TearDown() override {
         TextRenderer::Get().SetLanguageHint("en");
@@ -124,7 +129,8 @@ TEST_P(LanguageTextTest, SampleUsesTheLanguagesFaceHasEveryGlyphAndWraps) {
         // Letters of the language's script are drawn with its face.
         bool digitOrPunct = text[i] < 0x80 && !std::isalpha(int(text[i]));
         if (!digitOrPunct && text[i] != 0x00A1 && text[i] != 0x00AB && text[i] != 0x00BB &&
-            !(text[i] >= 0x3000 && text[i] <= 0x303F) && !(text[i] >= 0xFF00 && text[i] <= 0xFFEF)) {
+            !(text[i] >= 0x3000 && text[i] <= 0x303F) &&
+            !(text[i] >= 0xFF00 && text[i] <= 0xFFEF)) {
             EXPECT_EQ(faces[i], c.face) << c.language << " char " << i;
         }
     }
@@ -229,7 +235,8 @@ TEST_F(TextTest, WrapsAtWordsAndCutsWordsLongerThanALine) {
     TextLayout l = r.Layout("Tap a bus to park it", TextStyle{.pixelSize = 40, .maxWidth = 200.f});
     ASSERT_GE(l.lines.size(), 2u);
     for (const TextLine& line : l.lines) EXPECT_LE(line.width, 200.5f);
-    TextLayout cut = r.Layout("Supercalifragilistic", TextStyle{.pixelSize = 40, .maxWidth = 120.f});
+    TextLayout cut =
+        r.Layout("Supercalifragilistic", TextStyle{.pixelSize = 40, .maxWidth = 120.f});
     EXPECT_GE(cut.lines.size(), 3u);
     EXPECT_FALSE(cut.fits);
     TextLayout feed = r.Layout("One\nTwo", TextStyle{.pixelSize = 40});
@@ -238,7 +245,11 @@ TEST_F(TextTest, WrapsAtWordsAndCutsWordsLongerThanALine) {
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     TextRenderer& r = TextRenderer::Get();
-    TextStyle style{.pixelSize = 120, .maxWidth = 300.f, .maxHeight = 100.f, .bestFit = true, .minPixelSize = 10};
+    TextStyle style{.pixelSize = 120,
+                    .maxWidth = 300.f,
+                    .maxHeight = 100.f,
+                    .bestFit = true,
+                    .minPixelSize = 10};
     TextLayout l = r.Layout("Level Complete", style);
     EXPECT_TRUE(l.fits);
     EXPECT_LT(l.pixelSize, 120);
@@ -296,7 +307,7 @@ TEST_F(TextTest, LabelPixelsAreDrawnOnlyWhenFirstRead) {
     int ink = 0, outline = 0;
     for (size_t i = 0; i < pixels.size(); i += 4) {
         if (pixels[i + 3] < 200) continue;
-        ink += pixels[i] > 200;    // the white letters
+        ink += pixels[i] > 200;     // the white letters
         outline += pixels[i] < 60;  // the dark rim round them
     }
     EXPECT_GT(ink, 100);
@@ -349,10 +360,14 @@ TEST_F(TextTest, LabelIsPlacedByItsAlignment) {
 TEST_F(TextTest, OutlineAndShadowWidenThePicture) {
     TextRenderer& r = TextRenderer::Get();
     RenderedText plain = r.Render("Coins", TextStyle{.pixelSize = 40});
-    RenderedText outlined = r.Render("Coins", TextStyle{.pixelSize = 40, .effect = TextEffect::Outline,
-                                                        .effectColor = {0, 0, 0, 1}, .effectOffset = {3, 0}});
-    RenderedText shadowed = r.Render("Coins", TextStyle{.pixelSize = 40, .effect = TextEffect::Shadow,
-                                                        .effectColor = {0, 0, 0, 1}, .effectOffset = {4, 4}});
+    RenderedText outlined = r.Render("Coins", TextStyle{.pixelSize = 40,
+                                                        .effect = TextEffect::Outline,
+                                                        .effectColor = {0, 0, 0, 1},
+                                                        .effectOffset = {3, 0}});
+    RenderedText shadowed = r.Render("Coins", TextStyle{.pixelSize = 40,
+                                                        .effect = TextEffect::Shadow,
+                                                        .effectColor = {0, 0, 0, 1},
+                                                        .effectOffset = {4, 4}});
     ASSERT_TRUE(plain.image && outlined.image && shadowed.image);
     EXPECT_EQ(outlined.image->width, plain.image->width + 6);
     EXPECT_EQ(shadowed.image->height, plain.image->height + 4);

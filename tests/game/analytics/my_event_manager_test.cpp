@@ -38,8 +38,9 @@ TEST_F(EventTest, IdentifiersHaveTheFacadesForm) {
     m.TrackLevelSchedule(25);
     m.LevelFailedHandle(101, 2, 1, 37, 1, 1);
     EXPECT_EQ(backend->Identifiers(),
-              (std::vector<std::string>{"v3LevelFailed:12-2:3", "GameStarted:12-2", "GameSuccess:12-2:0",
-                                        "GameFailed:12-2:0", "level_25", "v3LevelFailedLoop:37-1-2:1:101-2"}));
+              (std::vector<std::string>{"v3LevelFailed:12-2:3", "GameStarted:12-2",
+                                        "GameSuccess:12-2:0", "GameFailed:12-2:0", "level_25",
+                                        "v3LevelFailedLoop:37-1-2:1:101-2"}));
 }
 
 TEST_F(EventTest, TheFirstEnterOfASubLevelIsRememberedForTheLatestLevelOnly) {
@@ -54,19 +55,22 @@ TEST_F(EventTest, TheFirstEnterOfASubLevelIsRememberedForTheLatestLevelOnly) {
 TEST_F(EventTest, ALoopLevelSendsOnlyLoopEventsWithThePlayersOwnLevelAsFirstKey) {
     MyEventManager::Instance().LevelEnterHandleAll(101, 1, 37, 1, 1);
     EXPECT_EQ(backend->Identifiers(),
-              (std::vector<std::string>{"v3LevelEnterLoop:37-1-1:101-1", "v3LevelEnterFirstLoop:37-1-1:101-1"}));
+              (std::vector<std::string>{"v3LevelEnterLoop:37-1-1:101-1",
+                                        "v3LevelEnterFirstLoop:37-1-1:101-1"}));
     EXPECT_EQ(LocalSave::GetString("EVENT_LEVEL_ENTER_LOOP", ""), R"({"target":["101","1"]})");
 }
 
 TEST_F(EventTest, MilestonesAreLevelOneAndEveryFifthUpTo180) {
     for (int n : {1, 2, 5, 180, 185}) MyEventManager::Instance().TrackLevelSchedule(n);
-    EXPECT_EQ(backend->Identifiers(), (std::vector<std::string>{"level_1", "level_5", "level_180"}));
+    EXPECT_EQ(backend->Identifiers(),
+              (std::vector<std::string>{"level_1", "level_5", "level_180"}));
 }
 
 TEST_F(EventTest, TheDesktopBackendAppendsOneJsonLinePerEvent) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kerbside_events_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                      std::to_string(reinterpret_cast<uintptr_t>(this)));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kerbside_events_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / DesktopAnalyticsBackend::EVENT_LOG_NAME).string();
     SDKBundle::SetBackend(std::make_shared<DesktopAnalyticsBackend>(path));
@@ -86,7 +90,8 @@ TEST_F(EventTest, TheDesktopBackendAppendsOneJsonLinePerEvent) {
 }
 
 TEST_F(EventTest, InDeveloperModeEventsAlsoGoToTheGameLogAndAnUnwritableLogIsReportedOnce) {
-    SDKBundle::SetBackend(std::make_shared<DesktopAnalyticsBackend>("/nonexistent-dir/events.jsonl", true));
+    SDKBundle::SetBackend(
+        std::make_shared<DesktopAnalyticsBackend>("/nonexistent-dir/events.jsonl", true));
     engine::LogCapture log;
     SDKBundle::OnGameStarted("12-2");
     SDKBundle::OnGameStarted("12-3");

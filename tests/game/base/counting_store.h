@@ -11,10 +11,14 @@ struct CountingStore : engine::PrefStore {
     bool HasKey(std::string_view k) const override { return inner->HasKey(k); }
     int GetInt(std::string_view k, int f) const override { return inner->GetInt(k, f); }
     float GetFloat(std::string_view k, float f) const override { return inner->GetFloat(k, f); }
-    std::string GetString(std::string_view k, std::string_view f) const override { return inner->GetString(k, f); }
+    std::string GetString(std::string_view k, std::string_view f) const override {
+        return inner->GetString(k, f);
+    }
     bool SetInt(std::string_view k, int v) override { return inner->SetInt(k, v); }
     bool SetFloat(std::string_view k, float v) override { return inner->SetFloat(k, v); }
-    bool SetString(std::string_view k, std::string_view v) override { return inner->SetString(k, v); }
+    bool SetString(std::string_view k, std::string_view v) override {
+        return inner->SetString(k, v);
+    }
     void DeleteKey(std::string_view k) override { inner->DeleteKey(k); }
     void DeleteAll() override { inner->DeleteAll(); }
     void Flush() override { (*flushes)++; }

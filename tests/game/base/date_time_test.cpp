@@ -22,8 +22,8 @@ TEST(DateTimeTest, EnUsTextRoundTrips) {
 }
 
 TEST(DateTimeTest, UnreadableTextsGiveNothing) {
-    for (const char* text : {"", "12/22/2026 8:05:09", "13/1/2026 1:00:00 AM", "2/30/2026", "2026-12-22",
-                             "12/22/2026 0:05:09 AM", "12/22/2026 8:05:09 PM x"})
+    for (const char* text : {"", "12/22/2026 8:05:09", "13/1/2026 1:00:00 AM", "2/30/2026",
+                             "2026-12-22", "12/22/2026 0:05:09 AM", "12/22/2026 8:05:09 PM x"})
         EXPECT_FALSE(DateTime::ParseEnUs(text).has_value()) << text;
     EXPECT_EQ(DateTime::ParseEnUs("12/22/2026"), DateTime::FromParts(2026, 12, 22));
 }

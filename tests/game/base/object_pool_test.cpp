@@ -97,10 +97,12 @@ TEST_F(ObjectPoolTest, TheLoadersLogTheirOwnLines) {
     EXPECT_EQ(assets.Load_Music("BGM"), "");
     EXPECT_FALSE(assets.Load_Asset<std::string>("Model", "bus").has_value());
     EXPECT_EQ(log.Lines().size(), 7u);
-    for (const char* line : {"Failed Load_RefData from refdata/nothing", "Failed Load_RefJson from refjson/LevelMap_1_1",
-                             "Failed UIPrb_Local from ui/Win_MenuWindow", "Failed Load_UIPrefab from ui/Prefab/Coin",
-                             "Load_UISprite: sprite = Atlas/UI/lock, failed!", "Failed Load_Music from Sound/BGM",
-                             "Failed Load_Asset from Model/bus"})
+    for (const char* line :
+         {"Failed Load_RefData from refdata/nothing",
+          "Failed Load_RefJson from refjson/LevelMap_1_1",
+          "Failed UIPrb_Local from ui/Win_MenuWindow", "Failed Load_UIPrefab from ui/Prefab/Coin",
+          "Load_UISprite: sprite = Atlas/UI/lock, failed!", "Failed Load_Music from Sound/BGM",
+          "Failed Load_Asset from Model/bus"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 

@@ -12,7 +12,8 @@ namespace {
 TEST(ToolMgrTest, WeightedChoiceNeverDrawsAZeroWeight) {
     ToolMgr::Instance().Seed(7);
     std::vector<char> items{'a', 'b', 'c'};
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(ToolMgr::Instance().RandomWithWeight(items, {0, 5, 0}), 'b');
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(ToolMgr::Instance().RandomWithWeight(items, {0, 5, 0}), 'b');
     engine::LogCapture log;
     EXPECT_EQ(ToolMgr::Instance().RandomWithWeight(items, {1, 1}), 'a');
     EXPECT_TRUE(log.Contains("list and weight count is unique"));
@@ -24,7 +25,8 @@ TEST(ToolMgrTest, WeightedChoiceNeverDrawsAZeroWeight) {
 TEST(ToolMgrTest, WeightedChoiceFollowsTheWeights) {
     ToolMgr::Instance().Seed(11);
     int counts[2] = {0, 0};
-    for (int i = 0; i < 4000; ++i) counts[ToolMgr::Instance().RandomWithWeight(std::vector<int>{0, 1}, {1, 3})]++;
+    for (int i = 0; i < 4000; ++i)
+        counts[ToolMgr::Instance().RandomWithWeight(std::vector<int>{0, 1}, {1, 3})]++;
     EXPECT_NEAR(counts[1] / 4000.0, 0.75, 0.04);
 }
 
@@ -70,9 +72,11 @@ TEST(ToolMgrTest, TimeDescriptions) {
         float seconds;
         bool zero;
         const char* text;
-    } cases[] = {{0.f, false, "--:--"}, {0.f, true, "00:00"}, {59.9f, false, "00:59"}, {65.f, false, "01:05"},
-                 {600.f, false, "10:00"}, {4500.f, false, "75:00"}, {599.f, false, "09:59"}};
-    for (const Case& c : cases) EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.zero), c.text) << c.seconds;
+    } cases[] = {{0.f, false, "--:--"},  {0.f, true, "00:00"},    {59.9f, false, "00:59"},
+                 {65.f, false, "01:05"}, {600.f, false, "10:00"}, {4500.f, false, "75:00"},
+                 {599.f, false, "09:59"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.zero), c.text) << c.seconds;
 }
 
 TEST(ToolMgrTest, AnglesAndRotations) {
@@ -106,7 +110,8 @@ TEST(ToolMgrTest, HexColours) {
     EXPECT_FLOAT_EQ(ToolMgr::HexToColor("#FF000080").a, 128 / 255.f);
     EXPECT_FLOAT_EQ(ToolMgr::HexToColor("#00FF00").a, 1.f);
     engine::LogCapture log;
-    for (const char* bad : {"676767FF", "#67676", "#GG6767FF", ""}) EXPECT_EQ(ToolMgr::HexToColor(bad), glm::vec4(0.f));
+    for (const char* bad : {"676767FF", "#67676", "#GG6767FF", ""})
+        EXPECT_EQ(ToolMgr::HexToColor(bad), glm::vec4(0.f));
     EXPECT_TRUE(log.Contains("Hex #GG6767FF To Color Failed!"));
 }
 
@@ -130,7 +135,8 @@ TEST(ToolMgrTest, AesRoundTripAndFailures) {
         EXPECT_NE(*result, plain);
     }
     EXPECT_FALSE(ToolMgr::DecryptData(cipher, std::vector<uint8_t>(7, 1), iv).has_value());
-    EXPECT_FALSE(ToolMgr::DecryptPacked(ToolMgr::ToBase64String({1, 2, 3}), key).has_value());  // under 16 bytes
+    EXPECT_FALSE(ToolMgr::DecryptPacked(ToolMgr::ToBase64String({1, 2, 3}), key)
+                     .has_value());  // under 16 bytes
     EXPECT_FALSE(ToolMgr::DecryptPacked("not base64!", key).has_value());
     EXPECT_TRUE(ToolMgr::EncryptData(plain, std::vector<uint8_t>(5, 0), iv).empty());
     EXPECT_TRUE(iv.empty());
@@ -141,7 +147,11 @@ TEST(ToolMgrTest, Base64) {
     struct Case {
         std::vector<uint8_t> bytes;
         const char* text;
-    } cases[] = {{{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"}, {{0xff, 0xfe}, "//4="}};
+    } cases[] = {{{}, ""},
+                 {{'f'}, "Zg=="},
+                 {{'f', 'o'}, "Zm8="},
+                 {{'f', 'o', 'o'}, "Zm9v"},
+                 {{0xff, 0xfe}, "//4="}};
     for (const Case& c : cases) {
         EXPECT_EQ(ToolMgr::ToBase64String(c.bytes), c.text);
         EXPECT_EQ(ToolMgr::FromBase64String(c.text), c.bytes) << c.text;
@@ -157,7 +167,8 @@ TEST(ToolMgrTest, DelayCallBackFiresAfterTheGameTimeAndCanBeCancelled) {
     engine::FrameClock clock;
     int fired = 0;
     ToolMgr::Instance().DelayCallBack([&] { fired++; }, 0.5f);
-    engine::RoutineHandle cancelled = ToolMgr::Instance().DelayCallBack([&] { fired += 100; }, 0.5f);
+    engine::RoutineHandle cancelled =
+        ToolMgr::Instance().DelayCallBack([&] { fired += 100; }, 0.5f);
     CoDelegator::StopCoroutine(cancelled);
     for (int i = 0; i < 4; ++i) {
         clock.Advance(0.1f);

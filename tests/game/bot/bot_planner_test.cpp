@@ -54,7 +54,10 @@ TEST(BotPlannerTest, PrefersTheColourTheQueueWants) {
 TEST(BotPlannerTest, LooksOneTapAheadToFreeTheBusTheQueueWants) {
     // Nothing free is red; tapping bus 1 frees the red bus 3, tapping bus 2 frees nothing.
     BotBoard b;
-    b.lot = {{1, BLUE, 4, true, {}}, {2, GREEN, 4, true, {}}, {3, RED, 4, true, {1}}, {4, RED, 4, true, {2, 3}}};
+    b.lot = {{1, BLUE, 4, true, {}},
+             {2, GREEN, 4, true, {}},
+             {3, RED, 4, true, {1}},
+             {4, RED, 4, true, {2, 3}}};
     b.queue = Queue({{RED, 8}, {BLUE, 4}, {GREEN, 4}});
     b.freeSpots = 3;
     EXPECT_EQ(BotPlanner::Choose(b), 1);

@@ -41,7 +41,8 @@ std::map<int, int> ShippedTable() {
 void DropAmbulanceSeats(LayoutExport& out) {
     std::vector<ColorStage>& stages = out.color.ColorStage;
     for (const NumberedBus& b : NumberBuses(out.map)) {
-        if (b.attr->Type != BusType::Ambulance || b.attr->Round >= static_cast<int>(stages.size())) continue;
+        if (b.attr->Type != BusType::Ambulance || b.attr->Round >= static_cast<int>(stages.size()))
+            continue;
         ColorStage& st = stages[static_cast<size_t>(b.attr->Round)];
         for (size_t i = 0; i < st.ColorList.size(); ++i)
             if (st.ColorList[i] == b.attr->Color && st.WeightList[i] > 0) {
@@ -82,7 +83,8 @@ TEST_F(ContentSceneTest, TheGamesExportFindsTheWavesAndStagesOfEveryShippedSubLe
             const std::string where = fmt::format("{}-{}", level, sub);
             // Each sub-level is built as the first of its level, from its own files.
             const std::string dir = std::string(KERBSIDE_SOURCE_RESOURCES) + "/refjson/";
-            UseFile(fmt::format("refjson/LevelMap_{}_1.txt", level), ReadText(dir + RefLevelMap::FileName(level, sub) + ".txt"));
+            UseFile(fmt::format("refjson/LevelMap_{}_1.txt", level),
+                    ReadText(dir + RefLevelMap::FileName(level, sub) + ".txt"));
             UseFile(fmt::format("refjson/LevelColor_{}_1.txt", level),
                     ReadText(dir + RefLevelColor::FileName(level, sub) + ".txt"));
             std::optional<LevelMap> shipped = RefLevelMap::LoaderLevel(level, 1);
@@ -96,15 +98,19 @@ TEST_F(ContentSceneTest, TheGamesExportFindsTheWavesAndStagesOfEveryShippedSubLe
             const std::vector<NumberedBus> want = NumberBuses(*shipped), got = NumberBuses(out.map);
             ASSERT_EQ(got.size(), want.size()) << where;
             for (size_t i = 0; i < want.size(); ++i) {
-                EXPECT_EQ(got[i].attr->Round, want[i].attr->Round) << where << " bus " << want[i].id;
-                EXPECT_EQ(got[i].attr->IsHide, want[i].attr->IsHide) << where << " bus " << want[i].id;
+                EXPECT_EQ(got[i].attr->Round, want[i].attr->Round)
+                    << where << " bus " << want[i].id;
+                EXPECT_EQ(got[i].attr->IsHide, want[i].attr->IsHide)
+                    << where << " bus " << want[i].id;
             }
             EXPECT_EQ(out.map.LevelType, shipped->LevelType) << where;
             EXPECT_EQ(out.map.BlockNum, shipped->BlockNum) << where;
             ASSERT_EQ(out.color.ColorStage.size(), stages->ColorStage.size()) << where;
             for (size_t s = 0; s < stages->ColorStage.size(); ++s) {
-                EXPECT_EQ(out.color.ColorStage[s].ColorList, stages->ColorStage[s].ColorList) << where << " stage " << s;
-                EXPECT_EQ(out.color.ColorStage[s].WeightList, stages->ColorStage[s].WeightList) << where << " stage " << s;
+                EXPECT_EQ(out.color.ColorStage[s].ColorList, stages->ColorStage[s].ColorList)
+                    << where << " stage " << s;
+                EXPECT_EQ(out.color.ColorStage[s].WeightList, stages->ColorStage[s].WeightList)
+                    << where << " stage " << s;
             }
             Send::SendMsg(SendType::RoomViewClear);
             Frame();
@@ -140,8 +146,11 @@ TEST_F(ContentSceneTest, EveryLayoutOfTheEndlessPoolStandsOnTheCarParkAtEveryTur
                 EnterScene(rooms.MaxLv + (pass - 1) * pool + 1);
                 ASSERT_NE(View(), nullptr) << where;
                 ASSERT_EQ(Room()->LoopRound, pass) << where;
-                const float turn = map->Conveyor.empty() ? static_cast<float>(pass % 4) * 90.f : 0.f;
-                EXPECT_NEAR(std::remainder(View()->LevelGO->transform().LocalEulerAngles().y - turn, 360.f), 0.f, 0.01f)
+                const float turn =
+                    map->Conveyor.empty() ? static_cast<float>(pass % 4) * 90.f : 0.f;
+                EXPECT_NEAR(
+                    std::remainder(View()->LevelGO->transform().LocalEulerAngles().y - turn, 360.f),
+                    0.f, 0.01f)
                     << where;
                 EXPECT_EQ(CheckLotOnCarPark(*View()), std::vector<std::string>{}) << where;
                 Send::SendMsg(SendType::RoomViewClear);
@@ -149,7 +158,8 @@ TEST_F(ContentSceneTest, EveryLayoutOfTheEndlessPoolStandsOnTheCarParkAtEveryTur
                 ++checked;
             }
         }
-    EXPECT_GE(checked, 3 * (last - RoomMgr::RANDOM_START_LV)) << "every layout of the pool, at least straight";
+    EXPECT_GE(checked, 3 * (last - RoomMgr::RANDOM_START_LV))
+        << "every layout of the pool, at least straight";
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ protected:
                 std::optional<LevelColor> color = RefLevelColor::LoaderLevel(level, sub);
                 for (const auto& line : fileLog.Lines())
                     if (line.level == LogLevel::Error) fileErrors.push_back(line.text);
-                if (map && color) subLevels.push_back({level, sub, *map, *color});
-                else missing.push_back(std::to_string(level) + "-" + std::to_string(sub));
+                if (map && color)
+                    subLevels.push_back({level, sub, *map, *color});
+                else
+                    missing.push_back(std::to_string(level) + "-" + std::to_string(sub));
             }
         }
         RefDataMgr::ClearAllForTests();
@@ -89,7 +91,8 @@ TEST_F(ContentTest, EverySubLevelShipsBothFilesAndTheyLoadCleanly) {
 TEST_F(ContentTest, NoLevelFileLiesOutsideTheTable) {
     const std::regex name(R"(Level(Map|Color)_(\d+)_(\d+)\.txt)");
     const int last = table.rbegin()->first;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KERBSIDE_SOURCE_RESOURCES) + "/refjson")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KERBSIDE_SOURCE_RESOURCES) + "/refjson")) {
         std::smatch m;
         const std::string file = entry.path().filename().string();
         if (!std::regex_match(file, m, name)) continue;
@@ -108,7 +111,8 @@ TEST_F(ContentTest, EveryColourHasAsManyPassengersAsSeats) {
     for (const SubLevel& s : subLevels) {
         std::map<ColorEnum, int> seats, people;
         for (const NumberedBus& b : NumberBuses(s.map))
-            if (b.attr->Type != BusType::Ambulance) seats[b.attr->Color] += static_cast<int>(b.attr->Type);
+            if (b.attr->Type != BusType::Ambulance)
+                seats[b.attr->Color] += static_cast<int>(b.attr->Type);
         for (const ColorStage& st : s.color.ColorStage) {
             ASSERT_EQ(st.ColorList.size(), st.WeightList.size()) << s.level << "-" << s.sub;
             for (size_t i = 0; i < st.ColorList.size(); ++i)
@@ -180,15 +184,18 @@ TEST_F(ContentTest, TheMechanicsArriveWhereTheLevelsIntroduceThem) {
             if (s.level >= from && s.level <= to && pred(s.map)) return true;
         return false;
     };
-    EXPECT_TRUE(any(6, 6, [](const LevelMap& m) { return !m.Cheku.empty(); })) << "a garage by level 6";
-    EXPECT_TRUE(any(1, 20, [](const LevelMap& m) { return !m.Conveyor.empty(); })) << "a belt in the first 20";
+    EXPECT_TRUE(any(6, 6, [](const LevelMap& m) { return !m.Cheku.empty(); }))
+        << "a garage by level 6";
+    EXPECT_TRUE(any(1, 20, [](const LevelMap& m) { return !m.Conveyor.empty(); }))
+        << "a belt in the first 20";
     EXPECT_TRUE(any(1, 20, [](const LevelMap& m) {
         for (const BusAttr& b : m.Normal)
             if (b.IsHide) return true;
         return false;
     })) << "hidden buses in the first 20";
-    EXPECT_FALSE(any(1, 5, [](const LevelMap& m) { return !m.Cheku.empty() || !m.Barrier.empty(); }))
-        << "the first levels are plain";
+    EXPECT_FALSE(any(1, 5, [](const LevelMap& m) {
+        return !m.Cheku.empty() || !m.Barrier.empty();
+    })) << "the first levels are plain";
 }
 
 }  // namespace

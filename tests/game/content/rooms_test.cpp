@@ -61,7 +61,8 @@ LiveRoom BuildRoom(int id) {
 // and the floating motes. Everything else is what the level plays with.
 bool IsLook(const std::string& path, int id) {
     const std::string bj = fmt::format("Root/BJ_{:02d}", id);
-    for (const std::string& look : {std::string("Root/Ground"), bj + "_1", bj, std::string("Root/FX")})
+    for (const std::string& look :
+         {std::string("Root/Ground"), bj + "_1", bj, std::string("Root/FX")})
         if (path == look || path.rfind(look + "/", 0) == 0) return true;
     return false;
 }
@@ -70,7 +71,8 @@ void Walk(engine::Transform& t, const std::string& path,
           const std::function<void(engine::Transform&, const std::string&)>& visit) {
     visit(t, path);
     for (engine::Transform* c : t.Children())
-        Walk(*c, path.empty() ? c->gameObject().Name() : path + "/" + c->gameObject().Name(), visit);
+        Walk(*c, path.empty() ? c->gameObject().Name() : path + "/" + c->gameObject().Name(),
+             visit);
 }
 
 class RoomsTest : public testing::Test {
@@ -94,12 +96,14 @@ TEST_F(RoomsTest, EveryBuildingHasARoomThatBuildsCleanly) {
         LiveRoom room = Build(id);
         ASSERT_NE(room.root, nullptr) << RoomFile(id);
         EXPECT_EQ(room.root->Name(), fmt::format("Room_{}", id));
-        EXPECT_TRUE(room.errors.empty()) << "Room_" << id << ": " << (room.errors.empty() ? "" : room.errors.front());
+        EXPECT_TRUE(room.errors.empty())
+            << "Room_" << id << ": " << (room.errors.empty() ? "" : room.errors.front());
     }
 }
 
 // The playing nodes of a room in tree order, with their paths.
-std::vector<std::pair<std::string, engine::Transform*>> PlayingNodes(engine::GameObject& root, int id) {
+std::vector<std::pair<std::string, engine::Transform*>> PlayingNodes(engine::GameObject& root,
+                                                                     int id) {
     std::vector<std::pair<std::string, engine::Transform*>> out;
     Walk(root.transform(), "", [&](engine::Transform& t, const std::string& path) {
         if (!IsLook(path, id)) out.emplace_back(path, &t);
@@ -125,9 +129,12 @@ TEST_F(RoomsTest, EveryPlayingNodeStandsWhereTheCarParkHasIt) {
             const engine::Transform& b = *actual[i].second;
             const glm::vec3 d = a.Position() - b.Position();
             EXPECT_LT(glm::dot(d, d), 1e-8f) << "Room_" << id << " " << path;
-            EXPECT_GT(std::abs(glm::dot(a.Rotation(), b.Rotation())), 0.99999f) << "Room_" << id << " " << path;
-            EXPECT_EQ(a.gameObject().ActiveSelf(), b.gameObject().ActiveSelf()) << "Room_" << id << " " << path;
-            EXPECT_EQ(a.gameObject().Layer(), b.gameObject().Layer()) << "Room_" << id << " " << path;
+            EXPECT_GT(std::abs(glm::dot(a.Rotation(), b.Rotation())), 0.99999f)
+                << "Room_" << id << " " << path;
+            EXPECT_EQ(a.gameObject().ActiveSelf(), b.gameObject().ActiveSelf())
+                << "Room_" << id << " " << path;
+            EXPECT_EQ(a.gameObject().Layer(), b.gameObject().Layer())
+                << "Room_" << id << " " << path;
             const auto* ca = a.gameObject().GetComponent<engine::BoxCollider>();
             const auto* cb = b.gameObject().GetComponent<engine::BoxCollider>();
             ASSERT_EQ(ca != nullptr, cb != nullptr) << "Room_" << id << " " << path;
@@ -164,7 +171,8 @@ std::string LookOf(engine::GameObject& root, int id) {
     std::set<std::string> pieces;
     if (engine::Transform* bg = t.Find(fmt::format("Root/BJ_{:02d}_1", id)))
         for (engine::Transform* c : bg->Children())
-            if (const auto* r = c->gameObject().GetComponent<engine::MeshRenderer>(); r && r->mesh) pieces.insert(r->mesh->name);
+            if (const auto* r = c->gameObject().GetComponent<engine::MeshRenderer>(); r && r->mesh)
+                pieces.insert(r->mesh->name);
     for (const std::string& p : pieces) look += p + ",";
     return look;
 }
@@ -188,13 +196,13 @@ struct Area {
     float x0, z0, x1, z1;
 };
 constexpr Area KEEP_CLEAR[] = {
-    {-8.8f, -9.9f, 8.8f, 4.6f},    // the lot and the ring of roads
-    {-12.f, 4.6f, 26.f, 6.0f},     // the top road where full buses leave
-    {-7.4f, 6.0f, 7.4f, 9.8f},     // the spots
-    {-6.6f, 10.4f, 6.0f, 12.4f},   // the queue
-    {3.8f, 12.4f, 6.0f, 22.f},     // the queue's way in
-    {7.0f, 6.2f, 9.4f, 9.9f},      // the patients' corner
-    {-15.5f, 12.0f, -6.8f, 13.6f}, // the rich man's walk
+    {-8.8f, -9.9f, 8.8f, 4.6f},     // the lot and the ring of roads
+    {-12.f, 4.6f, 26.f, 6.0f},      // the top road where full buses leave
+    {-7.4f, 6.0f, 7.4f, 9.8f},      // the spots
+    {-6.6f, 10.4f, 6.0f, 12.4f},    // the queue
+    {3.8f, 12.4f, 6.0f, 22.f},      // the queue's way in
+    {7.0f, 6.2f, 9.4f, 9.9f},       // the patients' corner
+    {-15.5f, 12.0f, -6.8f, 13.6f},  // the rich man's walk
 };
 
 TEST_F(RoomsTest, DecorationsKeepOffRoadsSpotsAndPaths) {
@@ -208,7 +216,8 @@ TEST_F(RoomsTest, DecorationsKeepOffRoadsSpotsAndPaths) {
             const glm::vec3 p = c->Position();
             for (const Area& a : KEEP_CLEAR) {
                 EXPECT_FALSE(p.x > a.x0 && p.x < a.x1 && p.z > a.z0 && p.z < a.z1)
-                    << "Room_" << id << " " << c->gameObject().Name() << " at " << p.x << ", " << p.z;
+                    << "Room_" << id << " " << c->gameObject().Name() << " at " << p.x << ", "
+                    << p.z;
             }
         }
     }
@@ -220,7 +229,9 @@ double SignedVolume(const engine::Mesh& m) {
     double v = 0.0;
     const size_t n = m.IndexCount();
     for (size_t i = 0; i + 2 < n; i += 3) {
-        auto at = [&](size_t k) { return glm::dvec3(m.positions[m.indices.empty() ? k : m.indices[k]]); };
+        auto at = [&](size_t k) {
+            return glm::dvec3(m.positions[m.indices.empty() ? k : m.indices[k]]);
+        };
         v += glm::dot(at(i), glm::cross(at(i + 1), at(i + 2))) / 6.0;
     }
     return v;
@@ -238,7 +249,8 @@ TEST_F(RoomsTest, DecorationsFaceOutwardsAsTheEnginesOwnShapesDo) {
         for (engine::Transform* c : bg->Children()) {
             const auto* r = c->gameObject().GetComponent<engine::MeshRenderer>();
             if (!r || !r->mesh || !checked.insert(r->mesh->name).second) continue;
-            EXPECT_GT(SignedVolume(*r->mesh) / reference, 0.01) << r->mesh->name << " is wound inside out";
+            EXPECT_GT(SignedVolume(*r->mesh) / reference, 0.01)
+                << r->mesh->name << " is wound inside out";
         }
     }
     EXPECT_GE(checked.size(), 20u);

@@ -13,7 +13,9 @@ class LevelFileTest : public ::testing::Test {
 protected:
     // Only the test content: the game's own levels must not fill in a file that is meant to be
     // missing or stand in for a damaged one.
-    void SetUp() override { engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels"}); }
+    void SetUp() override {
+        engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels"});
+    }
     void TearDown() override { engine::Resources::SetRoots(engine::Resources::DefaultRoots()); }
 };
 
@@ -84,11 +86,13 @@ TEST_P(BadLevelFileTest, IsLoggedByNameAndTreatedAsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadLevelFileTest,
-    ::testing::Values(BadFile{"LevelMap_90_1", "is not valid JSON"}, BadFile{"LevelColor_90_1", "is not valid JSON"},
+    ::testing::Values(BadFile{"LevelMap_90_1", "is not valid JSON"},
+                      BadFile{"LevelColor_90_1", "is not valid JSON"},
                       BadFile{"LevelMap_91_1", "Normal[0].Color should be an integer"},
                       BadFile{"LevelColor_91_1", "counts for 2 colours"},
                       BadFile{"LevelMap_92_1", "Normal[1].Type is no bus type: 7"},
-                      BadFile{"LevelColor_93_1", "Failed Load_RefJson from refjson/LevelColor_93_1"}),
+                      BadFile{"LevelColor_93_1",
+                              "Failed Load_RefJson from refjson/LevelColor_93_1"}),
     [](const ::testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
 
 const std::vector<uint8_t> KEY(32, 7);
@@ -114,8 +118,9 @@ TEST_F(LevelFileTest, CorruptEncryptedFilesAreLoggedAndGiveNothing) {
         std::string text;
         std::vector<uint8_t> key;
     };
-    for (const Case& c : {Case{"not*base64!", KEY}, Case{ToolMgr::ToBase64String({1, 2, 3, 4, 5}), KEY},
-                          Case{packed, otherKey}, Case{ToolMgr::ToBase64String(badPadding), KEY}}) {
+    for (const Case& c :
+         {Case{"not*base64!", KEY}, Case{ToolMgr::ToBase64String({1, 2, 3, 4, 5}), KEY},
+          Case{packed, otherKey}, Case{ToolMgr::ToBase64String(badPadding), KEY}}) {
         engine::LogCapture log;
         // A wrong key nearly always shows as bad padding; when the padding happens to pass, the
         // text is no JSON. Either way the file counts as missing.

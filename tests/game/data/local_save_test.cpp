@@ -59,8 +59,9 @@ TEST_F(LocalSaveTest, RecordsKeepTheirFieldsInDeclarationOrder) {
     EXPECT_EQ(engine::Prefs().GetString("levels", ""), R"({"target":[{"Lv":12,"SubLv":2}]})");
     EXPECT_EQ(LocalSave::GetList<LevelItemLike>("levels"), (std::vector<LevelItemLike>{{12, 2}}));
     LocalSave::SetList<ChargeLike>("charges", {{"coin_1", 10, 20, 1, 2}});
-    EXPECT_EQ(engine::Prefs().GetString("charges", ""),
-              R"({"target":[{"IapID":"coin_1","LimitStart":10,"BuyTime":20,"BuyNum":1,"Version":2}]})");
+    EXPECT_EQ(
+        engine::Prefs().GetString("charges", ""),
+        R"({"target":[{"IapID":"coin_1","LimitStart":10,"BuyTime":20,"BuyNum":1,"Version":2}]})");
 }
 
 TEST_F(LocalSaveTest, RecordsWithPlainConversionsAlsoRoundTrip) {
@@ -72,7 +73,8 @@ TEST_F(LocalSaveTest, RecordsWithPlainConversionsAlsoRoundTrip) {
 }
 
 TEST_F(LocalSaveTest, ADamagedListIsLoggedAndReadsEmpty) {
-    const char* damaged[] = {"{not json", R"({"other":[1]})", R"({"target":5})", R"({"target":["x"]})", "[1,2]"};
+    const char* damaged[] = {"{not json", R"({"other":[1]})", R"({"target":5})",
+                             R"({"target":["x"]})", "[1,2]"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         LocalSave::SetString("list", text);
@@ -131,7 +133,8 @@ TEST_F(LocalSaveTest, EnumerationKeysUseTheMemberName) {
 
 TEST(SaveKeyInventoryTest, EveryKeyIsListedOnce) {
     std::set<std::string_view> keys;
-    for (const SaveKeyInfo& info : SaveKeyInventory()) EXPECT_TRUE(keys.insert(info.key).second) << info.key;
+    for (const SaveKeyInfo& info : SaveKeyInventory())
+        EXPECT_TRUE(keys.insert(info.key).second) << info.key;
     EXPECT_EQ(keys.size(), 45u);
     EXPECT_TRUE(keys.count("Gold"));
     EXPECT_TRUE(keys.count("BuildingCurValue_{0}"));

@@ -5,6 +5,7 @@
 
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
+#include "game/base/current_language.h"
 #include "game/data/d2_table_mgr.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_data_mgr.h"
@@ -13,7 +14,6 @@
 #include "game/data/ref_piggy_bank.h"
 #include "game/data/ref_prop_use.h"
 #include "game/data/ref_sale.h"
-#include "game/base/current_language.h"
 
 namespace kerbside {
 namespace {
@@ -42,14 +42,16 @@ public:
 
 RefProbe LoadProbe(const std::string& cells, LogCapture& log) {
     RefTable<int, RefProbe> table;
-    D2Table rows = D2TableMgr::LoadTableByText("probe", "c\nId\tCount\tWeight\tFlag\tName\tProp\n" + cells, 2, 3);
+    D2Table rows = D2TableMgr::LoadTableByText(
+        "probe", "c\nId\tCount\tWeight\tFlag\tName\tProp\n" + cells, 2, 3);
     log.Clear();
     D2TableMgr::LoadByTable(table, rows);
     return table.Count() ? table.begin()->second : RefProbe{};
 }
 
 TEST(D2TableTest, ATrailingTabGivesAnEmptyCell) {
-    D2Table rows = D2TableMgr::LoadTableByText("piggybank", "comment\nID\tWinVal\n1\t5\n2\t\n", 2, 3);
+    D2Table rows =
+        D2TableMgr::LoadTableByText("piggybank", "comment\nID\tWinVal\n1\t5\n2\t\n", 2, 3);
     ASSERT_EQ(rows.Count(), 2u);
     RefTable<int, RefPiggyBank> table;
     LogCapture log;
@@ -67,7 +69,8 @@ TEST(D2TableTest, CrLfReadsAsLf) {
     D2Table a = D2TableMgr::LoadTableByText("t", lf, 2, 3);
     D2Table b = D2TableMgr::LoadTableByText("t", crlf, 2, 3);
     ASSERT_EQ(a.Count(), b.Count());
-    for (size_t i = 0; i < a.Count(); ++i) EXPECT_EQ(a.rows[i].second.Cells(), b.rows[i].second.Cells());
+    for (size_t i = 0; i < a.Count(); ++i)
+        EXPECT_EQ(a.rows[i].second.Cells(), b.rows[i].second.Cells());
 }
 
 TEST(D2TableTest, BlankLinesDoNotCountButSpaceLinesDo) {
@@ -98,7 +101,8 @@ TEST(D2TableTest, ARepeatedFirstCellIsLoggedAndSkipped) {
 // key cell: " 7" and "7" are two rows that land on one key, the later one winning.
 TEST(D2TableTest, FirstCellsAreComparedAsWrittenAndColumnNamesTrimmed) {
     LogCapture log;
-    D2Table rows = D2TableMgr::LoadTableByText("level", "c\n Level \t SubNum\r\n7\t1\n 7\t2\n", 2, 3);
+    D2Table rows =
+        D2TableMgr::LoadTableByText("level", "c\n Level \t SubNum\r\n7\t1\n 7\t2\n", 2, 3);
     ASSERT_EQ(rows.Count(), 2u);
     EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
     RefTable<int, RefLevel> levels;
@@ -140,7 +144,8 @@ TEST(RefBaseTest, ReadersFollowTheirDefaults) {
     EXPECT_EQ(p.count, 0);
     EXPECT_FALSE(p.flag);
     EXPECT_EQ(p.prop, PropTypeEnum::Gold);
-    EXPECT_TRUE(log.Contains("字段名Prop:填写错误 PropTypeEnum枚举不存在Rocket这个值, 将返回一个默认值"));
+    EXPECT_TRUE(
+        log.Contains("字段名Prop:填写错误 PropTypeEnum枚举不存在Rocket这个值, 将返回一个默认值"));
 }
 
 TEST(RefBaseTest, MissingColumnsAreLoggedWithTheirDefaults) {
@@ -163,27 +168,30 @@ TEST(RefBaseTest, MissingColumnsAreLoggedWithTheirDefaults) {
 TEST(RefBaseTest, KeysOfEachKind) {
     LogCapture log;
     RefTable<int, RefLevel> levels;
-    D2TableMgr::LoadByTable(levels, D2TableMgr::LoadTableByText("level", "c\nLevel\tSubNum\nx\t2\n1\t3\n", 2, 3));
+    D2TableMgr::LoadByTable(
+        levels, D2TableMgr::LoadTableByText("level", "c\nLevel\tSubNum\nx\t2\n1\t3\n", 2, 3));
     EXPECT_EQ(levels.Find(0)->subNum, 2);  // an unreadable integer key is 0
     EXPECT_EQ(levels.Find(1)->subNum, 3);
 
     RefTable<PropTypeEnum, RefPropUse> props;
-    D2TableMgr::LoadByTable(props, D2TableMgr::LoadTableByText(
-                                       "propuse", "c\nPropType\tCostNum\nRocket\t5\nvip\t9\n", 2, 3));
+    D2TableMgr::LoadByTable(
+        props,
+        D2TableMgr::LoadTableByText("propuse", "c\nPropType\tCostNum\nRocket\t5\nvip\t9\n", 2, 3));
     EXPECT_EQ(props.Count(), 1u);
     EXPECT_EQ(props.Find(PropTypeEnum::VIP)->costNum, 9);
     EXPECT_TRUE(log.Contains("propuse表第3行解析错误 字段填写错误或是枚举不存在或是存在空行"));
 
     RefTable<std::string, RefSale> sales;
-    D2TableMgr::LoadByTable(sales, D2TableMgr::LoadTableByText("sale", "c\nOriginID\nnoads\n", 2, 3));
+    D2TableMgr::LoadByTable(sales,
+                            D2TableMgr::LoadTableByText("sale", "c\nOriginID\nnoads\n", 2, 3));
     EXPECT_TRUE(sales.Empty());
     EXPECT_TRUE(log.Contains("sale表第3行解析错误 字段填写错误或是枚举不存在或是存在空行"));
 }
 
 TEST(RefBaseTest, LaterRowsWithTheSameKeyWinInPlace) {
     RefTable<int, RefLevel> levels;
-    D2TableMgr::LoadByTable(levels,
-                            D2TableMgr::LoadTableByText("level", "c\nLevel\tSubNum\n1\t1\n2\t2\n01\t3\n", 2, 3));
+    D2TableMgr::LoadByTable(levels, D2TableMgr::LoadTableByText(
+                                        "level", "c\nLevel\tSubNum\n1\t1\n2\t2\n01\t3\n", 2, 3));
     ASSERT_EQ(levels.Count(), 2u);
     EXPECT_EQ(levels.begin()->first, 1);
     EXPECT_EQ(levels.begin()->second.subNum, 3);
@@ -215,7 +223,8 @@ protected:
             D2TableMgr::LoadTableByText(
                 "language",
                 "c\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n"
-                "Level {0}\t第{0}关\t\tNivel {0}\tNiveau {0}\tLevel {0}\tLivello {0}\tレベル\\n{0}\t레벨 {0}\t"
+                "Level {0}\t第{0}关\t\tNivel {0}\tNiveau {0}\tLevel {0}\tLivello "
+                "{0}\tレベル\\n{0}\t레벨 {0}\t"
                 "Nível {0}\tУровень {0}\tด่าน {0}\tSeviye {0}\tCấp {0}\t第{0}關\n",
                 2, 3));
     }
@@ -252,7 +261,8 @@ TEST(RefLookupTest, MissingRowsAreLoggedExceptSales) {
 }
 
 TEST(RefDataMgrTest, AMissingTableIsLoggedAndLeftEmpty) {
-    auto dir = std::filesystem::temp_directory_path() / ("kerbside_refdata_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("kerbside_refdata_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "refdata");
     std::ofstream(dir / "refdata" / "level.tsv") << "levels\nLevel\tSubNum\n1\t2\n";
     engine::Resources::SetRoots({dir.string()});
@@ -279,15 +289,16 @@ TEST(RefDataMgrTest, TheShippedTablesLoadCleanly) {
         EXPECT_GE(row.subNum, 1) << lv;
         EXPECT_LE(row.subNum, 3) << lv;
     }
-    for (PropTypeEnum p : {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh, PropTypeEnum::Unlock,
-                           PropTypeEnum::Turbo})
+    for (PropTypeEnum p : {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
+                           PropTypeEnum::Unlock, PropTypeEnum::Turbo})
         EXPECT_NE(RefPropUse::GetRef(p), nullptr) << EnumName(p);
     EXPECT_FALSE(RefPiggyBank::cacheMap.Empty());
     EXPECT_FALSE(RefSale::cacheMap.Empty());
     // Every language row is translated into every language.
     for (const auto& [key, row] : RefLanguage::cacheMap)
-        for (const std::string* cell : {&row.cn, &row.de, &row.es, &row.fr, &row.id, &row.it, &row.ja, &row.ko,
-                                        &row.pt, &row.ru, &row.th, &row.tr, &row.vi, &row.zhTw})
+        for (const std::string* cell :
+             {&row.cn, &row.de, &row.es, &row.fr, &row.id, &row.it, &row.ja, &row.ko, &row.pt,
+              &row.ru, &row.th, &row.tr, &row.vi, &row.zhTw})
             EXPECT_FALSE(cell->empty()) << key;
     RefDataMgr::ClearAllForTests();
 }

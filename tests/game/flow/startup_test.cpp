@@ -5,25 +5,25 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/store/pref_store.h"
-#include "game/flow/battle_mgr.h"
+#include "game/base/co_delegator.h"
 #include "game/base/content_key.h"
 #include "game/base/game_global_mgr.h"
 #include "game/base/game_state_mgr.h"
-#include "game/flow/game_host.h"
-#include "game/flow/launch.h"
-#include "game/flow/state_windows.h"
-#include "game/flow/load_scene_mgr.h"
 #include "game/base/object_pool.h"
 #include "game/base/player_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/base/window_service.h"
-#include "game/store/currency_mgr.h"
-#include "game/base/co_delegator.h"
+#include "game/flow/battle_mgr.h"
+#include "game/flow/game_host.h"
+#include "game/flow/launch.h"
+#include "game/flow/load_scene_mgr.h"
+#include "game/flow/state_windows.h"
 #include "game/level/scene/camera_view_mgr.h"
-#include "tests/game/base/counting_store.h"
 #include "game/services/language_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/store/currency_mgr.h"
+#include "tests/game/base/counting_store.h"
 
 namespace kerbside {
 namespace {
@@ -106,7 +106,8 @@ TEST(LoadSceneMgrTest, TheBackgroundLoadReportsProgressThenSwitches) {
     // The background load advances a step each time it is asked.
     std::vector<float> steps = {0.25f, 0.5f, 1.f};
     size_t asked = 0;
-    LoadSceneMgr::Instance().SetProgressSource([&] { return steps[std::min(asked++, steps.size() - 1)]; });
+    LoadSceneMgr::Instance().SetProgressSource(
+        [&] { return steps[std::min(asked++, steps.size() - 1)]; });
     LoadSceneMgr::Instance().LoadScene("Main", GameState::Main, false);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
     EXPECT_TRUE(listener.progress.empty());  // the first report comes on a later frame
@@ -120,13 +121,15 @@ TEST(LoadSceneMgrTest, TheBackgroundLoadReportsProgressThenSwitches) {
     clock.Advance(0.016f);
     CoDelegator::Instance()->Host().Tick(clock);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
-    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(windows->Opened(),
+              (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
     EXPECT_EQ(listener.progress.size(), 2u);
 
     windows->Clear();
     LoadSceneMgr::Instance().LoadScene("Main", GameState::GameOver, true);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::GameOver);
-    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "TopDataWindow", "GameOverWindow"}));
+    EXPECT_EQ(windows->Opened(),
+              (std::vector<std::string>{"LoadingWindow", "TopDataWindow", "GameOverWindow"}));
     LoadSceneMgr::Instance().SetProgressSource(nullptr);
     Send::ResetForTests();
     engine::Scene::Get().Clear();
@@ -165,13 +168,15 @@ TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
     host->RunFrames(1);
     EXPECT_TRUE(launch->Started());
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
-    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(windows->Opened(),
+              (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
     EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete());
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
     EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::French);
     EXPECT_NE(engine::Scene::Get().Find("Pool"), nullptr);
     EXPECT_NE(CameraViewMgr::Instance().MainCamera(), nullptr);
-    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    for (const auto& line : log.Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 TEST_F(LaunchTest, ASecondLaunchDestroysItself) {
@@ -208,10 +213,12 @@ TEST_F(LaunchTest, TheNextGameInTheProcessStartsFresh) {
     ASSERT_TRUE(host->Boot());
     host->RunFrames(1);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
-    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
+    EXPECT_EQ(windows->Opened(),
+              (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 120);
     EXPECT_FALSE(GameGlobalMgr::Instance().NoHintWin);
-    EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete()) << "the content key is put together once, not twice";
+    EXPECT_TRUE(PlayerMgr::Instance().IsKeyComplete())
+        << "the content key is put together once, not twice";
 }
 
 }  // namespace

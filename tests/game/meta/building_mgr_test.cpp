@@ -20,7 +20,8 @@ protected:
         CurrencyMgr::ResetInstanceForTests();
         PiggyBankMgr::ResetInstanceForTests();
         RefBuilding::cacheMap.Clear();
-        for (auto [id, cost, end] : {std::tuple{1, 300, 10}, std::tuple{2, 50, 30}, std::tuple{3, 40, 60}}) {
+        for (auto [id, cost, end] :
+             {std::tuple{1, 300, 10}, std::tuple{2, 50, 30}, std::tuple{3, 40, 60}}) {
             RefBuilding row;
             row.buildingId = id;
             row.buildCost = cost;

@@ -6,13 +6,13 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
 #include "game/base/send.h"
-#include "game/services/util.h"
 #include "game/data/d2_table_mgr.h"
 #include "game/data/ref_language.h"
 #include "game/services/lang_proxy.h"
 #include "game/services/language_mgr.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/services/util.h"
 
 namespace kerbside {
 namespace {
@@ -22,15 +22,22 @@ TEST(LanguageMgrTest, DeviceLocales) {
         const char* locale;
         SystemLanguage language;
     } cases[] = {
-        {"zh", SystemLanguage::ChineseSimplified},      {"zh-CN", SystemLanguage::ChineseSimplified},
-        {"zh-Hans", SystemLanguage::ChineseSimplified}, {"zh-TW", SystemLanguage::ChineseTraditional},
-        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional}, {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
-        {"pl", SystemLanguage::English},                {"pl-PL", SystemLanguage::English},
-        {"", SystemLanguage::English},                  {"pt_BR", SystemLanguage::Portuguese},
-        {"ja-JP", SystemLanguage::Japanese},            {"in", SystemLanguage::Indonesian},
+        {"zh", SystemLanguage::ChineseSimplified},
+        {"zh-CN", SystemLanguage::ChineseSimplified},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh-TW", SystemLanguage::ChineseTraditional},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+        {"pl", SystemLanguage::English},
+        {"pl-PL", SystemLanguage::English},
+        {"", SystemLanguage::English},
+        {"pt_BR", SystemLanguage::Portuguese},
+        {"ja-JP", SystemLanguage::Japanese},
+        {"in", SystemLanguage::Indonesian},
         {"TR", SystemLanguage::Turkish},
     };
-    for (const Case& c : cases) EXPECT_EQ(LanguageMgr::FromLocale(c.locale), c.language) << c.locale;
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageMgr::FromLocale(c.locale), c.language) << c.locale;
 }
 
 class LanguageMgrInitTest : public ::testing::Test {
@@ -39,7 +46,8 @@ protected:
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
         Send::ResetForTests();
         LanguageMgr::ResetInstanceForTests();
-        Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(this, 1, [this](const MsgArgs&) { changes++; }));
+        Send::RegisterMsg(SendType::LangChange,
+                          BroadcastCallBack(this, 1, [this](const MsgArgs&) { changes++; }));
     }
     void TearDown() override {
         LanguageMgr::SetDeviceLocaleSource(nullptr);
@@ -52,7 +60,8 @@ TEST_F(LanguageMgrInitTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {
     LanguageMgr::SetDeviceLocaleSource([] { return std::string("zh"); });
     LanguageMgr::Instance().Init();
     EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseSimplified);
-    EXPECT_EQ(engine::Prefs().GetInt("CurLanguage", -1), static_cast<int>(SystemLanguage::ChineseSimplified));
+    EXPECT_EQ(engine::Prefs().GetInt("CurLanguage", -1),
+              static_cast<int>(SystemLanguage::ChineseSimplified));
     EXPECT_EQ(changes, 1);
 }
 

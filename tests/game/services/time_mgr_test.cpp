@@ -17,8 +17,10 @@ protected:
         Send::ResetForTests();
         TimeMgr::ResetInstanceForTests();
         SetNow(DateTime::FromParts(2026, 12, 22, 20, 5, 9));
-        Send::RegisterMsg(SendType::RefreshDaily, BroadcastCallBack(this, 1, [this](const MsgArgs&) { daily++; }));
-        Send::RegisterMsg(SendType::RefreshRewardPlusTime, BroadcastCallBack(this, 2, [this](const MsgArgs& a) {
+        Send::RegisterMsg(SendType::RefreshDaily,
+                          BroadcastCallBack(this, 1, [this](const MsgArgs&) { daily++; }));
+        Send::RegisterMsg(SendType::RefreshRewardPlusTime,
+                          BroadcastCallBack(this, 2, [this](const MsgArgs& a) {
                               texts.push_back(MsgArg<std::string>(a, 0));
                           }));
     }
@@ -110,7 +112,8 @@ TEST_F(TimeMgrTest, TimeStamps) {
     EXPECT_EQ(TimeMgr::GetTimeStamp(when, false), 86400000);
     int64_t s = TimeMgr::GetTimeStamp(true);
     EXPECT_NEAR(static_cast<double>(s), static_cast<double>(TimeMgr::GetTimeSeconds()), 2.0);
-    EXPECT_NEAR(static_cast<double>(TimeMgr::GetTimeStamp(false)) / 1000.0, static_cast<double>(s), 2.0);
+    EXPECT_NEAR(static_cast<double>(TimeMgr::GetTimeStamp(false)) / 1000.0, static_cast<double>(s),
+                2.0);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ protected:
         Send::ResetForTests();
         CurrencyMgr::ResetInstanceForTests();
         PlayerMgr::ResetInstanceForTests();
-        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, 1, [this](const MsgArgs& a) {
+        Send::RegisterMsg(SendType::GoldChange,
+                          BroadcastCallBack(this, 1, [this](const MsgArgs& a) {
                               changes.push_back({MsgArg<int>(a, 0), MsgArg<int>(a, 1)});
                           }));
     }

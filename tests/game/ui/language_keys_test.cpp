@@ -16,10 +16,10 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "game/base/game_enums.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_language.h"
 #include "game/data/ref_prop_use.h"
-#include "game/base/game_enums.h"
 #include "game/ui/loading_window.h"
 
 namespace kerbside {
@@ -46,7 +46,8 @@ bool NeedsTranslation(const std::string& key) {
 std::multiset<std::string> Placeholders(const std::string& text) {
     std::multiset<std::string> out;
     const std::regex re(R"(\{\d+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
         out.insert(it->str());
     return out;
 }
@@ -54,13 +55,20 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 // The fifteen interface languages with a name for the failure messages.
 const std::vector<std::pair<SystemLanguage, std::string>>& Languages() {
     static const std::vector<std::pair<SystemLanguage, std::string>> list{
-        {SystemLanguage::English, "English"},       {SystemLanguage::ChineseSimplified, "CN"},
-        {SystemLanguage::ChineseTraditional, "ZH_TW"}, {SystemLanguage::German, "DE"},
-        {SystemLanguage::Spanish, "ES"},            {SystemLanguage::French, "FR"},
-        {SystemLanguage::Indonesian, "ID"},         {SystemLanguage::Italian, "IT"},
-        {SystemLanguage::Japanese, "JA"},           {SystemLanguage::Korean, "KO"},
-        {SystemLanguage::Portuguese, "PT"},         {SystemLanguage::Russian, "RU"},
-        {SystemLanguage::Thai, "TH"},               {SystemLanguage::Turkish, "TR"},
+        {SystemLanguage::English, "English"},
+        {SystemLanguage::ChineseSimplified, "CN"},
+        {SystemLanguage::ChineseTraditional, "ZH_TW"},
+        {SystemLanguage::German, "DE"},
+        {SystemLanguage::Spanish, "ES"},
+        {SystemLanguage::French, "FR"},
+        {SystemLanguage::Indonesian, "ID"},
+        {SystemLanguage::Italian, "IT"},
+        {SystemLanguage::Japanese, "JA"},
+        {SystemLanguage::Korean, "KO"},
+        {SystemLanguage::Portuguese, "PT"},
+        {SystemLanguage::Russian, "RU"},
+        {SystemLanguage::Thai, "TH"},
+        {SystemLanguage::Turkish, "TR"},
         {SystemLanguage::Vietnamese, "VI"}};
     return list;
 }
@@ -70,14 +78,16 @@ using KeyMap = std::map<std::string, std::string>;
 
 void ScanCode(const fs::path& root, KeyMap& keys) {
     // A literal key passed to Util's text setters or to a tip.
-    const std::regex setter(R"re((?:SetText|SetTextFormat|SetTextFormatArgs)\(\s*[^,()]+,\s*"((?:[^"\\]|\\.)*)")re");
+    const std::regex setter(
+        R"re((?:SetText|SetTextFormat|SetTextFormatArgs)\(\s*[^,()]+,\s*"((?:[^"\\]|\\.)*)")re");
     const std::regex tip(R"re(ShowTip\(\s*"((?:[^"\\]|\\.)*)")re");
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string code = ReadFile(entry.path());
         for (const std::regex* re : {&setter, &tip})
-            for (auto it = std::sregex_iterator(code.begin(), code.end(), *re); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), *re);
+                 it != std::sregex_iterator(); ++it)
                 keys.emplace((*it)[1].str(), entry.path().filename().string());
     }
 }
@@ -95,7 +105,8 @@ void ScanTemplateNode(const nlohmann::json& node, const std::string& file, KeyMa
         }
     }
     if (proxy) keys.emplace(proxyKey.empty() ? text : proxyKey, file);
-    for (const auto& child : node.value("children", nlohmann::json::array())) ScanTemplateNode(child, file, keys);
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        ScanTemplateNode(child, file, keys);
 }
 
 class LanguageKeysTest : public ::testing::Test {
@@ -113,7 +124,8 @@ protected:
             if (entry.path().extension() == ".json")
                 ScanTemplateNode(nlohmann::json::parse(ReadFile(entry.path()), nullptr, false),
                                  entry.path().filename().string(), keys);
-        for (const std::string& tipKey : LoadingWindow::TipKeys()) keys.emplace(tipKey, "loading tips");
+        for (const std::string& tipKey : LoadingWindow::TipKeys())
+            keys.emplace(tipKey, "loading tips");
         for (const auto& [type, row] : RefPropUse::cacheMap) {
             keys.emplace(row.name, "propuse");
             keys.emplace(row.des, "propuse");
@@ -135,8 +147,8 @@ TEST_F(LanguageKeysTest, TheTablesLoadWithoutALoggedError) {
 
 TEST_F(LanguageKeysTest, TheScanFindsTheTextsOfCodeTemplatesAndTables) {
     // Guards the scan itself: one key from each source it reads.
-    for (const char* known : {"Parking full.", "LEVEL {0}", "Level {0}-{1} failed", "Claim x2", "Watch out for bombs!",
-                              "Shuffle", "Double speed for one minute."})
+    for (const char* known : {"Parking full.", "LEVEL {0}", "Level {0}-{1} failed", "Claim x2",
+                              "Watch out for bombs!", "Shuffle", "Double speed for one minute."})
         EXPECT_TRUE(keys.count(known)) << known;
 }
 
@@ -150,7 +162,8 @@ TEST_F(LanguageKeysTest, EveryShownTextHasAllFifteenTranslations) {
             continue;
         }
         for (const auto& [language, name] : languages)
-            EXPECT_FALSE(row->second.TextFor(language).empty()) << "\"" << key << "\" has no " << name << " text";
+            EXPECT_FALSE(row->second.TextFor(language).empty())
+                << "\"" << key << "\" has no " << name << " text";
     }
 }
 
@@ -161,7 +174,8 @@ TEST_F(LanguageKeysTest, EveryRowIsCompleteAndKeepsItsPlaceholders) {
         for (const auto& [language, name] : languages) {
             const std::string& text = row.TextFor(language);
             EXPECT_FALSE(text.empty()) << "\"" << key << "\" has no " << name << " text";
-            EXPECT_EQ(Placeholders(text), expected) << "\"" << key << "\" in " << name << ": " << text;
+            EXPECT_EQ(Placeholders(text), expected)
+                << "\"" << key << "\" in " << name << ": " << text;
         }
     }
 }

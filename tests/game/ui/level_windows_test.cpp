@@ -15,11 +15,11 @@
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
 #include "game/data/ref_prop_use.h"
+#include "game/services/lang_proxy.h"
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/loading_window.h"
-#include "game/services/lang_proxy.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/shop_unlock_window.h"
@@ -44,8 +44,10 @@ protected:
         HostTest::SetUp();
         SetTables([] {
             RefPropUse::cacheMap.Clear();
-            const std::tuple<PropTypeEnum, int, int> rows[] = {{PropTypeEnum::Refesh, 80, 3}, {PropTypeEnum::Sort, 100, 5},
-                                                               {PropTypeEnum::VIP, 150, 7}, {PropTypeEnum::Unlock, 120, 9},
+            const std::tuple<PropTypeEnum, int, int> rows[] = {{PropTypeEnum::Refesh, 80, 3},
+                                                               {PropTypeEnum::Sort, 100, 5},
+                                                               {PropTypeEnum::VIP, 150, 7},
+                                                               {PropTypeEnum::Unlock, 120, 9},
                                                                {PropTypeEnum::Turbo, 90, 20}};
             for (const auto& [type, cost, unlockLv] : rows) {
                 RefPropUse row;
@@ -68,7 +70,8 @@ protected:
     // the colours given (ids from 1, head first). The level screen and the intro the entry opened
     // are closed again and the loading screen has gone: each test opens the windows it looks at
     // over the lot it made.
-    RoomInfo* Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue) {
+    RoomInfo* Build(int level, const std::vector<HandBus>& buses,
+                    const std::vector<ColorEnum>& queue) {
         StartGame([](HostOptions& o) { o.levelSimulator = true; });
         EnterLevel(level);
         HintWindow::Instance().Close();
@@ -80,7 +83,8 @@ protected:
         room->PeopleList.clear();
         room->PeopleDic.clear();
         int id = 1;
-        for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, 0, PlaceEnum::Normal, 0);
+        for (const HandBus& b : buses)
+            room->CreateBus(id++, b.color, b.type, 0, PlaceEnum::Normal, 0);
         id = 1;
         for (ColorEnum c : queue) {
             auto p = std::make_unique<PeopleInfo>(id, room, c);
@@ -91,10 +95,12 @@ protected:
         return room;
     }
     RoomInfo* BuildLevel(int level) {
-        return Build(level, {{ColorEnum::Color_0, BusType::Small}}, {ColorEnum::Color_0, ColorEnum::Color_0});
+        return Build(level, {{ColorEnum::Color_0, BusType::Small}},
+                     {ColorEnum::Color_0, ColorEnum::Color_0});
     }
     static void PassRealTime(float seconds, int steps = 20) {
-        for (int i = 0; i < steps; ++i) engine::TweenManager::Get().Update(0.f, seconds / float(steps));
+        for (int i = 0; i < steps; ++i)
+            engine::TweenManager::Get().Update(0.f, seconds / float(steps));
     }
     template <typename T>
     static T* Widget(engine::GameObject& root, const std::string& path) {
@@ -162,7 +168,8 @@ TEST_F(LevelWindowsTest, PropButtonsFollowTheLockRule) {
         ASSERT_NE(refesh, nullptr);
         engine::GameObject& go = *refesh->ItemGO;
         EXPECT_EQ(refesh->imgIcon->SpriteName() == "lock", c.locked) << c.level << "/" << c.stock;
-        EXPECT_EQ(Widget<LangProxy>(go, "icon/txtName")->LangKey(), c.name) << c.level << "/" << c.stock;
+        EXPECT_EQ(Widget<LangProxy>(go, "icon/txtName")->LangKey(), c.name)
+            << c.level << "/" << c.stock;
         EXPECT_EQ(Active(go, "quantity"), !c.locked && c.stock > 0) << c.level << "/" << c.stock;
         EXPECT_EQ(Active(go, "+"), !c.locked && c.stock == 0) << c.level << "/" << c.stock;
         Again();
@@ -221,7 +228,8 @@ TEST_F(LevelWindowsTest, APropSpentThreeTimesSaysSoInsteadOfSelling) {
     Send::SendMsg(SendType::MainBottomRefresh);
     engine::GameObject& sort = *hud.BottomPanel().Button(PropTypeEnum::Sort)->ItemGO;
     EXPECT_EQ(TextAt(sort, "number of use"), "3/3");
-    EXPECT_EQ(Widget<engine::UiImage>(sort, "")->color, ToolMgr::HexToColor(PropsBottonView::COLOR_GREY));
+    EXPECT_EQ(Widget<engine::UiImage>(sort, "")->color,
+              ToolMgr::HexToColor(PropsBottonView::COLOR_GREY));
     Click(sort, "");
     EXPECT_EQ(Count(pops), 0);
     EXPECT_EQ(MsgTipMiniWindow::Instance().CountOf("Usage limit has been reached."), 1);
@@ -244,7 +252,9 @@ TEST_F(LevelWindowsTest, TheFailPanelsStepFromReviveToGivingUp) {
     EXPECT_EQ(TextAt(root, "BJ/FailRoot/over_02/Are you sure/text"), "X10");
     Click(root, "BJ/FailRoot/X");
     EXPECT_TRUE(Active(root, "BJ/FailRoot/over_03"));
-    EXPECT_EQ(Widget<LangProxy>(root, "BJ/FailRoot/over_03/Level failed_BJ/Level failed")->LangKey(), "Level {0}-{1} failed");
+    EXPECT_EQ(
+        Widget<LangProxy>(root, "BJ/FailRoot/over_03/Level failed_BJ/Level failed")->LangKey(),
+        "Level {0}-{1} failed");
     Click(root, "BJ/FailRoot/X");
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
 }
@@ -284,7 +294,8 @@ TEST_F(LevelWindowsTest, TheWinPanelPaysOnce) {
 }
 
 TEST_F(LevelWindowsTest, TheBarCountsTheSeatedPassengers) {
-    RoomInfo* room = Build(8, {{ColorEnum::Color_0, BusType::Small}}, std::vector<ColorEnum>(8, ColorEnum::Color_0));
+    RoomInfo* room = Build(8, {{ColorEnum::Color_0, BusType::Small}},
+                           std::vector<ColorEnum>(8, ColorEnum::Color_0));
     MainWindow& hud = MainWindow::Instance();
     hud.Open();
     engine::GameObject& root = hud.gameObject();
@@ -292,7 +303,8 @@ TEST_F(LevelWindowsTest, TheBarCountsTheSeatedPassengers) {
     room->CurNum = 3;  // five have boarded; the level counts one more as the next sits down
     Send::SendMsg(SendType::PeopleInBus);
     EXPECT_EQ(TextAt(root, "Root/Top/progress bar_BJ/progress bar/Text"), "6/8");
-    EXPECT_FLOAT_EQ(Widget<engine::UiImage>(root, "Root/Top/progress bar_BJ/progress bar")->fillAmount, 0.75f);
+    EXPECT_FLOAT_EQ(
+        Widget<engine::UiImage>(root, "Root/Top/progress bar_BJ/progress bar")->fillAmount, 0.75f);
     // Only the pip bar of this level's three stages shows, with the first pip lit.
     EXPECT_FALSE(Active(root, "Root/Top/level progress bar_01"));
     EXPECT_TRUE(Active(root, "Root/Top/level progress bar_03"));
@@ -305,7 +317,8 @@ TEST_F(LevelWindowsTest, TheTopBarFliesCoinsAndClosesItsStackFromTheTop) {
     auto* bar = static_cast<TopDataWindow*>(WindowMgr::Instance().OpenWindow("TopDataWindow"));
     ASSERT_NE(bar, nullptr);
     engine::UiSystem::Get().ForceLayout();
-    Send::SendMsg(SendType::ShowFlyCoin, Args(CurrencyType::Gold, glm::vec3(540.f, 960.f, 0.f), 8, false));
+    Send::SendMsg(SendType::ShowFlyCoin,
+                  Args(CurrencyType::Gold, glm::vec3(540.f, 960.f, 0.f), 8, false));
     EXPECT_EQ(bar->FlyingCount(), 8);
     PassRealTime(3.f);
     EXPECT_EQ(bar->FlyingCount(), 0) << "every icon reached the counter";
@@ -325,7 +338,9 @@ TEST_F(LevelWindowsTest, TheTopBarFliesCoinsAndClosesItsStackFromTheTop) {
 TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
     BuildLevel(8);
     int spots = 0;
-    Send::RegisterMsg(SendType::IapUseUnlock, BroadcastCallBack(this, 7, [&spots](const MsgArgs& a) { spots += MsgArg<int>(a, 0); }));
+    Send::RegisterMsg(
+        SendType::IapUseUnlock,
+        BroadcastCallBack(this, 7, [&spots](const MsgArgs& a) { spots += MsgArg<int>(a, 0); }));
     ShopUnlockWindow& offer = ShopUnlockWindow::Instance();
     for (const char* button : {"BG/rich/btnBuy", "BG/X"}) {
         offer.Open();
@@ -375,4 +390,3 @@ TEST_F(LevelWindowsTest, TheIntroHoldsTheLotUntilItHasFlownIntoTheBar) {
 
 }  // namespace
 }  // namespace kerbside::test
-

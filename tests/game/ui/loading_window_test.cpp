@@ -10,10 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/soft_compositor.h"
 #include "game/base/game_state_mgr.h"
-#include "game/flow/state_windows.h"
 #include "game/base/send.h"
-#include "game/services/util.h"
+#include "game/flow/state_windows.h"
 #include "game/services/language_mgr.h"
+#include "game/services/util.h"
 #include "game/ui/loading_window.h"
 #include "window_test_support.h"
 
@@ -31,9 +31,11 @@ protected:
 
 TEST_F(LoadingWindowTest, BuildsFromItsTemplateWithEverySpriteAndWidget) {
     engine::LogCapture log;
-    LoadingWindow* w = WindowMgr::Instance().OpenWindow<LoadingWindow>() ? LoadingWindow::Instance() : nullptr;
+    LoadingWindow* w =
+        WindowMgr::Instance().OpenWindow<LoadingWindow>() ? LoadingWindow::Instance() : nullptr;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0) << "no error while building the loading window";
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0)
+        << "no error while building the loading window";
     EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), 0);
     EXPECT_EQ(w->transform().Parent(), &UIRootTwoD::Instance()->systemCanvas->transform());
     ASSERT_NE(Label("Bar/Percent"), nullptr);
@@ -75,7 +77,8 @@ TEST_F(LoadingWindowTest, TipsTakeTurnsOnRealTime) {
     w->Tick(0.02f);
     EXPECT_EQ(w->TipIndex(), 1);
     EXPECT_EQ(Label("Tip/Text")->GetText(), LoadingWindow::TipKeys()[1]);
-    for (size_t i = 1; i < LoadingWindow::TipKeys().size(); ++i) w->Tick(LoadingWindow::TIP_SECONDS);
+    for (size_t i = 1; i < LoadingWindow::TipKeys().size(); ++i)
+        w->Tick(LoadingWindow::TIP_SECONDS);
     EXPECT_EQ(w->TipIndex(), 0) << "the tips come round again";
 }
 
@@ -97,7 +100,8 @@ TEST_F(LoadingWindowTest, AStateSwitchLetsTheBarFinishAndTheSplashShowBeforeItFa
     w->Tick(1.f / LoadingWindow::FILL_SPEED + 0.01f);  // the bar is full ...
     EXPECT_FLOAT_EQ(w->ShownProgress(), 1.f);
     EXPECT_TRUE(w->hasOpen);
-    w->Tick(LoadingWindow::MIN_SHOW_SECONDS - 1.f / LoadingWindow::FILL_SPEED);  // ... and it was seen
+    w->Tick(LoadingWindow::MIN_SHOW_SECONDS -
+            1.f / LoadingWindow::FILL_SPEED);  // ... and it was seen
     EXPECT_FALSE(w->hasOpen);
     EXPECT_TRUE(w->gameObject().ActiveSelf()) << "fading out";
     PassRealTime(0.4f);
@@ -114,7 +118,8 @@ struct PictureCase {
     int width, height;
 };
 
-class LoadingPictureTest : public LoadingWindowTest, public ::testing::WithParamInterface<PictureCase> {};
+class LoadingPictureTest : public LoadingWindowTest,
+                           public ::testing::WithParamInterface<PictureCase> {};
 
 // The picture with the bar at 62 % against the committed reference: the default window (9:16) and a
 // tablet (3:4), where the layout keeps the whole reference area and the background covers the rest.
@@ -133,7 +138,8 @@ TEST_P(LoadingPictureTest, RendersLikeTheReferencePicture) {
     ASSERT_EQ(frame.width, c.width);
     ASSERT_EQ(frame.height, c.height);
 
-    std::string file = "loading_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+    std::string file =
+        "loading_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
     fs::path here = fs::path(__FILE__).parent_path();
     fs::path reference = here / "reference" / file;
     const char* update = std::getenv("KERBSIDE_UPDATE_SCREENSHOTS");
@@ -158,14 +164,17 @@ TEST_P(LoadingPictureTest, RendersLikeTheReferencePicture) {
     if (!d.sameSize || d.differingShare > 0.005) {
         engine::SavePng(frame, (out / file).string());
         engine::SavePng(diff, (out / ("diff_" + file)).string());
-        ADD_FAILURE() << "the loading window differs from its reference in " << d.differingShare * 100.0
+        ADD_FAILURE() << "the loading window differs from its reference in "
+                      << d.differingShare * 100.0
                       << "% of the pixels; picture and differences are in " << out;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LoadingPictureTest, ::testing::Values(PictureCase{540, 960}, PictureCase{768, 1024}),
+INSTANTIATE_TEST_SUITE_P(Screens, LoadingPictureTest,
+                         ::testing::Values(PictureCase{540, 960}, PictureCase{768, 1024}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -22,13 +22,14 @@ TEST(SafeAdaptTest, ReadsTheSystemVersionAfterTheFirstDash) {
         {"", 1000},
         {"x-abc", 1000},
     };
-    for (const Case& c : cases) EXPECT_EQ(SafeAdapt::ParseSdkVersion(c.description), c.version) << c.description;
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeAdapt::ParseSdkVersion(c.description), c.version) << c.description;
 }
 
 TEST(SafeAdaptTest, ClassifiesScreensByTheirShape) {
-    EXPECT_EQ(SafeAdapt::Classify(1536, 2048), SafeAdapt::Device::Ipad);     // 0.75
-    EXPECT_EQ(SafeAdapt::Classify(1080, 1920), SafeAdapt::Device::Phone);    // 0.5625
-    EXPECT_EQ(SafeAdapt::Classify(1000, 2000), SafeAdapt::Device::PhoneX);   // exactly 0.5
+    EXPECT_EQ(SafeAdapt::Classify(1536, 2048), SafeAdapt::Device::Ipad);    // 0.75
+    EXPECT_EQ(SafeAdapt::Classify(1080, 1920), SafeAdapt::Device::Phone);   // 0.5625
+    EXPECT_EQ(SafeAdapt::Classify(1000, 2000), SafeAdapt::Device::PhoneX);  // exactly 0.5
     EXPECT_EQ(SafeAdapt::Classify(1080, 2340), SafeAdapt::Device::PhoneX);
 }
 

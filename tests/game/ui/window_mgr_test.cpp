@@ -2,15 +2,15 @@
 // its animations on real time, layers, exclusive groups, dimming masks and the tap-outside close.
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
-#include "engine/store/pref_store.h"
-#include "engine/ui/text_renderer.h"
-#include "game/services/language_mgr.h"
-#include "game/services/sound_mgr.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_renderer.h"
 #include "game/base/game_state_mgr.h"
+#include "game/services/language_mgr.h"
+#include "game/services/sound_mgr.h"
 #include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/mask_item_view.h"
 #include "window_test_support.h"
@@ -116,7 +116,8 @@ TEST_F(WindowMgrTest, ScaleAnimationPlaysOnRealTimeAndOnOpenComesAtItsEnd) {
     EXPECT_FALSE(w->hasOpen);
     EXPECT_TRUE(w->gameObject().ActiveSelf()) << "still shrinking";
     engine::UiSystem::Get().ForceLayout();
-    EXPECT_EQ(engine::UiSystem::Get().Raycast({540.f, 960.f}), nullptr) << "a closing window takes no taps";
+    EXPECT_EQ(engine::UiSystem::Get().Raycast({540.f, 960.f}), nullptr)
+        << "a closing window takes no taps";
     PassRealTime(0.45f);
     EXPECT_EQ(w->calls.close, 0);
     PassRealTime(0.1f, 1);
@@ -289,7 +290,10 @@ TEST_F(WindowMgrTest, TheInterfaceRootIsOneAndFitsTheReferenceOnEveryScreen) {
     struct Case {
         int w, h;
         float scale;
-    } cases[] = {{1080, 1920, 1.f}, {540, 960, 0.5f}, {1170, 2532, 1170.f / 1080.f}, {1536, 2048, 2048.f / 1920.f}};
+    } cases[] = {{1080, 1920, 1.f},
+                 {540, 960, 0.5f},
+                 {1170, 2532, 1170.f / 1080.f},
+                 {1536, 2048, 2048.f / 1920.f}};
     for (const Case& c : cases) {
         UIRootTwoD::Resize(c.w, c.h);
         engine::UiSystem::Get().ForceLayout();
@@ -331,7 +335,11 @@ TEST_F(WindowMgrTest, EveryButtonClicksWithTheInterfaceSound) {
     SoundMgr* sound = SoundMgr::Instance();
     ProbeWindow* w = ProbeWindow::Instance();
     int clicks = 0;
-    w->transform().Find("Content/Ok")->gameObject().GetComponent<engine::Button>()->AddListener([&] { clicks++; });
+    w->transform()
+        .Find("Content/Ok")
+        ->gameObject()
+        .GetComponent<engine::Button>()
+        ->AddListener([&] { clicks++; });
     Mgr().OpenWindow<ProbeWindow>();
     int before = sound->PlayedCount();
     engine::Clock().Advance(0.1f);  // past the repeat guard of the sound

@@ -29,7 +29,8 @@ TEST_F(WindowTemplateTest, EveryShippedWindowTemplateBuildsWithoutAnError) {
         ASSERT_NE(window, nullptr) << file << " gives no window";
         EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0) << file;
         EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), 0) << file;
-        EXPECT_NE(window->gameObject().GetComponent<WindowInfo>(), nullptr) << file << " has no WindowInfo";
+        EXPECT_NE(window->gameObject().GetComponent<WindowInfo>(), nullptr)
+            << file << " has no WindowInfo";
         windows++;
     }
     EXPECT_GE(windows, 1);
@@ -59,7 +60,8 @@ TEST_F(WindowTemplateTest, BadWindowSettingsAreLoggedAndKeepTheirDefaults) {
         EXPECT_FLOAT_EQ(info.animTime, 0.3f) << c.block;
     }
     WindowInfo good;
-    good.Read(nlohmann::json::parse(R"({"windowType": 1, "openAnimType": "ScaleAndAlpha", "maskAlpha": 4,
+    good.Read(
+        nlohmann::json::parse(R"({"windowType": 1, "openAnimType": "ScaleAndAlpha", "maskAlpha": 4,
                                         "openPos": [0, 10, 0], "group": 3})"));
     EXPECT_EQ(good.windowType, WindowType::Modal);
     EXPECT_EQ(good.openAnimType, OpenAnimType::ScaleAndAlpha);

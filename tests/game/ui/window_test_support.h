@@ -19,7 +19,8 @@
 namespace kerbside::testing {
 
 struct WindowCalls {
-    int initCtrl = 0, preOpen = 0, open = 0, preClose = 0, close = 0, initMsg = 0, clearMsg = 0, closeWindow = 0;
+    int initCtrl = 0, preOpen = 0, open = 0, preClose = 0, close = 0, initMsg = 0, clearMsg = 0,
+        closeWindow = 0;
 };
 
 template <typename T>
@@ -46,7 +47,8 @@ class WindowTest : public kerbside::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        std::string fixtures = (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
+        std::string fixtures =
+            (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
         std::vector<std::string> roots{fixtures};
         for (const std::string& r : engine::Resources::DefaultRoots()) roots.push_back(r);
         engine::Resources::SetRoots(roots);
@@ -61,7 +63,8 @@ protected:
     }
     // Real seconds pass while the game's clock stands still (paused at time scale 0).
     static void PassRealTime(float seconds, int steps = 10) {
-        for (int i = 0; i < steps; ++i) engine::TweenManager::Get().Update(0.f, seconds / float(steps));
+        for (int i = 0; i < steps; ++i)
+            engine::TweenManager::Get().Update(0.f, seconds / float(steps));
     }
     static void Tap(glm::vec2 screen) {
         engine::UiSystem::Get().ForceLayout();

@@ -7,8 +7,8 @@
 #include "engine/scene/scene.h"
 #include "engine/store/pref_store.h"
 #include "game/analytics/my_event_manager.h"
-#include "game/base/game_global_mgr.h"
 #include "game/base/co_delegator.h"
+#include "game/base/game_global_mgr.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
 #include "game/data/ref_building.h"
@@ -37,7 +37,8 @@ void LevelTest::SetUp() {
     engine::Scene::Get().Clear();
     Send::ResetForTests();
     engine::SetPrefs(engine::PrefStore::OpenInMemory());
-    engine::Resources::SetRoots({std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
+    engine::Resources::SetRoots(
+        {std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
     engine::Clock().Reset();
     ResetManagers();
     ToolMgr::ResetInstanceForTests();
@@ -62,14 +63,19 @@ void LevelTest::TearDown() {
     RefBuilding::cacheMap.Clear();
 }
 
-void LevelTest::SetLevels(const std::vector<std::pair<int, int>>& rows) { SetLevelRows(rows); }
+void LevelTest::SetLevels(const std::vector<std::pair<int, int>>& rows) {
+    SetLevelRows(rows);
+}
 
-void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) { SetBuildingRows(rows); }
+void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) {
+    SetBuildingRows(rows);
+}
 
 void LevelTest::StartGame(AnswerMode mode) {
     shown = std::make_unique<MessageWatch>(std::initializer_list<SendType>{
-        SendType::ShowTip, SendType::WarningShow, SendType::ShowFailWindow, SendType::CloseFailWindow,
-        SendType::ShowShopUnlock, SendType::CloseShopUnlock, SendType::ShowLevelIntro});
+        SendType::ShowTip, SendType::WarningShow, SendType::ShowFailWindow,
+        SendType::CloseFailWindow, SendType::ShowShopUnlock, SendType::CloseShopUnlock,
+        SendType::ShowLevelIntro});
     MyEventManager::Instance().Init();
     CurrencyMgr::Instance().Init();
     BuildingMgr::Instance().Init();
@@ -141,7 +147,8 @@ LevelGameState LevelTest::PlaySubLevel(int maxMoves) {
     RoomInfo* room = Room();
     const int sub = room->SubLv;
     for (int i = 0; i < maxMoves; ++i) {
-        if (Room() != room || room->SubLv != sub || room->LevelGameState != LevelGameState::Playing) break;
+        if (Room() != room || room->SubLv != sub || room->LevelGameState != LevelGameState::Playing)
+            break;
         if (!TapBestBus()) {
             if (scene->Mode() == AnswerMode::OnFrames && !scene->Idle())
                 scene->Frame();
@@ -159,13 +166,15 @@ LevelGameState LevelTest::PlaySubLevel(int maxMoves) {
 
 namespace kerbside::test {
 
-RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue) {
+RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses,
+                               const std::vector<ColorEnum>& queue) {
     StartGame();
     scene.reset();  // no scene: the test answers for it
     RoomMgr::Instance().InitRomByLevel(level);
     RoomInfo* room = Room();
     int id = 1;
-    for (const HandBus& b : buses) room->CreateBus(id++, b.color, b.type, b.round, b.place, b.guideBomb);
+    for (const HandBus& b : buses)
+        room->CreateBus(id++, b.color, b.type, b.round, b.place, b.guideBomb);
     id = 1;
     for (ColorEnum c : queue) {
         auto p = std::make_unique<PeopleInfo>(id, room, c);

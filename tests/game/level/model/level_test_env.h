@@ -13,8 +13,8 @@
 
 #include "game/data/table_rows.h"
 #include "game/level/model/room_mgr.h"
-#include "game/sdk/sdk_bundle.h"
 #include "game/level/sim/level_simulator.h"
+#include "game/sdk/sdk_bundle.h"
 #include "tests/support/message_watch.h"
 
 namespace kerbside::test {
@@ -76,7 +76,8 @@ struct HandBus {
 // the colours given (ids from 1, head first).
 class HandBuiltTest : public LevelTest {
 protected:
-    RoomInfo* Build(int level, const std::vector<HandBus>& buses, const std::vector<ColorEnum>& queue);
+    RoomInfo* Build(int level, const std::vector<HandBus>& buses,
+                    const std::vector<ColorEnum>& queue);
     // The bus takes a spot and arrives in it.
     void Park(int busId);
     BusInfo* Bus(int id) const { return Room()->GetBus(id); }

@@ -15,7 +15,8 @@ struct TimeLimitCase {
     float limit;
 };
 
-class AmbulanceTimeLimitTest : public LevelTest, public ::testing::WithParamInterface<TimeLimitCase> {};
+class AmbulanceTimeLimitTest : public LevelTest,
+                               public ::testing::WithParamInterface<TimeLimitCase> {};
 
 TEST_P(AmbulanceTimeLimitTest, TheLimitFollowsTheLayoutsBlocks) {
     const TimeLimitCase& c = GetParam();
@@ -99,8 +100,13 @@ TEST_F(AmbulanceTest, TheClockStopsOnlyWhenTheLastPatientIsCollected) {
 class AmbulanceHandTest : public HandBuiltTest {
 protected:
     RoomInfo* BuildFullLot() {
-        RoomInfo* room = Build(21, {{RED, BusType::Small}, {RED, BusType::Small}, {RED, BusType::Small},
-                                    {RED, BusType::Small}, {BLUE, BusType::Small}, {RED, BusType::Ambulance}},
+        RoomInfo* room = Build(21,
+                               {{RED, BusType::Small},
+                                {RED, BusType::Small},
+                                {RED, BusType::Small},
+                                {RED, BusType::Small},
+                                {BLUE, BusType::Small},
+                                {RED, BusType::Ambulance}},
                                {BLUE, RED});
         room->InitPatient();
         room->ChangeAmbulanceStart(true);
@@ -120,7 +126,8 @@ struct LiftCase {
     bool windowOpen;  // a window that stops the clock is open while play resumes
 };
 
-class AmbulanceLiftTest : public AmbulanceHandTest, public ::testing::WithParamInterface<LiftCase> {};
+class AmbulanceLiftTest : public AmbulanceHandTest,
+                          public ::testing::WithParamInterface<LiftCase> {};
 
 TEST_P(AmbulanceLiftTest, TheClockRunsAgainWhenPlayResumes) {
     const LiftCase& c = GetParam();
@@ -147,12 +154,13 @@ TEST_P(AmbulanceLiftTest, TheClockRunsAgainWhenPlayResumes) {
     EXPECT_NEAR(room->curTime, before + 1.f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AmbulanceLiftTest,
-                         ::testing::Values(LiftCase{"TheWaitFindsTheFailureGone", false, false},
-                                           LiftCase{"ASpotUnlockRescuesTheLot", true, false},
-                                           LiftCase{"TheWaitFindsItGoneWhileTheSettingsAreOpen", false, true},
-                                           LiftCase{"ARescueWhileTheSettingsAreOpen", true, true}),
-                         [](const ::testing::TestParamInfo<LiftCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AmbulanceLiftTest,
+    ::testing::Values(LiftCase{"TheWaitFindsTheFailureGone", false, false},
+                      LiftCase{"ASpotUnlockRescuesTheLot", true, false},
+                      LiftCase{"TheWaitFindsItGoneWhileTheSettingsAreOpen", false, true},
+                      LiftCase{"ARescueWhileTheSettingsAreOpen", true, true}),
+    [](const ::testing::TestParamInfo<LiftCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AmbulanceHandTest, WindowsThatStopTheClockAreCountedAndATipDoesNotHoldIt) {
     RoomInfo* room = BuildFullLot();
@@ -161,7 +169,8 @@ TEST_F(AmbulanceHandTest, WindowsThatStopTheClockAreCountedAndATipDoesNotHoldIt)
     EXPECT_FALSE(room->ambulanceStart);
     room->PauseTimer(false);
     EXPECT_FALSE(room->ambulanceStart);
-    Send::SendMsg(SendType::ShowTip, Args(TipText{"Insufficient Props", {}}));  // a tip is up as the last one closes
+    Send::SendMsg(SendType::ShowTip,
+                  Args(TipText{"Insufficient Props", {}}));  // a tip is up as the last one closes
     room->PauseTimer(false);
     EXPECT_TRUE(room->ambulanceStart);
     room->PauseTimer(false);  // a stray release holds nothing back

@@ -43,11 +43,12 @@ TEST_P(BadLevelTest, IsLoggedByFileAndLeavesASafeSubLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadLevelTest,
-    ::testing::Values(BadLevelCase{"LayoutIsNoJson", 90, "refjson/LevelMap_90_1", 0, 0},
-                      BadLevelCase{"LayoutHasAWrongType", 91, "refjson/LevelMap_91_1", 0, 0},
-                      BadLevelCase{"LayoutHasAnUnknownBus", 92, "LevelMap_92_1", 0, 0},
-                      BadLevelCase{"NoColourFile", 93, "Failed Load_RefJson from refjson/LevelColor_93_1", 3, 26},
-                      BadLevelCase{"NoFilesAtAll", 95, "Failed Load_RefJson from refjson/LevelMap_95_1", 0, 0}),
+    ::testing::Values(
+        BadLevelCase{"LayoutIsNoJson", 90, "refjson/LevelMap_90_1", 0, 0},
+        BadLevelCase{"LayoutHasAWrongType", 91, "refjson/LevelMap_91_1", 0, 0},
+        BadLevelCase{"LayoutHasAnUnknownBus", 92, "LevelMap_92_1", 0, 0},
+        BadLevelCase{"NoColourFile", 93, "Failed Load_RefJson from refjson/LevelColor_93_1", 3, 26},
+        BadLevelCase{"NoFilesAtAll", 95, "Failed Load_RefJson from refjson/LevelMap_95_1", 0, 0}),
     [](const ::testing::TestParamInfo<BadLevelCase>& i) { return std::string(i.param.name); });
 
 }  // namespace kerbside::test

@@ -21,7 +21,9 @@ void SeedForDraw(int draw) {
 }
 
 // Five buses that may carry a bomb (on the lot, not in the first wave).
-std::vector<HandBus> Candidates(int n) { return std::vector<HandBus>(static_cast<size_t>(n), {RED, BusType::Small, 1}); }
+std::vector<HandBus> Candidates(int n) {
+    return std::vector<HandBus>(static_cast<size_t>(n), {RED, BusType::Small, 1});
+}
 
 struct BombCase {
     const char* name;
@@ -66,11 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BombCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BombTest, BombsGoOnlyOnLotBusesPastTheFirstWaveAndNeverMoreThanThereAre) {
-    RoomInfo* room = Build(40, {{RED, BusType::Small, 0},
-                                {RED, BusType::Small, 2, PlaceEnum::Cheku},
-                                {RED, BusType::Small, 2, PlaceEnum::Conveyor},
-                                {RED, BusType::Ambulance, 1},
-                                {RED, BusType::Medium, 1}},
+    RoomInfo* room = Build(40,
+                           {{RED, BusType::Small, 0},
+                            {RED, BusType::Small, 2, PlaceEnum::Cheku},
+                            {RED, BusType::Small, 2, PlaceEnum::Conveyor},
+                            {RED, BusType::Ambulance, 1},
+                            {RED, BusType::Medium, 1}},
                            {});
     room->SubLv = 3;
     SeedForDraw(1);
@@ -80,8 +83,10 @@ TEST_F(BombTest, BombsGoOnlyOnLotBusesPastTheFirstWaveAndNeverMoreThanThereAre) 
 }
 
 TEST_F(BombTest, TheBombTutorialArmsItsOwnBusesAndLeavesTheChance) {
-    RoomInfo* room = Build(31, {{RED, BusType::Small, 1, PlaceEnum::Normal, 1}, {RED, BusType::Small, 1},
-                                {RED, BusType::Small, 0, PlaceEnum::Normal, 2}},
+    RoomInfo* room = Build(31,
+                           {{RED, BusType::Small, 1, PlaceEnum::Normal, 1},
+                            {RED, BusType::Small, 1},
+                            {RED, BusType::Small, 0, PlaceEnum::Normal, 2}},
                            {});
     room->bombProbability = 20;
     SeedForDraw(1);

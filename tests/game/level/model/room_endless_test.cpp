@@ -39,7 +39,7 @@ TEST_F(EndlessPlayTest, AQuitAndRestartReplaysTheSameLayouts) {
         ASSERT_EQ(Play(), LevelGameState::Pass);
         played.push_back(Layout());
     }
-    Restart();  // quit in the last sub-level
+    Restart();                      // quit in the last sub-level
     ToolMgr::Instance().Seed(999);  // other draws would give other layouts
     EnterStoredLevel();
     EXPECT_EQ(Room()->SubLv, 1);
@@ -57,7 +57,8 @@ TEST_F(EndlessPlayTest, AQuitAndRestartReplaysTheSameLayouts) {
 
 TEST_F(EndlessTest, ALayoutIsNotPlayedTwiceInAPassAndThePassThenStartsOver) {
     StartGame();
-    Data().SetLevel(51);  // the first pass is levels 51..55, each window the whole pool of 15 layouts
+    Data().SetLevel(
+        51);  // the first pass is levels 51..55, each window the whole pool of 15 layouts
     std::vector<LevelItem> seen;
     for (int level = 51; level <= 55; ++level) {
         EnterStoredLevel();
@@ -72,7 +73,8 @@ TEST_F(EndlessTest, ALayoutIsNotPlayedTwiceInAPassAndThePassThenStartsOver) {
         EXPECT_EQ(Data().RandomUseLv().size(), level < 55 ? seen.size() : 0u) << level;
     }
     std::vector<LevelItem> unique = seen;
-    std::sort(unique.begin(), unique.end(), [](auto a, auto b) { return std::tie(a.Lv, a.SubLv) < std::tie(b.Lv, b.SubLv); });
+    std::sort(unique.begin(), unique.end(),
+              [](auto a, auto b) { return std::tie(a.Lv, a.SubLv) < std::tie(b.Lv, b.SubLv); });
     EXPECT_EQ(std::unique(unique.begin(), unique.end()) - unique.begin(), 15);
     EnterStoredLevel();
     EXPECT_EQ(Data().RandomUseLv().size(), 1u);
@@ -88,7 +90,8 @@ TEST_F(EndlessTest, WithNothingLeftToDrawTheFallbackLayoutIsStoredAndReplayed) {
     for (int l = 45; l <= 49; ++l)
         for (int s = 1; s <= 3; ++s) all.push_back({l, s});
     all.pop_back();
-    Data().SetRandomUseLv(all);  // 14 of the window's 15 used: sub-level 1 takes the last, sub-level 2 finds none
+    Data().SetRandomUseLv(
+        all);  // 14 of the window's 15 used: sub-level 1 takes the last, sub-level 2 finds none
     EnterStoredLevel();
     EXPECT_EQ(Room()->RandomLv, 49);
     EXPECT_EQ(Room()->RandomSubLv, 3);

@@ -65,11 +65,12 @@ TEST_P(ReviveTest, EachReviveReturnsToPlay) {
     EXPECT_FALSE(room->isSorting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ReviveTest,
-                         ::testing::Values(ReviveCase{"BoughtPack", ReviveType::IapProp, PropTypeEnum::Gold, 5, 1},
-                                           ReviveCase{"CoinsForASpot", ReviveType::Noraml, PropTypeEnum::Unlock, 5, 1},
-                                           ReviveCase{"CoinsForASort", ReviveType::Noraml, PropTypeEnum::Sort, 4, 0}),
-                         [](const ::testing::TestParamInfo<ReviveCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReviveTest,
+    ::testing::Values(ReviveCase{"BoughtPack", ReviveType::IapProp, PropTypeEnum::Gold, 5, 1},
+                      ReviveCase{"CoinsForASpot", ReviveType::Noraml, PropTypeEnum::Unlock, 5, 1},
+                      ReviveCase{"CoinsForASort", ReviveType::Noraml, PropTypeEnum::Sort, 4, 0}),
+    [](const ::testing::TestParamInfo<ReviveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(HazardTest, AnAdvertUnlockRescuesAFullLot) {
     StartGame(AnswerMode::OnFrames);
@@ -83,7 +84,9 @@ TEST_F(HazardTest, AnAdvertUnlockRescuesAFullLot) {
 }
 
 // Level 15 places one bomb on its first sub-level.
-BombInfo* OnlyBomb(RoomInfo* room) { return room->BombDic.size() == 1 ? room->BombDic.begin()->second.get() : nullptr; }
+BombInfo* OnlyBomb(RoomInfo* room) {
+    return room->BombDic.size() == 1 ? room->BombDic.begin()->second.get() : nullptr;
+}
 
 TEST_F(HazardTest, AFreedBombBusThatStaysExplodesAndARevivalRestoresIt) {
     StartGame(AnswerMode::OnFrames);
@@ -132,8 +135,12 @@ using HandHazardTest = HandBuiltTest;
 
 TEST_F(HandHazardTest, ABombThatGoesOffDuringTheWaitMakesItABombFailure) {
     constexpr ColorEnum RED = ColorEnum::Color_1, BLUE = ColorEnum::Color_2;
-    RoomInfo* room = Build(16, {{RED, BusType::Small}, {RED, BusType::Small}, {RED, BusType::Small},
-                                {RED, BusType::Small}, {BLUE, BusType::Small, 1}},
+    RoomInfo* room = Build(16,
+                           {{RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {BLUE, BusType::Small, 1}},
                            {BLUE, RED});
     for (int i = 1; i <= 4; ++i) Park(i);
     room->CreateBomb(Bus(5));
@@ -155,8 +162,12 @@ TEST_F(HandHazardTest, ABombThatGoesOffDuringTheWaitMakesItABombFailure) {
 
 TEST_F(HandHazardTest, TwoFailuresInARowAreConfirmedOnceEachAfterTheirOwnWait) {
     constexpr ColorEnum RED = ColorEnum::Color_1, BLUE = ColorEnum::Color_2;
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {RED, BusType::Small}, {RED, BusType::Small},
-                               {RED, BusType::Small}, {BLUE, BusType::Small}},
+    RoomInfo* room = Build(2,
+                           {{RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {RED, BusType::Small},
+                            {BLUE, BusType::Small}},
                            {BLUE, RED});
     for (int i = 1; i <= 4; ++i) Park(i);
     room->CheckGameOver();

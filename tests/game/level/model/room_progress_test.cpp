@@ -16,7 +16,8 @@ constexpr ColorEnum RED = ColorEnum::Color_1;
 TEST_F(ProgressTest, AFreshInstallStartsAtLevelOneWithNothingInStock) {
     StartGame();
     EXPECT_EQ(Data().Level(), 1);
-    for (PropTypeEnum p : {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh, PropTypeEnum::Turbo})
+    for (PropTypeEnum p :
+         {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh, PropTypeEnum::Turbo})
         EXPECT_EQ(Data().GetPropNum(p), 0) << EnumName(p);
     EXPECT_TRUE(Data().RandomLv().empty());
     EXPECT_TRUE(Data().RandomUseLv().empty());
@@ -64,7 +65,8 @@ TEST_P(LevelRewardTest, AWonLevelPaysCoinsAndFromLevelThreeHammers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRewardTest,
-                         ::testing::Values(RewardCase{1, 0, 0}, RewardCase{2, 0, 1}, RewardCase{3, 10, 1}),
+                         ::testing::Values(RewardCase{1, 0, 0}, RewardCase{2, 0, 1},
+                                           RewardCase{3, 10, 1}),
                          [](const ::testing::TestParamInfo<RewardCase>& i) {
                              return "Level" + std::to_string(i.param.level);
                          });
@@ -105,8 +107,10 @@ TEST_P(EndlessWindowTest, TheWindowWidensByOneLevelPerEndlessLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EndlessWindowTest,
-                         ::testing::Values(WindowCase{100, 0, 100, 100, true}, WindowCase{101, 1, 45, 49, true},
-                                           WindowCase{102, 1, 45, 50, true}, WindowCase{154, 1, 45, 99, false},
+                         ::testing::Values(WindowCase{100, 0, 100, 100, true},
+                                           WindowCase{101, 1, 45, 49, true},
+                                           WindowCase{102, 1, 45, 50, true},
+                                           WindowCase{154, 1, 45, 99, false},
                                            WindowCase{155, 2, 45, 99, false}),
                          [](const ::testing::TestParamInfo<WindowCase>& i) {
                              return "Level" + std::to_string(i.param.level);
@@ -137,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, RichManCueTest,
                          ::testing::Values(RichManCase{"FromLevelTen", 10, false, 3},
                                            RichManCase{"NotBeforeLevelTen", 9, false, 0},
                                            RichManCase{"NotOnceASpotWasOpened", 10, true, 0}),
-                         [](const ::testing::TestParamInfo<RichManCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<RichManCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ProgressTest, ASubLevelsSuccessIsReportedBeforeTheNextOneStarts) {
     StartGame();
@@ -145,7 +151,9 @@ TEST_F(ProgressTest, ASubLevelsSuccessIsReportedBeforeTheNextOneStarts) {
     Room()->GmPassSubLv();
     scene->Settle();
     const std::vector<std::string> ids = Events();
-    auto at = [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+    auto at = [&](const std::string& id) {
+        return std::find(ids.begin(), ids.end(), id) - ids.begin();
+    };
     ASSERT_LT(at("GameSuccess:3-1:0"), static_cast<std::ptrdiff_t>(ids.size()));
     EXPECT_LT(at("GameSuccess:3-1:0"), at("v3LevelSuccess:3-1"));
     EXPECT_LT(at("v3LevelSuccess:3-1"), at("v3LevelSuccessFirst:3-1"));

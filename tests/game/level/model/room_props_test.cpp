@@ -48,8 +48,10 @@ TEST_F(PropsTest, SortOnATwoPassengerQueueLooksOnlyAtTheHead) {
 }
 
 TEST_F(PropsTest, SortFillsTheParkedBusesSeatsThenTheColoursThatCanLeave) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Medium}, {GREEN, BusType::Small}},
-                           {GREEN, BLUE, GREEN, GREEN, BLUE, GREEN, RED, RED, RED, RED, BLUE, BLUE, BLUE, BLUE, GREEN});
+    RoomInfo* room =
+        Build(2, {{RED, BusType::Small}, {BLUE, BusType::Medium}, {GREEN, BusType::Small}},
+              {GREEN, BLUE, GREEN, GREEN, BLUE, GREEN, RED, RED, RED, RED, BLUE, BLUE, BLUE, BLUE,
+               GREEN});
     Park(1);
     Park(2);
     PeopleInfo seated(99, room, BLUE);
@@ -59,7 +61,8 @@ TEST_F(PropsTest, SortFillsTheParkedBusesSeatsThenTheColoursThatCanLeave) {
     room->UseProps(PropTypeEnum::Sort, false);
     std::vector<ColorEnum> front;
     for (int i = 0; i < 10; ++i) front.push_back(room->PeopleList[i]->Color);
-    EXPECT_EQ(front, (std::vector<ColorEnum>{RED, RED, RED, RED, BLUE, BLUE, GREEN, GREEN, GREEN, GREEN}));
+    EXPECT_EQ(front,
+              (std::vector<ColorEnum>{RED, RED, RED, RED, BLUE, BLUE, GREEN, GREEN, GREEN, GREEN}));
     std::map<ColorEnum, int> counts;
     for (PeopleInfo* p : room->PeopleList) counts[p->Color]++;
     EXPECT_EQ(counts[RED], 4);
@@ -68,8 +71,11 @@ TEST_F(PropsTest, SortFillsTheParkedBusesSeatsThenTheColoursThatCanLeave) {
 }
 
 TEST_F(PropsTest, ShuffleSwapsColoursOnlyBetweenWaitingBusesOfOneSize) {
-    RoomInfo* room = Build(2, {{RED, BusType::Medium}, {BLUE, BusType::Medium}, {GREEN, BusType::Medium},
-                               {RED, BusType::Small}},
+    RoomInfo* room = Build(2,
+                           {{RED, BusType::Medium},
+                            {BLUE, BusType::Medium},
+                            {GREEN, BusType::Medium},
+                            {RED, BusType::Small}},
                            {RED});
     Park(4);
     Data().SetPropRefesh(1);
@@ -84,8 +90,9 @@ TEST_F(PropsTest, ShuffleSwapsColoursOnlyBetweenWaitingBusesOfOneSize) {
 }
 
 TEST_F(PropsTest, TheVipBusTakesItsColourFromAnywhereInTheQueueThenNormalBoardingResumes) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}},
-                           {BLUE, GREEN, GREEN, GREEN, GREEN, RED, GREEN, GREEN, GREEN, RED, RED, RED});
+    RoomInfo* room =
+        Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}},
+              {BLUE, GREEN, GREEN, GREEN, GREEN, RED, GREEN, GREEN, GREEN, RED, RED, RED});
     Park(2);
     Data().SetPropVip(1);
     room->UseProps(PropTypeEnum::VIP, false);
@@ -129,7 +136,8 @@ TEST_F(PropsTest, TheHelicopterLiftsOnlyAWaitingBus) {
     EXPECT_EQ(Bus(1)->ParkInfo, room->ParkList[0].get());
     EXPECT_EQ(room->GetVipPark()->BusInfo, nullptr);
     EXPECT_EQ(Data().PropVip(), 1);
-    EXPECT_EQ(RoomMgr::Instance().OperateMode, OperateModeEnum::VIP);  // still armed for a waiting bus
+    EXPECT_EQ(RoomMgr::Instance().OperateMode,
+              OperateModeEnum::VIP);  // still armed for a waiting bus
     room->VipClickBus(Bus(2));
     EXPECT_EQ(room->GetVipPark()->BusInfo, Bus(2));
     EXPECT_EQ(Data().PropVip(), 0);
@@ -187,7 +195,8 @@ class PropLimitTest : public HandBuiltTest, public ::testing::WithParamInterface
 
 TEST_P(PropLimitTest, VipSortAndShuffleServeThreeTimesASubLevelAndTheTurboIsNotCounted) {
     const PropTypeEnum kind = GetParam();
-    RoomInfo* room = Build(2, std::vector<HandBus>(6, {RED, BusType::Medium}), {BLUE, RED, BLUE, RED});
+    RoomInfo* room =
+        Build(2, std::vector<HandBus>(6, {RED, BusType::Medium}), {BLUE, RED, BLUE, RED});
     Data().PropNumChange(kind, 10);
     for (int round = 0; round < 3; ++round) UseOnce(room, kind, round);
     EXPECT_EQ(Data().GetPropNum(kind), 7);
@@ -200,8 +209,10 @@ TEST_P(PropLimitTest, VipSortAndShuffleServeThreeTimesASubLevelAndTheTurboIsNotC
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PropLimitTest,
-                         ::testing::Values(PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
-                                           PropTypeEnum::Turbo),
-                         [](const ::testing::TestParamInfo<PropTypeEnum>& i) { return EnumName(i.param); });
+                         ::testing::Values(PropTypeEnum::VIP, PropTypeEnum::Sort,
+                                           PropTypeEnum::Refesh, PropTypeEnum::Turbo),
+                         [](const ::testing::TestParamInfo<PropTypeEnum>& i) {
+                             return EnumName(i.param);
+                         });
 
 }  // namespace kerbside::test

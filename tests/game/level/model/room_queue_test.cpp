@@ -23,7 +23,8 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
     // Writes the colour file of `level` (sub-level 1), builds the buses and generates the queue.
-    RoomInfo* Generate(int level, const std::vector<HandBus>& buses, const std::vector<Stage>& stages) {
+    RoomInfo* Generate(int level, const std::vector<HandBus>& buses,
+                       const std::vector<Stage>& stages) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
               ("kerbside_queue_" + std::string(info->test_suite_name()) + "_" + info->name());
@@ -37,9 +38,10 @@ protected:
             }
             color.ColorStage.push_back(cs);
         }
-        std::ofstream(dir / "refjson" / ("LevelColor_" + std::to_string(level) + "_1.txt")) << WriteJson(color).dump();
-        engine::Resources::SetRoots(
-            {dir.string(), std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
+        std::ofstream(dir / "refjson" / ("LevelColor_" + std::to_string(level) + "_1.txt"))
+            << WriteJson(color).dump();
+        engine::Resources::SetRoots({dir.string(), std::string(KERBSIDE_TEST_FIXTURES) + "/levels",
+                                     KERBSIDE_SOURCE_RESOURCES});
         RoomInfo* room = Build(level, buses, {});
         room->CreatePeoples();
         return room;
@@ -53,8 +55,12 @@ protected:
 };
 
 // Large buses for `seats` seats (a multiple of 10): the layers are shares of the seats.
-std::vector<HandBus> Seats(int seats) { return std::vector<HandBus>(static_cast<size_t>(seats / 10), {RED, BusType::Large}); }
-std::vector<ColorEnum> Repeat(ColorEnum c, int n) { return std::vector<ColorEnum>(static_cast<size_t>(n), c); }
+std::vector<HandBus> Seats(int seats) {
+    return std::vector<HandBus>(static_cast<size_t>(seats / 10), {RED, BusType::Large});
+}
+std::vector<ColorEnum> Repeat(ColorEnum c, int n) {
+    return std::vector<ColorEnum>(static_cast<size_t>(n), c);
+}
 std::vector<ColorEnum> Join(std::vector<std::vector<ColorEnum>> parts) {
     std::vector<ColorEnum> out;
     for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -66,8 +72,9 @@ int CountIn(const std::vector<ColorEnum>& q, size_t from, size_t to, ColorEnum c
 }
 
 TEST_F(QueueTest, EverySeatGetsOnePassengerNumberedInQueueOrder) {
-    RoomInfo* room = Generate(2, {{RED, BusType::Small}, {BLUE, BusType::Medium}, {RED, BusType::Ambulance}},
-                              {{{RED, 4}, {BLUE, 6}}});
+    RoomInfo* room =
+        Generate(2, {{RED, BusType::Small}, {BLUE, BusType::Medium}, {RED, BusType::Ambulance}},
+                 {{{RED, 4}, {BLUE, 6}}});
     EXPECT_EQ(room->TotalNum, 10);  // the ambulance has no seats
     EXPECT_EQ(room->CurNum, 10);
     ASSERT_EQ(room->PeopleList.size(), 10u);
@@ -87,12 +94,14 @@ TEST_F(QueueTest, OnLevelOneTheRarestColourComesFirstUntilItIsUsedUp) {
 }
 
 TEST_F(QueueTest, ElsewhereThePoolStartsWithTheMostFrequentColours) {
-    // Sub-level 1, layer 1: a pool of two. Red, the rarest, joins only when one of the others is used up.
+    // Sub-level 1, layer 1: a pool of two. Red, the rarest, joins only when one of the others is
+    // used up.
     Generate(2, Seats(20), {{{RED, 2}, {BLUE, 5}, {GREEN, 9}}});
     const std::vector<ColorEnum> q = Queue();
     ASSERT_EQ(q.size(), 16u);
     const size_t firstRed = static_cast<size_t>(std::find(q.begin(), q.end(), RED) - q.begin());
-    EXPECT_TRUE(CountIn(q, 0, firstRed, BLUE) == 5 || CountIn(q, 0, firstRed, GREEN) == 9) << firstRed;
+    EXPECT_TRUE(CountIn(q, 0, firstRed, BLUE) == 5 || CountIn(q, 0, firstRed, GREEN) == 9)
+        << firstRed;
 }
 
 TEST_F(QueueTest, StagesComeInFileOrderAndEmptyCountsMakeNobody) {
@@ -103,10 +112,12 @@ TEST_F(QueueTest, StagesComeInFileOrderAndEmptyCountsMakeNobody) {
 TEST_F(QueueTest, FromFiveStagesOnLaterStagesAbsorbTheirNeighbours) {
     // 100 seats in five stages of twenty. Ids 1 and 21 are layer 1; the stage starting at id 41
     // is layer 2 and takes in the next one; the last (id 81, layer 3) has none left to take.
-    Generate(2, Seats(100), {{{RED, 20}}, {{BLUE, 20}}, {{GREEN, 20}}, {{YELLOW, 20}}, {{PINK, 20}}});
+    Generate(2, Seats(100),
+             {{{RED, 20}}, {{BLUE, 20}}, {{GREEN, 20}}, {{YELLOW, 20}}, {{PINK, 20}}});
     const std::vector<ColorEnum> q = Queue();
     ASSERT_EQ(q.size(), 100u);
-    EXPECT_EQ(std::vector<ColorEnum>(q.begin(), q.begin() + 40), Join({Repeat(RED, 20), Repeat(BLUE, 20)}));
+    EXPECT_EQ(std::vector<ColorEnum>(q.begin(), q.begin() + 40),
+              Join({Repeat(RED, 20), Repeat(BLUE, 20)}));
     EXPECT_GT(CountIn(q, 40, 60, YELLOW), 0) << "green and yellow mix";
     EXPECT_EQ(CountIn(q, 40, 80, GREEN), 20);
     EXPECT_EQ(CountIn(q, 40, 80, YELLOW), 20);
@@ -115,7 +126,8 @@ TEST_F(QueueTest, FromFiveStagesOnLaterStagesAbsorbTheirNeighbours) {
 
 TEST_F(QueueTest, WithFourStagesNothingMerges) {
     Generate(2, Seats(100), {{{RED, 25}}, {{BLUE, 25}}, {{GREEN, 25}}, {{YELLOW, 25}}});
-    EXPECT_EQ(Queue(), Join({Repeat(RED, 25), Repeat(BLUE, 25), Repeat(GREEN, 25), Repeat(YELLOW, 25)}));
+    EXPECT_EQ(Queue(),
+              Join({Repeat(RED, 25), Repeat(BLUE, 25), Repeat(GREEN, 25), Repeat(YELLOW, 25)}));
 }
 
 TEST_F(QueueTest, RunsNeverOvershootAColoursCount) {
@@ -129,7 +141,8 @@ TEST_F(QueueTest, RunsNeverOvershootAColoursCount) {
 TEST_F(QueueTest, TheLayerOfAnIdFollowsItsShareOfTheQueue) {
     RoomInfo* room = Build(2, {}, {});
     room->TotalNum = 100;
-    for (auto [id, layer] : {std::pair{1, 1}, {21, 1}, {22, 2}, {51, 2}, {71, 2}, {72, 3}, {100, 3}, {500, 1}})
+    for (auto [id, layer] :
+         {std::pair{1, 1}, {21, 1}, {22, 2}, {51, 2}, {71, 2}, {72, 3}, {100, 3}, {500, 1}})
         EXPECT_EQ(room->GetLayerNum(id), layer) << id;
 }
 
@@ -137,7 +150,8 @@ TEST_F(QueueTest, SortingByCountKeepsTheOrderOfEqualCounts) {
     const std::vector<ColorEnum> colours{RED, BLUE, GREEN};
     const std::vector<int> counts{5, 5, 3};
     RoomInfo* room = Build(2, {}, {});
-    EXPECT_EQ(room->SortByWeight(colours, counts).first, (std::vector<ColorEnum>{RED, BLUE, GREEN}));
+    EXPECT_EQ(room->SortByWeight(colours, counts).first,
+              (std::vector<ColorEnum>{RED, BLUE, GREEN}));
     room->Level = 1;
     auto [c, n] = room->SortByWeight(colours, counts);
     EXPECT_EQ(c, (std::vector<ColorEnum>{GREEN, RED, BLUE}));

@@ -37,7 +37,8 @@ void CheckInvariants(RoomInfo* room) {
             ASSERT_EQ(p->Color, bus->Color);
         }
     }
-    for (PeopleInfo* p : room->PeopleList) ASSERT_EQ(p->InBusInfo, nullptr) << "a seated passenger is still queued";
+    for (PeopleInfo* p : room->PeopleList)
+        ASSERT_EQ(p->InBusInfo, nullptr) << "a seated passenger is still queued";
     std::set<BusInfo*> parked;
     for (const auto& park : room->ParkList) {
         if (!park->BusInfo) continue;
@@ -69,7 +70,8 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     const int target = longRun ? 20000 : 1500;
     std::vector<std::pair<int, int>> table;
     for (int l = 1; l <= LAST_AUTHORED; ++l) {
-        auto it = std::find_if(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first == l; });
+        auto it = std::find_if(PLAYABLE.begin(), PLAYABLE.end(),
+                               [&](const auto& p) { return p.first == l; });
         table.emplace_back(l, it == PLAYABLE.end() ? 3 : it->second);
     }
     SetLevels(table);
@@ -80,8 +82,10 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
         if (Data().Level() > LAST_AUTHORED + 30) Data().SetLevel(PLAYABLE.front().first);
         const int level = Data().Level();
         if (level <= LAST_AUTHORED &&
-            std::none_of(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first == level; })) {
-            auto next = std::find_if(PLAYABLE.begin(), PLAYABLE.end(), [&](const auto& p) { return p.first > level; });
+            std::none_of(PLAYABLE.begin(), PLAYABLE.end(),
+                         [&](const auto& p) { return p.first == level; })) {
+            auto next = std::find_if(PLAYABLE.begin(), PLAYABLE.end(),
+                                     [&](const auto& p) { return p.first > level; });
             Data().SetLevel(next == PLAYABLE.end() ? LAST_AUTHORED + 1 : next->first);
         }
         EnterStoredLevel();
@@ -91,7 +95,8 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     LevelGameState lastVerdict = LevelGameState::Playing;
     int passesWithoutVerdict = 0;
     BroadcastCallBack verdict(this, 1, [&](const MsgArgs&) {
-        if (RoomInfo* r = Room(); r && r->LevelGameState == LevelGameState::Playing) lastVerdict = r->GetLevelGameState();
+        if (RoomInfo* r = Room(); r && r->LevelGameState == LevelGameState::Playing)
+            lastVerdict = r->GetLevelGameState();
     });
     BroadcastCallBack passed(this, 2, [&](const MsgArgs&) {
         if (lastVerdict != LevelGameState::Pass) ++passesWithoutVerdict;
@@ -102,16 +107,19 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     StartGame();
     Data().SetLevel(PLAYABLE.front().first);
     std::mt19937 dice(777);
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(dice) < percent; };
-    int subLevelsEnded = 0, wins = 0, failures = 0, revives = 0, levelsWon = 0, endlessSubLevels = 0,
-        ambulanceSubLevels = 0, bombSubLevels = 0;
+    auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(dice) < percent;
+    };
+    int subLevelsEnded = 0, wins = 0, failures = 0, revives = 0, levelsWon = 0,
+        endlessSubLevels = 0, ambulanceSubLevels = 0, bombSubLevels = 0;
     int builtCounted = 0;  // sub-levels the scene built, already counted by kind
     enter();
     int guard = 0;
     while (subLevelsEnded < target && guard++ < 200 * target) {
         RoomInfo* room = Room();
         ASSERT_NE(room, nullptr);
-        ASSERT_FALSE(room->BusDic.empty()) << room->RandomLv << "-" << room->RandomSubLv << " has no layout";
+        ASSERT_FALSE(room->BusDic.empty())
+            << room->RandomLv << "-" << room->RandomSubLv << " has no layout";
         CheckInvariants(room);
         if (HasFatalFailure()) return;
         if (scene->SubLevelsBuilt() != builtCounted) {
@@ -153,8 +161,9 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
             continue;
         }
         if (chance(4)) {
-            const PropTypeEnum props[] = {PropTypeEnum::VIP, PropTypeEnum::Sort, PropTypeEnum::Refesh,
-                                          PropTypeEnum::Unlock, PropTypeEnum::Turbo};
+            const PropTypeEnum props[] = {PropTypeEnum::VIP, PropTypeEnum::Sort,
+                                          PropTypeEnum::Refesh, PropTypeEnum::Unlock,
+                                          PropTypeEnum::Turbo};
             const PropTypeEnum p = props[std::uniform_int_distribution<int>(0, 4)(dice)];
             Data().PropNumChange(p, 1);
             scene->UseProp(p);
@@ -163,7 +172,8 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
                 for (const auto& [id, bus] : room->BusDic)
                     if (bus->Status == BusStatus::Wait) waiting.push_back(bus.get());
                 if (!waiting.empty())
-                    scene->Tap(waiting[std::uniform_int_distribution<size_t>(0, waiting.size() - 1)(dice)]);
+                    scene->Tap(waiting[std::uniform_int_distribution<size_t>(
+                        0, waiting.size() - 1)(dice)]);
             }
             scene->Settle();
             continue;
@@ -186,7 +196,8 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
             // A won sub-level: nothing of the lot was left waiting.
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(passesWithoutVerdict, 0) << "a sub-level ended without the outcome test saying so";
     EXPECT_GE(subLevelsEnded, target);
     EXPECT_GT(wins, target / 25);
@@ -197,10 +208,12 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
     EXPECT_GT(ambulanceSubLevels, 0);
     EXPECT_GT(bombSubLevels, 0);
     RecordProperty("subLevels", subLevelsEnded);
-    std::printf("random run%s: %d sub-levels ended (%d endless, %d ambulance, %d with bombs), %d won, %d failed, "
-                "%d revives, %d levels won, level %d, %.2f s\n",
-                longRun ? " (long)" : "", subLevelsEnded, endlessSubLevels, ambulanceSubLevels, bombSubLevels, wins,
-                failures, revives, levelsWon, Data().Level(), seconds);
+    std::printf(
+        "random run%s: %d sub-levels ended (%d endless, %d ambulance, %d with bombs), %d won, %d "
+        "failed, "
+        "%d revives, %d levels won, level %d, %.2f s\n",
+        longRun ? " (long)" : "", subLevelsEnded, endlessSubLevels, ambulanceSubLevels,
+        bombSubLevels, wins, failures, revives, levelsWon, Data().Level(), seconds);
 }
 
 }  // namespace kerbside::test

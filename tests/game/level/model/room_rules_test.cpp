@@ -53,7 +53,8 @@ TEST_F(RulesTest, CompleteHandsOverPassengersInSeatOrderAndForgetsSpotAndBomb) {
     EXPECT_EQ(Bus(1)->BombInfo, nullptr);
     room->GetOnTheBus();
     std::vector<PeopleInfo*> handed;
-    BroadcastCallBack cb(this, 2, [&](const MsgArgs& a) { handed = MsgArg<std::vector<PeopleInfo*>>(a, 1); });
+    BroadcastCallBack cb(
+        this, 2, [&](const MsgArgs& a) { handed = MsgArg<std::vector<PeopleInfo*>>(a, 1); });
     Send::RegisterMsg(SendType::BusCompleteView, cb);
     Bus(1)->Complete();
     ASSERT_EQ(handed.size(), 4u);
@@ -64,7 +65,11 @@ TEST_F(RulesTest, CompleteHandsOverPassengersInSeatOrderAndForgetsSpotAndBomb) {
 }
 
 TEST_F(RulesTest, TheLastSpotTipShowsOncePerLevel) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {GREEN, BusType::Small}, {RED, BusType::Small}},
+    RoomInfo* room = Build(2,
+                           {{RED, BusType::Small},
+                            {BLUE, BusType::Small},
+                            {GREEN, BusType::Small},
+                            {RED, BusType::Small}},
                            {});
     room->ParkList[1]->ParkingBus(Bus(4));  // spot 1 taken: spots 0, 2, 3 free
     room->ParkList[3]->Lock();
@@ -77,8 +82,12 @@ TEST_F(RulesTest, TheLastSpotTipShowsOncePerLevel) {
 }
 
 TEST_F(RulesTest, AFreedBusWithNoSpotIsRefused) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {GREEN, BusType::Small},
-                               {RED, BusType::Small}, {BLUE, BusType::Small}},
+    RoomInfo* room = Build(2,
+                           {{RED, BusType::Small},
+                            {BLUE, BusType::Small},
+                            {GREEN, BusType::Small},
+                            {RED, BusType::Small},
+                            {BLUE, BusType::Small}},
                            {});
     for (int i = 1; i <= 4; ++i) Park(i);
     int refused = 0;
@@ -99,7 +108,11 @@ TEST_F(RulesTest, TheHeadPassengerBlocksTheQueue) {
 }
 
 TEST_F(RulesTest, ABusThatHasStartedBoardingIsPreferredThenTheLowerSpot) {
-    RoomInfo* room = Build(2, {{BLUE, BusType::Small}, {RED, BusType::Small}, {GREEN, BusType::Small}, {RED, BusType::Small}},
+    RoomInfo* room = Build(2,
+                           {{BLUE, BusType::Small},
+                            {RED, BusType::Small},
+                            {GREEN, BusType::Small},
+                            {RED, BusType::Small}},
                            {RED, RED, RED});
     for (int i = 1; i <= 4; ++i) Park(i);  // red buses in spots 1 and 3
     PeopleInfo early(90, room, RED);
@@ -112,8 +125,9 @@ TEST_F(RulesTest, ABusThatHasStartedBoardingIsPreferredThenTheLowerSpot) {
 }
 
 TEST_F(RulesTest, BoardingRunsThroughTheHeadAcrossBusesButNotIntoADrivingBus) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {RED, BusType::Small}},
-                           {RED, RED, RED, RED, RED, BLUE, BLUE});
+    RoomInfo* room =
+        Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {RED, BusType::Small}},
+              {RED, RED, RED, RED, RED, BLUE, BLUE});
     Park(1);
     room->FindPark(Bus(3));  // still driving in
     Park(2);
@@ -142,7 +156,8 @@ TEST_P(OutcomeTest, TheOutcomeFollowsTheBusesStatuses) {
     const OutcomeCase& c = GetParam();
     std::vector<HandBus> buses(c.statuses.size(), HandBus{RED, BusType::Small});
     RoomInfo* room = Build(2, buses, {BLUE});
-    for (size_t i = 0; i < c.statuses.size(); ++i) Bus(static_cast<int>(i) + 1)->ChangeStatus(c.statuses[i]);
+    for (size_t i = 0; i < c.statuses.size(); ++i)
+        Bus(static_cast<int>(i) + 1)->ChangeStatus(c.statuses[i]);
     room->ParkNum = c.parkNum;
     room->isSorting = c.sorting;
     EXPECT_EQ(room->GetLevelGameState(), c.expected);
@@ -152,15 +167,41 @@ using S = BusStatus;
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"FullLot", {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait}, 4, false, LevelGameState::Fail},
-        OutcomeCase{"OneFull", {S::Parking, S::Parking, S::Parking, S::Full, S::Wait}, 4, false, LevelGameState::Playing},
-        OutcomeCase{"OneLeaving", {S::Parking, S::Parking, S::Parking, S::Parking, S::Leaving, S::Wait}, 4, false,
+        OutcomeCase{"FullLot",
+                    {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait},
+                    4,
+                    false,
+                    LevelGameState::Fail},
+        OutcomeCase{"OneFull",
+                    {S::Parking, S::Parking, S::Parking, S::Full, S::Wait},
+                    4,
+                    false,
                     LevelGameState::Playing},
-        OutcomeCase{"OneDriving", {S::Parking, S::Parking, S::Parking, S::Move, S::Wait}, 4, false, LevelGameState::Playing},
-        OutcomeCase{"SpotFree", {S::Parking, S::Parking, S::Parking, S::Wait}, 4, false, LevelGameState::Playing},
-        OutcomeCase{"FiveSpotsOpen", {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait}, 5, false,
+        OutcomeCase{"OneLeaving",
+                    {S::Parking, S::Parking, S::Parking, S::Parking, S::Leaving, S::Wait},
+                    4,
+                    false,
                     LevelGameState::Playing},
-        OutcomeCase{"Sorting", {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait}, 4, true, LevelGameState::Playing},
+        OutcomeCase{"OneDriving",
+                    {S::Parking, S::Parking, S::Parking, S::Move, S::Wait},
+                    4,
+                    false,
+                    LevelGameState::Playing},
+        OutcomeCase{"SpotFree",
+                    {S::Parking, S::Parking, S::Parking, S::Wait},
+                    4,
+                    false,
+                    LevelGameState::Playing},
+        OutcomeCase{"FiveSpotsOpen",
+                    {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait},
+                    5,
+                    false,
+                    LevelGameState::Playing},
+        OutcomeCase{"Sorting",
+                    {S::Parking, S::Parking, S::Parking, S::Parking, S::Wait},
+                    4,
+                    true,
+                    LevelGameState::Playing},
         OutcomeCase{"AllGone", {S::Leave, S::Leave, S::Broken}, 4, false, LevelGameState::Pass},
         OutcomeCase{"LastLeaving", {S::Leave, S::Leaving}, 4, false, LevelGameState::Playing}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
@@ -176,7 +217,8 @@ TEST_F(RulesTest, ASecondBusWithTheSameIdIsLoggedAndTheFirstKept) {
 }
 
 TEST_F(RulesTest, TheWarningShowsWhileFewerThanTwoSpotsAreFree) {
-    RoomInfo* room = Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {GREEN, BusType::Small}}, {});
+    RoomInfo* room =
+        Build(2, {{RED, BusType::Small}, {BLUE, BusType::Small}, {GREEN, BusType::Small}}, {});
     Park(1);
     Park(2);
     room->CheckWinWarning();

@@ -26,17 +26,17 @@
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/data/level_map.h"
-#include "game/level/model/room_mgr.h"
 #include "game/level/model/bomb_info.h"
+#include "game/level/model/room_mgr.h"
 #include "game/level/scene/bomb_view.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/cheku_view.h"
 #include "game/level/scene/park_view.h"
+#include "game/level/scene/patient_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
-#include "game/level/scene/patient_view.h"
 #include "game/level/scene/scene_content.h"
 #include "game/level/scene/scene_layers.h"
 #include "tests/game/level/scene/scene_test_env.h"
@@ -48,7 +48,8 @@ constexpr float STEP = 1.f / 60.f;
 const glm::vec3 SPOT0{-6.6f, 0.f, 8.2f};
 constexpr float SPOT_GAP = 1.75f;
 
-engine::GameObject* Box(const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size, int layer) {
+engine::GameObject* Box(const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size,
+                        int layer) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform().SetLocalPosition(pos);
     go->SetLayer(layer);
@@ -106,7 +107,8 @@ protected:
     void BuildRoom() {
         roomGO = engine::GameObject::Create("Room_T");
         engine::GameObject* mgr = engine::GameObject::Create("Mgr", &roomGO->transform());
-        engine::Transform* cpc = &engine::GameObject::Create("CreatePointController", &mgr->transform())->transform();
+        engine::Transform* cpc =
+            &engine::GameObject::Create("CreatePointController", &mgr->transform())->transform();
         engine::Transform* roads = &engine::GameObject::Create("RoadPoint", cpc)->transform();
         const int R = SceneLayers::ROAD;
         roadGO[0] = Box("0", roads, {-8.f, 0.f, -2.f}, {1.6f, 1.2f, 15.8f}, R);
@@ -127,9 +129,13 @@ protected:
         for (int i = 0; i < 4; ++i) {
             engine::GameObject* spot = engine::GameObject::Create(std::to_string(i), spots);
             spot->transform().SetPosition(SPOT0 + glm::vec3(SPOT_GAP * float(i), 0.f, 0.f));
-            engine::GameObject::Create("Start", &spot->transform())->transform().SetLocalPosition({0.f, 0.f, 2.2f});
+            engine::GameObject::Create("Start", &spot->transform())
+                ->transform()
+                .SetLocalPosition({0.f, 0.f, 2.2f});
             // Each spot's entry lies on its bay's line, down on the top road.
-            engine::GameObject::Create("End", &spot->transform())->transform().SetLocalPosition({1.848f, 0.f, -3.2f});
+            engine::GameObject::Create("End", &spot->transform())
+                ->transform()
+                .SetLocalPosition({1.848f, 0.f, -3.2f});
             model->ParkList.push_back(std::make_unique<ParkInfo>(i, model.get(), ParkType::Normal));
             room->parkViewStore.push_back(std::make_unique<ParkView>(i, spot));
             ParkView* view = room->parkViewStore.back().get();
@@ -140,7 +146,8 @@ protected:
 
     BusView* AddBus(BusType type, glm::vec3 pos, float heading, bool hidden = false,
                     ColorEnum color = ColorEnum::Color_3) {
-        auto tmpl = engine::Resources::LoadTemplate("Prefab/Bus/Bus_1_" + std::to_string(static_cast<int>(type)));
+        auto tmpl = engine::Resources::LoadTemplate("Prefab/Bus/Bus_1_" +
+                                                    std::to_string(static_cast<int>(type)));
         EXPECT_TRUE(tmpl != nullptr);
         engine::GameObject* go = tmpl->Instantiate(busParent);
         const int id = static_cast<int>(model->BusDic.size()) + 1;
@@ -153,7 +160,8 @@ protected:
         attr.Color = color;
         attr.IsHide = hidden;
         view->InitView(id, busParent, attr, PlaceEnum::Normal);
-        model->BusDic[id] = std::make_unique<BusInfo>(id, model.get(), color, type, 0, PlaceEnum::Normal, 0);
+        model->BusDic[id] =
+            std::make_unique<BusInfo>(id, model.get(), color, type, 0, PlaceEnum::Normal, 0);
         BusInfo* info = model->BusDic[id].get();
         room->busTRDic[view->Trans] = view;
         view->SetData(info, room.get());
@@ -164,10 +172,11 @@ protected:
     // The model's side, as far as buses go.
     void Listen() {
         auto on = [this](SendType type, std::function<void(const MsgArgs&)> fn) {
-            Send::RegisterMsg(type, BroadcastCallBack(this, static_cast<int>(type), [this, type, fn](const MsgArgs& a) {
-                                  heard.push_back(type);
-                                  if (fn) fn(a);
-                              }));
+            Send::RegisterMsg(type, BroadcastCallBack(this, static_cast<int>(type),
+                                                      [this, type, fn](const MsgArgs& a) {
+                                                          heard.push_back(type);
+                                                          if (fn) fn(a);
+                                                      }));
         };
         on(SendType::FindPark, [this](const MsgArgs& a) {
             auto* bus = MsgArg<BusInfo*>(a, 0);
@@ -208,7 +217,8 @@ protected:
         engine::Scene::Get().EndFrame();
     }
     // Frames until `done` holds or `seconds` have passed; the stages seen on the way.
-    std::vector<BusMoveStage> Run(BusView* bus, float seconds, const std::function<bool()>& done = nullptr) {
+    std::vector<BusMoveStage> Run(BusView* bus, float seconds,
+                                  const std::function<bool()>& done = nullptr) {
         std::vector<BusMoveStage> stages;
         auto note = [&] {
             if (stages.empty() || stages.back() != bus->moveStage) stages.push_back(bus->moveStage);
@@ -224,9 +234,12 @@ protected:
     void Wait(float seconds) {
         for (float t = 0.f; t < seconds; t += STEP) Frame();
     }
-    int Heard(SendType type) const { return static_cast<int>(std::count(heard.begin(), heard.end(), type)); }
+    int Heard(SendType type) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), type));
+    }
     bool LoggedError(const std::string& part) const {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
     }
     glm::vec3 SpotPos(int i) const { return SPOT0 + glm::vec3(SPOT_GAP * float(i), 0.f, 0.f); }
     static bool Contains(const std::vector<BusMoveStage>& v, BusMoveStage s) {
@@ -260,13 +273,15 @@ protected:
 struct TripCase {
     const char* name;
     glm::vec3 pos;
-    float heading;       // local rotation about y under the level object
-    float levelTurn;     // the level object's rotation (endless levels turn it a quarter per pass)
+    float heading;    // local rotation about y under the level object
+    float levelTurn;  // the level object's rotation (endless levels turn it a quarter per pass)
     BusMoveStage firstRoad;
     BusMoveStage secondRoad;  // Dont: straight to the top road
 };
 
-void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BusTripTest : public BusViewTest, public ::testing::WithParamInterface<TripCase> {};
 
@@ -289,8 +304,8 @@ TEST_P(BusTripTest, FreeBusDrivesTheRoadsIntoItsSpotAndParks) {
     if (c.secondRoad != BusMoveStage::Dont) {
         EXPECT_EQ(stages[1], c.secondRoad) << c.name;
     }
-    for (BusMoveStage s : {BusMoveStage::Up, BusMoveStage::ParkBelow, BusMoveStage::ParkEnd, BusMoveStage::ParkStart,
-                           BusMoveStage::InPark}) {
+    for (BusMoveStage s : {BusMoveStage::Up, BusMoveStage::ParkBelow, BusMoveStage::ParkEnd,
+                           BusMoveStage::ParkStart, BusMoveStage::InPark}) {
         EXPECT_TRUE(Contains(stages, s)) << c.name << " never reached " << BusMoveStageName(s);
     }
     EXPECT_EQ(bus->Status, BusStatus::Parking);
@@ -310,22 +325,54 @@ INSTANTIATE_TEST_SUITE_P(
         TripCase{"left", {-4.f, 0.f, 0.f}, 0.f, 0.f, BusMoveStage::Left, BusMoveStage::Up},
         TripCase{"right", {4.f, 0.f, 0.f}, 180.f, 0.f, BusMoveStage::Right, BusMoveStage::Up},
         TripCase{"up", {0.f, 0.f, 0.f}, 90.f, 0.f, BusMoveStage::Up, BusMoveStage::Dont},
-        // Its first leg ends on the left road inside the top road; turned up, it meets the thin one.
-        TripCase{"left from the edge of the top road", {-5.f, 0.f, 5.f}, 0.f, 0.f, BusMoveStage::Left,
+        // Its first leg ends on the left road inside the top road; turned up, it meets the thin
+        // one.
+        TripCase{"left from the edge of the top road",
+                 {-5.f, 0.f, 5.f},
+                 0.f,
+                 0.f,
+                 BusMoveStage::Left,
                  BusMoveStage::Up},
-        TripCase{"down and left", {0.f, 0.f, -3.f}, -45.f, 0.f, BusMoveStage::DownLeft, BusMoveStage::Left},
-        TripCase{"straight down goes right", {0.f, 0.f, -3.f}, 270.f, 0.f, BusMoveStage::DownRight,
+        TripCase{"down and left",
+                 {0.f, 0.f, -3.f},
+                 -45.f,
+                 0.f,
+                 BusMoveStage::DownLeft,
+                 BusMoveStage::Left},
+        TripCase{"straight down goes right",
+                 {0.f, 0.f, -3.f},
+                 270.f,
+                 0.f,
+                 BusMoveStage::DownRight,
                  BusMoveStage::Right},
-        TripCase{"just short of straight down goes left", {0.f, 0.f, -3.f}, -89.f, 0.f, BusMoveStage::DownLeft,
+        TripCase{"just short of straight down goes left",
+                 {0.f, 0.f, -3.f},
+                 -89.f,
+                 0.f,
+                 BusMoveStage::DownLeft,
                  BusMoveStage::Left},
         // A quarter-turned level: local 180 is world 270 (down), local 0 is world 90 (up).
-        TripCase{"turned level, local right is world down", {0.f, 0.f, 3.f}, 180.f, 90.f, BusMoveStage::DownRight,
+        TripCase{"turned level, local right is world down",
+                 {0.f, 0.f, 3.f},
+                 180.f,
+                 90.f,
+                 BusMoveStage::DownRight,
                  BusMoveStage::Right},
-        TripCase{"turned level, local left is world up", {2.f, 0.f, 0.f}, 0.f, 90.f, BusMoveStage::Up,
+        TripCase{"turned level, local left is world up",
+                 {2.f, 0.f, 0.f},
+                 0.f,
+                 90.f,
+                 BusMoveStage::Up,
                  BusMoveStage::Dont},
-        TripCase{"turned level, local up is world right", {0.f, 0.f, 0.f}, 90.f, 90.f, BusMoveStage::Right,
+        TripCase{"turned level, local up is world right",
+                 {0.f, 0.f, 0.f},
+                 90.f,
+                 90.f,
+                 BusMoveStage::Right,
                  BusMoveStage::Up}),
-    [](const ::testing::TestParamInfo<TripCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TripCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST_F(BusViewTest, BusThatMeetsNoRoadLogsAndStillReachesItsSpot) {
     // The left road is gone: a bus heading left meets nothing at its first decision point.
@@ -334,7 +381,8 @@ TEST_F(BusViewTest, BusThatMeetsNoRoadLogsAndStillReachesItsSpot) {
     Tap(bus);
     ASSERT_EQ(Heard(SendType::FindPark), 1);
     Run(bus, 5.f, [&] { return bus->CheckInPark(); });
-    EXPECT_TRUE(LoggedError("met no road")) << (errors.empty() ? "no error logged" : errors.front());
+    EXPECT_TRUE(LoggedError("met no road"))
+        << (errors.empty() ? "no error logged" : errors.front());
     EXPECT_TRUE(bus->CheckInPark());
     EXPECT_EQ(bus->Status, BusStatus::Parking);
     EXPECT_LT(glm::distance(bus->Trans->Position(), SpotPos(0)), 0.01f);
@@ -448,8 +496,10 @@ TEST_F(BusViewTest, FullBusGlowsThenBacksOutAndLeavesTheScreen) {
     Wait(1.f);
     EXPECT_EQ(bus->Status, BusStatus::Parking);  // three of four seats: it stays
     bus->AddPeopleNum();
-    EXPECT_EQ(bus->Status, BusStatus::Parking);  // the glow's end, not the fourth seat, sends it off
-    std::vector<BusMoveStage> stages = Run(bus, 4.f, [&] { return bus->Status == BusStatus::Leave; });
+    EXPECT_EQ(bus->Status,
+              BusStatus::Parking);  // the glow's end, not the fourth seat, sends it off
+    std::vector<BusMoveStage> stages =
+        Run(bus, 4.f, [&] { return bus->Status == BusStatus::Leave; });
     EXPECT_TRUE(Contains(stages, BusMoveStage::Leaving));  // backing out (Back lasts no time)
     EXPECT_TRUE(Contains(stages, BusMoveStage::Leave));
     ASSERT_EQ(bus->Status, BusStatus::Leave);
@@ -563,7 +613,8 @@ TEST_F(BusViewTest, SeatsThatCanLeaveNow) {
     EXPECT_TRUE(LoggedError("未击中任何东西"));
     // A garage in the way: 0, logged.
     roadGO[0]->GetComponent<engine::BoxCollider>()->SetEnabled(true);
-    engine::GameObject* garage = Box("Cheku_0", &roomGO->transform(), {-5.5f, 0.f, 2.f}, {1.f, 1.2f, 2.f}, SceneLayers::CHEKU);
+    engine::GameObject* garage = Box("Cheku_0", &roomGO->transform(), {-5.5f, 0.f, 2.f},
+                                     {1.f, 1.2f, 2.f}, SceneLayers::CHEKU);
     room->chekuViewStore.push_back(std::make_unique<ChekuView>(garage));
     room->chekuTRDic.Set(&garage->transform(), room->chekuViewStore.back().get());
     EXPECT_EQ(lost->GetCanMoveNum(), 0);
@@ -631,9 +682,9 @@ TEST_F(BusViewTest, TemplatesMatchTheirBodiesAndSeats) {
         EXPECT_EQ(static_cast<int>(bus->seatTRDic.size()), static_cast<int>(type));
         EXPECT_TRUE(std::isfinite(bus->GetSeatPoint(static_cast<int>(type)).x));
         EXPECT_FALSE(std::isfinite(bus->GetSeatPoint(static_cast<int>(type) + 1).x));
-        for (auto* part : {bus->rootTR, bus->modelTR})
-            EXPECT_TRUE(part != nullptr);
-        EXPECT_TRUE(bus->fullPS && bus->impactPS && bus->unHidePS && bus->hideTagTR && bus->SmokeRoot);
+        for (auto* part : {bus->rootTR, bus->modelTR}) EXPECT_TRUE(part != nullptr);
+        EXPECT_TRUE(bus->fullPS && bus->impactPS && bus->unHidePS && bus->hideTagTR &&
+                    bus->SmokeRoot);
         EXPECT_TRUE(bus->busMR && bus->busMR->mesh);
         if (type == BusType::Ambulance) {
             EXPECT_TRUE(bus->doorTR1 && bus->doorTR2);
@@ -644,7 +695,8 @@ TEST_F(BusViewTest, TemplatesMatchTheirBodiesAndSeats) {
         EXPECT_NEAR(b.max.x - b.min.x, d.length, 0.15f);
         EXPECT_NEAR(b.max.z - b.min.z, d.width, 0.15f);
         bus->ChangeTopStatus(BusTopStatus::Open);
-        EXPECT_EQ(bus->busMR->mesh->name, "Bus1_" + std::to_string(static_cast<int>(type)) + "_open");
+        EXPECT_EQ(bus->busMR->mesh->name,
+                  "Bus1_" + std::to_string(static_cast<int>(type)) + "_open");
         EXPECT_FALSE(bus->arrowTR->ActiveSelf());
     }
 }
@@ -666,15 +718,19 @@ protected:
     }
     // What the scene tells the model about departures, in order: +id leaving, -id gone.
     void Record() {
-        Send::RegisterMsg(SendType::ChangeBusStatus, BroadcastCallBack(this, 1, [this](const MsgArgs& a) {
+        Send::RegisterMsg(SendType::ChangeBusStatus,
+                          BroadcastCallBack(this, 1, [this](const MsgArgs& a) {
                               if (MsgArg<BusStatus>(a, 1) == BusStatus::Leaving)
                                   departures.push_back(MsgArg<BusInfo*>(a, 0)->ID);
                           }));
-        Send::RegisterMsg(SendType::BusComplete, BroadcastCallBack(this, 2, [this](const MsgArgs& a) {
+        Send::RegisterMsg(SendType::BusComplete,
+                          BroadcastCallBack(this, 2, [this](const MsgArgs& a) {
                               departures.push_back(-MsgArg<BusInfo*>(a, 0)->ID);
                           }));
-        Send::RegisterMsg(SendType::FindPark, BroadcastCallBack(this, 3, [this](const MsgArgs&) { ++findPark; }));
-        Send::RegisterMsg(SendType::PeopleInBus, BroadcastCallBack(this, 4, [this](const MsgArgs&) { ++seated; }));
+        Send::RegisterMsg(SendType::FindPark,
+                          BroadcastCallBack(this, 3, [this](const MsgArgs&) { ++findPark; }));
+        Send::RegisterMsg(SendType::PeopleInBus,
+                          BroadcastCallBack(this, 4, [this](const MsgArgs&) { ++seated; }));
     }
     BusStatus ModelStatus(int id) const { return Room()->GetBus(id)->Status; }
     int SpotsInUse() const {
@@ -689,7 +745,8 @@ protected:
 
 TEST_F(BusPlayTest, BlockedBusBouncesAndTheModelDoesNotChange) {
     // The first bus faces left, into the side of the second.
-    Start({LotBus(-1.f, 0.f, 0.f, ColorEnum::Color_1), LotBus(-3.5f, 0.f, 90.f, ColorEnum::Color_1)});
+    Start(
+        {LotBus(-1.f, 0.f, 0.f, ColorEnum::Color_1), LotBus(-3.5f, 0.f, 90.f, ColorEnum::Color_1)});
     BusView* bus = Bus(1);
     ASSERT_TRUE(bus != nullptr);
     const glm::vec3 start = bus->Trans->Position();
@@ -709,7 +766,8 @@ TEST_F(BusPlayTest, BlockedBusBouncesAndTheModelDoesNotChange) {
 }
 
 TEST_F(BusPlayTest, FreeBusDrivesParksBoardsItsPassengersAndLeaves) {
-    Start({LotBus(0.f, 0.f, 90.f, ColorEnum::Color_1), LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)});
+    Start(
+        {LotBus(0.f, 0.f, 90.f, ColorEnum::Color_1), LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)});
     BusView* bus = Bus(1);
     ASSERT_TRUE(TapBus(1));
     ASSERT_EQ(findPark, 1);
@@ -750,7 +808,8 @@ TEST_F(BusPlayTest, HiddenBusShowsItsColourOnceFree) {
 }
 
 TEST_F(BusPlayTest, AmbulanceFetchesItsPatientAndLeaves) {
-    Start({LotBus(0.f, 0.f, 90.f, ColorEnum::Color_0, BusType::Ambulance), LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)},
+    Start({LotBus(0.f, 0.f, 90.f, ColorEnum::Color_0, BusType::Ambulance),
+           LotBus(3.f, -3.f, 90.f, ColorEnum::Color_1)},
           LevelType::Ambulance);
     BusView* ambulance = Bus(1);
     ASSERT_TRUE(ambulance && ambulance->IsAmbulance());

@@ -38,10 +38,8 @@ TEST_F(CameraViewMgrTest, RatioRules) {
         bool pad;
     };
     const Case cases[] = {
-        {0.75f, 61.f, 1.1f, -20.f, true},
-        {0.7401f, 61.f, 1.1f, -20.f, true},
-        {0.74f, 60.f, 1.f, 0.f, false},
-        {0.5625f, 60.f, 1.f, 0.f, false},
+        {0.75f, 61.f, 1.1f, -20.f, true},      {0.7401f, 61.f, 1.1f, -20.f, true},
+        {0.74f, 60.f, 1.f, 0.f, false},        {0.5625f, 60.f, 1.f, 0.f, false},
         {0.56f, 60.f, 1.2f, 0.f, false},  // exactly 0.56 falls to the tall branch
         {0.5f, 65.97f, 1.2f, 38.1818f, false},
     };
@@ -111,7 +109,8 @@ TEST_F(CameraViewMgrTest, TheGameCameraFramesThePlayingAreaBetweenTheBars) {
         int width, height;
         float topBar, propBar;  // shares of the screen height, from the top, that the bars cover
     };
-    const Shape shapes[] = {{1080, 1920, 0.17f, 0.865f}, {768, 1024, 0.17f, 0.9f}, {1080, 2340, 0.165f, 0.865f}};
+    const Shape shapes[] = {
+        {1080, 1920, 0.17f, 0.865f}, {768, 1024, 0.17f, 0.9f}, {1080, 2340, 0.165f, 0.865f}};
     struct Point {
         const char* what;
         glm::vec3 at;
@@ -135,10 +134,14 @@ TEST_F(CameraViewMgrTest, TheGameCameraFramesThePlayingAreaBetweenTheBars) {
         for (const Point& p : points) {
             const glm::vec3 v = camera->WorldToViewportPoint(p.at);
             const float fromTop = 1.f - v.y;
-            EXPECT_GT(fromTop, shape.topBar) << p.what << " under the top bar at " << shape.width << "x" << shape.height;
-            EXPECT_LT(fromTop, shape.propBar) << p.what << " under the prop bar at " << shape.width << "x" << shape.height;
-            EXPECT_GT(v.x, 0.f) << p.what << " off the left edge at " << shape.width << "x" << shape.height;
-            EXPECT_LT(v.x, 1.f) << p.what << " off the right edge at " << shape.width << "x" << shape.height;
+            EXPECT_GT(fromTop, shape.topBar)
+                << p.what << " under the top bar at " << shape.width << "x" << shape.height;
+            EXPECT_LT(fromTop, shape.propBar)
+                << p.what << " under the prop bar at " << shape.width << "x" << shape.height;
+            EXPECT_GT(v.x, 0.f) << p.what << " off the left edge at " << shape.width << "x"
+                                << shape.height;
+            EXPECT_LT(v.x, 1.f) << p.what << " off the right edge at " << shape.width << "x"
+                                << shape.height;
         }
         CameraViewMgr::ResetInstanceForTests();
         engine::Scene::Get().Clear();

@@ -24,10 +24,10 @@
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/copter_view.h"
 #include "game/level/scene/emoji_view.h"
-#include "game/level/scene/people_view.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/fx_cost_proxy.h"
 #include "game/level/scene/patient_view.h"
+#include "game/level/scene/people_view.h"
 #include "game/level/scene/rich_man_mono.h"
 #include "game/level/scene/rich_man_view.h"
 #include "game/level/scene/room_view.h"
@@ -45,7 +45,9 @@ protected:
         Send::RegisterMsg(type, BroadcastCallBack(c, 0, [c](const MsgArgs&) { ++*c; }));
         return c;
     }
-    static bool Shown(const engine::Transform* t) { return t && t->gameObject().ActiveInHierarchy(); }
+    static bool Shown(const engine::Transform* t) {
+        return t && t->gameObject().ActiveInHierarchy();
+    }
     std::vector<std::unique_ptr<int>> counters;
 };
 
@@ -62,7 +64,8 @@ TEST_F(HazardViewTest, BombSitsOnItsBusIgnitesCountsDownExplodesAndARevivesResto
     for (auto& [info, bomb] : view->bombViewDic) {
         ASSERT_NE(bomb->busView, nullptr);
         EXPECT_EQ(bomb->Trans->Parent(), bomb->busView->rootTR);
-        EXPECT_FLOAT_EQ(bomb->rootTR->LocalPosition().y, bomb->busView->Type == BusType::Small ? -0.3f : 0.f);
+        EXPECT_FLOAT_EQ(bomb->rootTR->LocalPosition().y,
+                        bomb->busView->Type == BusType::Small ? -0.3f : 0.f);
         glm::vec3 offset = bomb->countDownTR->Position() - bomb->busView->rootTR->Position();
         offset.y = 0.f;
         if (first) firstOffset = offset;
@@ -92,14 +95,18 @@ TEST_F(HazardViewTest, BombSitsOnItsBusIgnitesCountsDownExplodesAndARevivesResto
     // The label counts the model's whole seconds down; each second pulses, the last shivers.
     std::vector<std::string> shown{bomb->txtCountDown->GetText()};
     float biggest = 1.f;
-    ASSERT_TRUE(RunUntil([&] {
-        if (shown.back() != bomb->txtCountDown->GetText()) shown.push_back(bomb->txtCountDown->GetText());
-        biggest = std::max(biggest, bomb->countDownTR->LocalScale().x);
-        return bomb->Stage == BombStage::Explode;
-    }, 8.f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (shown.back() != bomb->txtCountDown->GetText())
+                shown.push_back(bomb->txtCountDown->GetText());
+            biggest = std::max(biggest, bomb->countDownTR->LocalScale().x);
+            return bomb->Stage == BombStage::Explode;
+        },
+        8.f));
     ASSERT_GE(shown.size(), 4u);
     EXPECT_TRUE(shown.front() == "5" || shown.front() == "4");
-    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(std::stoi(shown[i]), std::stoi(shown[i - 1]) - 1);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(std::stoi(shown[i]), std::stoi(shown[i - 1]) - 1);
     EXPECT_GT(biggest, 1.1f);
     // The blast: the bus body is gone, a crater is left, the pieces fly, the level is lost.
     EXPECT_FALSE(Shown(bus->modelTR));
@@ -115,7 +122,8 @@ TEST_F(HazardViewTest, BombSitsOnItsBusIgnitesCountsDownExplodesAndARevivesResto
     float travelled = 0.f;
     for (size_t i = 0; i < start.size(); ++i) {
         EXPECT_TRUE(Shown(pieces->GetChild(static_cast<int>(i))));
-        travelled = std::max(travelled, glm::distance(start[i], pieces->GetChild(static_cast<int>(i))->Position()));
+        travelled = std::max(
+            travelled, glm::distance(start[i], pieces->GetChild(static_cast<int>(i))->Position()));
     }
     EXPECT_GT(travelled, 0.3f);
     // A revive puts the bus back together and takes the bomb away.
@@ -173,7 +181,8 @@ TEST_F(HazardViewTest, BarrierTakesBitesShowsThemAndShattersOpeningTheWay) {
         FxCostProxy* number = barrier->costProxyList.back();
         EXPECT_EQ(number->txtValue->GetText(), "-" + std::to_string(static_cast<int>(bite)));
         EXPECT_NEAR(number->transform().Position().y, barrier->Trans->Position().y + 2.5f, 1e-3f);
-        EXPECT_EQ(barrier->smokePS->IsPlaying(), barrier->hp > 0.f) << "smoke on every bite but the last";
+        EXPECT_EQ(barrier->smokePS->IsPlaying(), barrier->hp > 0.f)
+            << "smoke on every bite but the last";
         if (barrier->hp > 0.f) {
             EXPECT_EQ(*reveals, 0);
         }
@@ -262,11 +271,14 @@ TEST_F(HazardViewTest, AnAmbulanceFetchesItsPatient) {
     if (!ambulance) GTEST_SKIP() << "no ambulance of level 20 is free at the start";
     ASSERT_TRUE(TapBus(ambulance->BusInfo->ID));
     PatientView* patient = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        for (auto& [info, p] : view->patientViewDic)
-            if (p->Stage != PeopleStage::Wait) patient = p;
-        return patient != nullptr;
-    }, 20.f)) << "the ambulance reached its patient";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto& [info, p] : view->patientViewDic)
+                if (p->Stage != PeopleStage::Wait) patient = p;
+            return patient != nullptr;
+        },
+        20.f))
+        << "the ambulance reached its patient";
     EXPECT_EQ(patient->ambulance, ambulance);
     // The patient walks slowly over, shrinking, and gets in.
     ASSERT_TRUE(RunUntil([&] { return patient->Stage == PeopleStage::InBus; }, 30.f));
@@ -297,7 +309,8 @@ TEST_F(HazardViewTest, TheHelicopterCarriesAnAmbulanceToItsPatient) {
     const glm::vec3 drop = patient->GetVipPoint();
     // It hooks the ambulance and climbs with it to flying height.
     ASSERT_TRUE(RunUntil([&] { return ambulance->Trans->Parent() == copter->Trans; }, 10.f));
-    ASSERT_TRUE(RunUntil([&] { return copter->Trans->Position().y > CopterView::FLY_HEIGHT - 0.05f; }, 5.f));
+    ASSERT_TRUE(RunUntil(
+        [&] { return copter->Trans->Position().y > CopterView::FLY_HEIGHT - 0.05f; }, 5.f));
     EXPECT_EQ(ambulance->Trans->Parent(), copter->Trans);
     // It sets it down next to the patient, who walks over and gets in.
     ASSERT_TRUE(RunUntil([&] { return patient->Stage != PeopleStage::Wait; }, 20.f));
@@ -373,9 +386,11 @@ TEST_F(HazardViewTest, FiguresWithoutTheirPartsLogAndPlayOn) {
 
     RunSeconds(2.f);
     engine::Log::RemoveSink(sink);
-    for (const char* who : {"BombView", "BarrierView", "PeopleView", "PatientView", "RichManView"}) {
-        const bool said = std::any_of(errors.begin(), errors.end(),
-                                      [who](const std::string& e) { return e.find(who) != std::string::npos; });
+    for (const char* who :
+         {"BombView", "BarrierView", "PeopleView", "PatientView", "RichManView"}) {
+        const bool said = std::any_of(errors.begin(), errors.end(), [who](const std::string& e) {
+            return e.find(who) != std::string::npos;
+        });
         EXPECT_TRUE(said) << who;
     }
     people.ClearData();

@@ -33,7 +33,9 @@ protected:
             if (p->Type == ParkType::Normal && p->State != ItemState::Lock) ++n;
         return n;
     }
-    std::string Label(engine::Text* text) const { return text ? text->GetText() : std::string("<none>"); }
+    std::string Label(engine::Text* text) const {
+        return text ? text->GetText() : std::string("<none>");
+    }
 };
 
 TEST_F(SpotGarageBeltTest, TappingALockedSpotWatchesTheAdvertAndOpensThatSpot) {
@@ -125,9 +127,11 @@ TEST_F(SpotGarageBeltTest, AGarageReleasesItsBusesOneByOneAndCountsThoseInside) 
     EXPECT_EQ(Room()->GetBus(4)->Status, BusStatus::Move);
     EXPECT_EQ(Label(cheku->txtNum), "0");
     EXPECT_TRUE(cheku->BusList.empty());
-    EXPECT_TRUE(RunUntil([&] { return Room()->GetBus(4)->Status == BusStatus::Parking ||
-                                      Room()->GetBus(4)->Status == BusStatus::Full ||
-                                      Room()->GetBus(4)->Status == BusStatus::Leave; }));
+    EXPECT_TRUE(RunUntil([&] {
+        return Room()->GetBus(4)->Status == BusStatus::Parking ||
+               Room()->GetBus(4)->Status == BusStatus::Full ||
+               Room()->GetBus(4)->Status == BusStatus::Leave;
+    }));
 }
 
 TEST_F(SpotGarageBeltTest, ABeltBusBouncesWhereItsWayIsBlockedAndIsCaughtWhereItIsFree) {
@@ -153,7 +157,8 @@ TEST_F(SpotGarageBeltTest, ABeltBusBouncesWhereItsWayIsBlockedAndIsCaughtWhereIt
     ASSERT_TRUE(TapBus(2));
     EXPECT_EQ(Room()->GetBus(2)->Status, BusStatus::Wait) << "blocked: the model hears nothing";
     EXPECT_FALSE(belt->isStart);
-    ASSERT_TRUE(RunUntil([&] { return belt->isStart; }, 3.f)) << "the belt runs again after the bounce";
+    ASSERT_TRUE(RunUntil([&] { return belt->isStart; }, 3.f))
+        << "the belt runs again after the bounce";
     EXPECT_EQ(Room()->GetBus(2)->Status, BusStatus::Wait);
 
     // Once round the belt again, tapped where nothing stands in its way.
@@ -183,8 +188,10 @@ TEST_F(SpotGarageBeltTest, TheBeltCyclesItsLineAndStopsNest) {
     std::vector<BusView*> line = belt->BusList;
     // Set up 1.3 apart from "Start".
     for (size_t i = 0; i < line.size(); ++i)
-        EXPECT_NEAR(line[i]->Trans->Position().x, startX + ConveyorView::SPACE * static_cast<float>(i) -
-                                                      ConveyorView::BELT_SPEED * SceneTest::FRAME, 0.05f);
+        EXPECT_NEAR(line[i]->Trans->Position().x,
+                    startX + ConveyorView::SPACE * static_cast<float>(i) -
+                        ConveyorView::BELT_SPEED * SceneTest::FRAME,
+                    0.05f);
     // The first bus about to pass "End" goes round behind the last one.
     line[0]->SetPosition(glm::vec3(endX + 0.01f, 0.f, line[0]->Trans->Position().z));
     const float lastX = line[2]->Trans->Position().x;

@@ -35,10 +35,13 @@ protected:
         return c;
     }
 
-    glm::vec3 Anchor(int i) const { return View()->peoplePointList[static_cast<size_t>(i)]->Position(); }
+    glm::vec3 Anchor(int i) const {
+        return View()->peoplePointList[static_cast<size_t>(i)]->Position();
+    }
     // Where slot k of the queue lies.
     glm::vec3 SlotPoint(int k) const {
-        if (k <= RoomView::HORIZ_NUM) return Anchor(2) + glm::vec3(RoomView::PEOPLE_SPACE * k, 0.f, 0.f);
+        if (k <= RoomView::HORIZ_NUM)
+            return Anchor(2) + glm::vec3(RoomView::PEOPLE_SPACE * k, 0.f, 0.f);
         return Anchor(1) + glm::vec3(0.f, 0.f, RoomView::PEOPLE_SPACE * (k - RoomView::HORIZ_NUM));
     }
     PeopleView* ViewOf(PeopleInfo* info) const { return View()->peopleViewDic.Get(info); }
@@ -48,7 +51,8 @@ protected:
         RoomInfo* room = Room();
         for (const auto& [id, info] : room->BusDic) {
             BusView* bus = View()->GetBusView(info.get());
-            if (!bus || info->Status != BusStatus::Wait || bus->IsHide || bus->GetCanMoveNum() <= 0) continue;
+            if (!bus || info->Status != BusStatus::Wait || bus->IsHide || bus->GetCanMoveNum() <= 0)
+                continue;
             if (headColour && info->Color != room->PeopleList.front()->Color) continue;
             return bus;
         }
@@ -61,7 +65,8 @@ protected:
         int k = 0;
         for (PeopleInfo* info : view->peopleCopyList) {
             if (k >= RoomView::LIST_MAX) {
-                EXPECT_EQ(ViewOf(info), nullptr) << "passenger " << k << " is beyond the drawn part";
+                EXPECT_EQ(ViewOf(info), nullptr)
+                    << "passenger " << k << " is beyond the drawn part";
                 continue;
             }
             PeopleView* p = ViewOf(info);
@@ -100,7 +105,8 @@ TEST_F(PeopleViewTest, TheQueueStreamsOutAndFillsTwentyFiveSlotsAroundTheCorner)
     ExpectQueueInSlots();
     // Standing figures face along the way they came and show their colour.
     PeopleInfo* head = view->peopleCopyList.front();
-    EXPECT_EQ(ViewOf(head)->peopleMR->material, RoomViewMgr::Instance().GetColorMaterial(head->Color));
+    EXPECT_EQ(ViewOf(head)->peopleMR->material,
+              RoomViewMgr::Instance().GetColorMaterial(head->Color));
     EXPECT_EQ(ViewOf(head)->anim->GetInteger("State"), 0);
 }
 
@@ -155,7 +161,9 @@ TEST_F(PeopleViewTest, PassengersWalkToTheirSeatsSitDownAndTheGapsClose) {
     ExpectQueueInSlots();
     // A full bus leaves; its riders' figures go back to the idle list, hidden.
     if (seats == static_cast<int>(riders.size())) {
-        ASSERT_TRUE(RunUntil([&] { return bus->BusInfo == nullptr || bus->BusInfo->Status == BusStatus::Leave; }, 20.f));
+        ASSERT_TRUE(RunUntil(
+            [&] { return bus->BusInfo == nullptr || bus->BusInfo->Status == BusStatus::Leave; },
+            20.f));
         RunSeconds(0.5f);
         for (PeopleInfo* p : riders) EXPECT_EQ(ViewOf(p), nullptr);
         const auto& idle = View()->peopleWaitList;
@@ -199,7 +207,8 @@ TEST_F(PeopleViewTest, TheVipBusTakesItsPassengersFromAnywhereInTheQueueAndTheRe
     ASSERT_NE(bus, nullptr);
     std::vector<PeopleInfo*> riders;
     for (PeopleInfo* p : room->PeopleList)
-        if (p->Color == bus->BusInfo->Color && static_cast<int>(riders.size()) < static_cast<int>(bus->Type))
+        if (p->Color == bus->BusInfo->Color &&
+            static_cast<int>(riders.size()) < static_cast<int>(bus->Type))
             riders.push_back(p);
     ASSERT_FALSE(riders.empty());
     std::vector<PeopleInfo*> stayers;
@@ -257,10 +266,12 @@ TEST_F(PeopleViewTest, PathsToASlotTurnAtTheCornerOnlyWhenComingDownTheLine) {
         std::vector<glm::vec3> path = view->PeoplePathCreate(c.slot, p);
         ASSERT_EQ(path.size(), c.via.size() + 1) << "to slot " << c.slot;
         EXPECT_LT(glm::distance(path[0], c.from), 1e-4f);
-        for (size_t i = 0; i < c.via.size(); ++i) EXPECT_LT(glm::distance(path[i + 1], c.via[i]), 1e-4f);
+        for (size_t i = 0; i < c.via.size(); ++i)
+            EXPECT_LT(glm::distance(path[i + 1], c.via[i]), 1e-4f);
     }
     // Slot 16 lies one step past the corner on the way down.
-    EXPECT_LT(glm::distance(SlotPoint(16), corner + glm::vec3(0.f, 0.f, RoomView::PEOPLE_SPACE)), 1e-4f);
+    EXPECT_LT(glm::distance(SlotPoint(16), corner + glm::vec3(0.f, 0.f, RoomView::PEOPLE_SPACE)),
+              1e-4f);
 }
 
 TEST_F(PeopleViewTest, PassengersWalkTwiceAsFastWhileTheTurboRuns) {
@@ -302,7 +313,8 @@ TEST_F(PeopleViewTest, SpotBubblesShowOnlyOverBusesWithPassengers) {
     EXPECT_TRUE(bubble->Type == EmojiType::Happy2 || bubble->Type == EmojiType::Laugh2);
     // High over its own spot, whatever the angle of the bay.
     const glm::vec3 at = withRider->Trans->Position();
-    EXPECT_LT(glm::distance(bubble->Trans->Position(), glm::vec3(at.x + 0.3f, 4.f, at.z - 2.4f)), 1e-3f);
+    EXPECT_LT(glm::distance(bubble->Trans->Position(), glm::vec3(at.x + 0.3f, 4.f, at.z - 2.4f)),
+              1e-3f);
     for (auto& e : view->emojiList) {
         if (e->Type == EmojiType::Happy2 || e->Type == EmojiType::Laugh2) {
             EXPECT_LT(std::fabs(e->Trans->Position().x - (at.x + 0.3f)), 1e-3f);
@@ -369,7 +381,8 @@ TEST_F(PeopleViewTest, TheNextLevelReusesThePassengerFigures) {
         EXPECT_FALSE(p->IsMoving);
     }
     EnterScene(3);
-    EXPECT_EQ(View()->peopleViewStore.size(), std::max(made, std::min<size_t>(Room()->PeopleList.size(), RoomView::LIST_MAX)));
+    EXPECT_EQ(View()->peopleViewStore.size(),
+              std::max(made, std::min<size_t>(Room()->PeopleList.size(), RoomView::LIST_MAX)));
     RunSeconds(4.f);
     ExpectQueueInSlots();
 }

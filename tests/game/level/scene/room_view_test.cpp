@@ -11,35 +11,35 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
-#include "game/base/tool_mgr.h"
-#include "engine/core/frame_clock.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "game/base/game_global_mgr.h"
 #include "game/base/object_pool.h"
+#include "game/base/tool_mgr.h"
 #include "game/data/ref_json_mgr.h"
-#include "game/level/scene/cheku_view.h"
-#include "game/level/scene/conveyor_view.h"
-#include "game/level/scene/car_park.h"
-#include "game/level/scene/layout_export.h"
-#include "game/level/scene/level_mono.h"
 #include "game/flow/open_level.h"
-#include "game/level/scene/lot_check.h"
-#include "game/ui/hint_window.h"
-#include "game/ui/main_window.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_view.h"
+#include "game/level/scene/car_park.h"
+#include "game/level/scene/cheku_view.h"
+#include "game/level/scene/conveyor_view.h"
+#include "game/level/scene/layout_export.h"
+#include "game/level/scene/level_mono.h"
+#include "game/level/scene/lot_check.h"
 #include "game/level/scene/park_view.h"
 #include "game/level/scene/plain_garage.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
+#include "game/ui/hint_window.h"
+#include "game/ui/main_window.h"
 #include "tests/game/level/scene/scene_test_env.h"
 
 namespace kerbside::test {
@@ -131,34 +131,41 @@ TEST_F(RoomViewTest, EveryRoomParksBusesInsideTheirBaysAndKeepsTheTopRoadFindabl
             ASSERT_GE(view.roadList.size(), 4u) << path;
             float laneTop = -1e9f;
             for (size_t r = 3; r < view.roadList.size(); ++r) {
-                const auto* box = view.roadList[r]->gameObject().GetComponent<engine::BoxCollider>();
+                const auto* box =
+                    view.roadList[r]->gameObject().GetComponent<engine::BoxCollider>();
                 laneTop = std::max(laneTop, box->WorldCenter().z + 0.5f * box->Size().z);
             }
             std::vector<engine::Transform*> spots;
             for (int spot = 0; spot < RoomInfo::PARK_MAX_NUM; ++spot)
-                spots.push_back(object->transform().Find("Mgr/CreatePointController/BusPoint/" + std::to_string(spot)));
+                spots.push_back(object->transform().Find("Mgr/CreatePointController/BusPoint/" +
+                                                         std::to_string(spot)));
             spots.push_back(object->transform().Find("Mgr/CreatePointController/VipPoint/0"));
             for (size_t k = 0; k < spots.size(); ++k) {
                 engine::Transform* spot = spots[k];
-                ASSERT_TRUE(spot && spot->Find("End") && spot->Find("Paint")) << path << " spot " << k;
+                ASSERT_TRUE(spot && spot->Find("End") && spot->Find("Paint"))
+                    << path << " spot " << k;
                 const glm::vec3 at = spot->Position();
                 // The last leg drives from "End" to the spot nose first.
-                EXPECT_GT(glm::dot(glm::normalize(at - spot->Find("End")->Position()), dir), 0.9999f)
+                EXPECT_GT(glm::dot(glm::normalize(at - spot->Find("End")->Position()), dir),
+                          0.9999f)
                     << path << " spot " << k;
                 engine::Transform* paint = spot->Find("Paint");
-                EXPECT_GT(std::abs(glm::dot(paint->Forward(), dir)), 0.9999f) << path << " spot " << k;
+                EXPECT_GT(std::abs(glm::dot(paint->Forward(), dir)), 0.9999f)
+                    << path << " spot " << k;
                 for (BusType type : types) {
                     const BusDimensions d = BusSize(type);
                     for (float a : {-0.5f, 0.5f})
                         for (float b : {-0.5f, 0.5f}) {
                             const glm::vec3 corner = at + a * d.length * dir + b * d.width * across;
                             const glm::vec3 local = paint->InverseTransformPoint(corner);
-                            // Inside the painted lines (0.7 to each side, 1.6 to the far end, in the paint's units).
+                            // Inside the painted lines (0.7 to each side, 1.6 to the far end, in
+                            // the paint's units).
                             EXPECT_TRUE(std::abs(local.x) <= 0.7f && std::abs(local.z) <= 1.6f)
                                 << path << " spot " << k << ": a bus of " << static_cast<int>(type)
                                 << " crosses its bay lines at " << local.x << "," << local.z;
                             EXPECT_GE(corner.z, laneTop + 0.5f * BusSize(BusType::Large).width)
-                                << path << " spot " << k << ": a bus backing out along the top road touches it";
+                                << path << " spot " << k
+                                << ": a bus backing out along the top road touches it";
                         }
                 }
                 if (k + 1 < spots.size()) {
@@ -177,10 +184,12 @@ TEST_F(RoomViewTest, EveryRoomParksBusesInsideTheirBaysAndKeepsTheTopRoadFindabl
                 for (float f : {-0.45f, -0.2f, 0.f, 0.2f, 0.45f}) {
                     engine::RaycastHit hit;
                     const glm::vec3 from{x, 0.45f, c.z + f * top->Size().z};
-                    EXPECT_TRUE(engine::Physics::Raycast(from, HeadingDirection(90.f), hit, BusView::RAY_LENGTH,
+                    EXPECT_TRUE(engine::Physics::Raycast(from, HeadingDirection(90.f), hit,
+                                                         BusView::RAY_LENGTH,
                                                          SceneLayers::Bit(SceneLayers::ROAD)) &&
                                 view.RoadIndex(hit.transform) >= 3)
-                        << path << ": turning up at " << from.x << "," << from.z << " meets no top road";
+                        << path << ": turning up at " << from.x << "," << from.z
+                        << " meets no top road";
                 }
         }
         engine::GameObject::DestroyImmediate(object);
@@ -201,7 +210,8 @@ TEST_F(RoomViewTest, EveryRoomHasTheNodesOfTheSceneAndRoadsThatMeetEveryRayOfThe
         engine::LogCapture log;
         {
             RoomView view(object, id);
-            EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0) << path << " lacks a node the scene needs";
+            EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0)
+                << path << " lacks a node the scene needs";
             view.InitRoad();
             ASSERT_GE(view.roadList.size(), 4u) << path;
             for (engine::Transform* road : view.roadList) {
@@ -209,15 +219,20 @@ TEST_F(RoomViewTest, EveryRoomHasTheNodesOfTheSceneAndRoadsThatMeetEveryRayOfThe
                 EXPECT_NE(road->gameObject().GetComponent<engine::BoxCollider>(), nullptr) << path;
             }
             for (int spot = 0; spot < RoomInfo::PARK_MAX_NUM; ++spot) {
-                engine::Transform* node = object->transform().Find("Mgr/CreatePointController/BusPoint/" + std::to_string(spot));
+                engine::Transform* node = object->transform().Find(
+                    "Mgr/CreatePointController/BusPoint/" + std::to_string(spot));
                 ASSERT_NE(node, nullptr) << path << " spot " << spot;
                 ParkView park(spot, &node->gameObject());
-                EXPECT_TRUE(park.PointStart && park.PointEnd && park.adsTR && park.txtAds && park.collider) << path;
+                EXPECT_TRUE(park.PointStart && park.PointEnd && park.adsTR && park.txtAds &&
+                            park.collider)
+                    << path;
                 // A bus drives along the top road to below its spot's "End".
                 engine::RaycastHit hit;
-                EXPECT_TRUE(engine::Physics::Raycast(park.PointEnd->Position() + glm::vec3(0, 0.45f, -3.f),
-                                                     glm::vec3(0, 0, 1), hit, 3.f, SceneLayers::Bit(SceneLayers::ROAD)) &&
-                            view.RoadIndex(hit.transform) >= 3)
+                EXPECT_TRUE(
+                    engine::Physics::Raycast(park.PointEnd->Position() + glm::vec3(0, 0.45f, -3.f),
+                                             glm::vec3(0, 0, 1), hit, 3.f,
+                                             SceneLayers::Bit(SceneLayers::ROAD)) &&
+                    view.RoadIndex(hit.transform) >= 3)
                     << path << ": spot " << spot << "'s End is not on the top road";
             }
             // From anywhere on the lot, in every heading, the middle ray ends on one of the roads.
@@ -225,8 +240,9 @@ TEST_F(RoomViewTest, EveryRoomHasTheNodesOfTheSceneAndRoadsThatMeetEveryRayOfThe
                 for (float z = -7.f; z <= 4.f; z += 1.5f)
                     for (float heading = -180.f; heading < 180.f; heading += 15.f) {
                         engine::RaycastHit hit;
-                        ASSERT_TRUE(engine::Physics::Raycast(glm::vec3(x, 0.45f, z), HeadingDirection(heading), hit,
-                                                             BusView::RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD)))
+                        ASSERT_TRUE(engine::Physics::Raycast(
+                            glm::vec3(x, 0.45f, z), HeadingDirection(heading), hit,
+                            BusView::RAY_LENGTH, SceneLayers::Bit(SceneLayers::ROAD)))
                             << path << " at " << x << "," << z << " heading " << heading;
                         EXPECT_TRUE(view.CheckRoadHit(hit.transform));
                     }
@@ -245,9 +261,11 @@ LevelMap Layout(int level, int sub, std::vector<BusAttr> lot) {
 }
 
 TEST_F(RoomViewTest, ClearingParksEveryViewAndTheNextLevelOfTheBuildingReusesThem) {
-    UseLayout(Layout(4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(0, 0, 90, ColorEnum::Color_2),
-                            LotBus(3, 0, 90, ColorEnum::Color_3, BusType::Medium)}));
-    UseLayout(Layout(5, 1, {LotBus(-3, -2, 0, ColorEnum::Color_4), LotBus(3, -2, 180, ColorEnum::Color_5)}));
+    UseLayout(Layout(4, 1,
+                     {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(0, 0, 90, ColorEnum::Color_2),
+                      LotBus(3, 0, 90, ColorEnum::Color_3, BusType::Medium)}));
+    UseLayout(Layout(
+        5, 1, {LotBus(-3, -2, 0, ColorEnum::Color_4), LotBus(3, -2, 180, ColorEnum::Color_5)}));
     StartScene();
     EnterScene(4);
     RoomView* view = View();
@@ -269,7 +287,8 @@ TEST_F(RoomViewTest, ClearingParksEveryViewAndTheNextLevelOfTheBuildingReusesThe
     EXPECT_EQ(view->busWaitList.size(), 3u);
     EXPECT_EQ(view->peopleWaitList.size(), people);
     EXPECT_FALSE(levelObject.Get()) << "the level object is destroyed";
-    for (const engine::ObjectRef& bus : busObjects) EXPECT_TRUE(bus.Get()) << "idle buses outlive their level";
+    for (const engine::ObjectRef& bus : busObjects)
+        EXPECT_TRUE(bus.Get()) << "idle buses outlive their level";
     EXPECT_EQ(view->RoomInfo, nullptr);
 
     // The next level of the same building: same room, the idle buses of the right size reused.
@@ -283,7 +302,8 @@ TEST_F(RoomViewTest, ClearingParksEveryViewAndTheNextLevelOfTheBuildingReusesThe
 }
 
 TEST_F(RoomViewTest, ALevelOfTheNextBuildingClosesTheOldRoom) {
-    UseLayout(Layout(4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
+    UseLayout(Layout(
+        4, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
     UseLayout(Layout(21, 1, {LotBus(0, 0, 90, ColorEnum::Color_1, BusType::Large)}));
     // Levels 21 on belong to a building that has no room template of its own.
     SetBuildings({{1, 1000, 20, 10, 50}, {99, 1000, 60, 15, 60}});
@@ -302,27 +322,32 @@ TEST_F(RoomViewTest, ALevelOfTheNextBuildingClosesTheOldRoom) {
     EXPECT_EQ(View()->ID, 99);
     EXPECT_EQ(RoomViewMgr::Instance().roomViewDic.count(1), 0u);
     EXPECT_FALSE(oldRoom.Get());
-    for (const engine::ObjectRef& bus : oldBuses) EXPECT_FALSE(bus.Get()) << "idle views of the old room go with it";
+    for (const engine::ObjectRef& bus : oldBuses)
+        EXPECT_FALSE(bus.Get()) << "idle views of the old room go with it";
     EXPECT_EQ(View()->busViewDic.size(), 1u);
 }
 
 TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubLevel) {
-    UseLayout(Layout(2, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
-    UseLayout(Layout(2, 2, {LotBus(-4, -3, 0, ColorEnum::Color_3), LotBus(0, -3, 90, ColorEnum::Color_4),
-                            LotBus(4, -3, 180, ColorEnum::Color_5)}));
+    UseLayout(Layout(
+        2, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1), LotBus(3, 0, 90, ColorEnum::Color_2)}));
+    UseLayout(Layout(2, 2,
+                     {LotBus(-4, -3, 0, ColorEnum::Color_3), LotBus(0, -3, 90, ColorEnum::Color_4),
+                      LotBus(4, -3, 180, ColorEnum::Color_5)}));
     StartScene();
     EnterScene(2);
     // The intro has flown into the bar before the player can win the first sub-level.
     WaitUntilPlayable();
     RoomView* view = View();
     int refreshes = 0;
-    Send::RegisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, [&](const MsgArgs&) { ++refreshes; }));
+    Send::RegisterMsg(SendType::SubLvRefresh,
+                      BroadcastCallBack(this, 1, [&](const MsgArgs&) { ++refreshes; }));
     const int hints = HintWindow::Instance().OpenCount();
     Room()->SubLevelPass();
     EXPECT_TRUE(view->busViewDic.empty()) << "cleared at once";
     EXPECT_EQ(refreshes, 0);
     RunSeconds(RoomView::SLIDE_TIME);
-    EXPECT_NEAR(view->rootTR->Position().x, RoomView::SLIDE_DISTANCE, 0.5f) << "out to the left, back in from the right";
+    EXPECT_NEAR(view->rootTR->Position().x, RoomView::SLIDE_DISTANCE, 0.5f)
+        << "out to the left, back in from the right";
     EXPECT_FALSE(view->trailingTR->gameObject().ActiveSelf());
     EXPECT_TRUE(view->busViewDic.empty());
     RunSeconds(RoomView::SLIDE_TIME + 0.05f);
@@ -355,7 +380,8 @@ TEST_F(RoomViewTest, ColoursThatCanLeaveCountConveyorBusesOnlyWhenTheLotIsNearly
         LevelMap map = Layout(8, 1, {});
         // Free lot buses, each heading up in its own column; a belt of two medium buses.
         for (int i = 0; i < c.lotBuses; ++i)
-            map.Normal.push_back(LotBus(-4.f + 4.f * static_cast<float>(i), 0, 90, ColorEnum::Color_1));
+            map.Normal.push_back(
+                LotBus(-4.f + 4.f * static_cast<float>(i), 0, 90, ColorEnum::Color_1));
         map.Conveyor.push_back(LotBus(0, 0, 0, ColorEnum::Color_7, BusType::Medium));
         map.Conveyor.push_back(LotBus(0, 0, 0, ColorEnum::Color_7, BusType::Medium));
         UseLayout(map);
@@ -415,11 +441,14 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
     // A pool layout of the test's own with a bus in a corner of the lot, two that can leave, one
     // that bumps into bus 2 and a garage, played at each turn of the lot (the pool here is levels
     // 45 to 49, so passes start at levels 51, 56, 61 and 66; the fourth stands the lot straight).
-    LevelMap map = Layout(45, 1, {LotBus(5.2f, -6.5f, 180, ColorEnum::Color_1), LotBus(4.f, 2.f, 90, ColorEnum::Color_2),
-                                  LotBus(0.f, -2.f, 270, ColorEnum::Color_3, BusType::Large),
-                                  LotBus(-2.f, 1.f, 180, ColorEnum::Color_4)});
+    LevelMap map = Layout(
+        45, 1,
+        {LotBus(5.2f, -6.5f, 180, ColorEnum::Color_1), LotBus(4.f, 2.f, 90, ColorEnum::Color_2),
+         LotBus(0.f, -2.f, 270, ColorEnum::Color_3, BusType::Large),
+         LotBus(-2.f, 1.f, 180, ColorEnum::Color_4)});
     ChekuAttr garage;
-    garage.BusList = {LotBus(0, 0, 0, ColorEnum::Color_4), LotBus(0, 0, 0, ColorEnum::Color_5, BusType::Medium)};
+    garage.BusList = {LotBus(0, 0, 0, ColorEnum::Color_4),
+                      LotBus(0, 0, 0, ColorEnum::Color_5, BusType::Medium)};
     map.Cheku.push_back(garage);
     UseLayout(map);
     const struct Case {
@@ -436,7 +465,9 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
         ASSERT_EQ(Room()->RandomLv, 45);
         EXPECT_LT(AngleGap(view->LevelGO->transform().LocalEulerAngles().y, c.turn), 0.01f);
         const glm::quat turn = engine::QuatFromEuler(glm::vec3(0.f, c.turn, 0.f));
-        auto turned = [&turn](glm::vec3 p) { return CarPark::CENTRE + turn * (p - CarPark::CENTRE); };
+        auto turned = [&turn](glm::vec3 p) {
+            return CarPark::CENTRE + turn * (p - CarPark::CENTRE);
+        };
         for (size_t i = 0; i < map.Normal.size(); ++i) {
             const BusAttr& a = map.Normal[i];
             BusView* bus = Bus(static_cast<int>(i) + 1);
@@ -444,7 +475,8 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
             EXPECT_NEAR(p.x, want.x, 1e-3f) << "bus " << i + 1;
             EXPECT_NEAR(p.z, want.z, 1e-3f) << "bus " << i + 1;
             EXPECT_LT(AngleGap(bus->Heading(), a.RotationY + c.turn), 0.01f) << "bus " << i + 1;
-            EXPECT_NEAR(glm::distance(bus->originPoint, p), 0.f, 1e-3f) << "a bounce returns where the bus stands";
+            EXPECT_NEAR(glm::distance(bus->originPoint, p), 0.f, 1e-3f)
+                << "a bounce returns where the bus stands";
         }
         // The garage turns with the lot, its counter still faces the camera.
         engine::Transform* node = view->chekuTR->GetChild(0);
@@ -456,7 +488,8 @@ TEST_F(RoomViewTest, EachEndlessPassTurnsTheLotInPlaceAboutTheCarParksCentre) {
         BusView* bumper = Bus(4);
         const glm::vec3 stands = bumper->Trans->Position();
         ASSERT_TRUE(TapBus(4));
-        ASSERT_TRUE(RunUntil([&] { return glm::distance(bumper->rootTR->Position(), stands) > 0.05f; }, 1.f));
+        ASSERT_TRUE(RunUntil(
+            [&] { return glm::distance(bumper->rootTR->Position(), stands) > 0.05f; }, 1.f));
         const glm::vec3 bump = glm::normalize(bumper->rootTR->Position() - stands);
         EXPECT_GT(glm::dot(bump, HeadingDirection(map.Normal[3].RotationY + c.turn)), 0.99f);
         RunSeconds(1.f);
@@ -488,13 +521,16 @@ TEST_F(RoomViewTest, ABeltLevelOfAnEndlessPassIsNeverTurned) {
 TEST_F(RoomViewTest, TheLotCheckFindsPiecesOffTheCarParkAndBusesWithNoRoadAhead) {
     // Bus 1 stands past the top road (where a lot turned about the wrong point put one), bus 2
     // reaches over the lot's right edge, bus 3 stands right.
-    UseLayout(Layout(6, 1, {LotBus(-4.4f, 6.05f, 90, ColorEnum::Color_1), LotBus(6.4f, -2.f, 90, ColorEnum::Color_2),
-                            LotBus(0.f, -2.f, 0, ColorEnum::Color_3)}));
+    UseLayout(Layout(
+        6, 1,
+        {LotBus(-4.4f, 6.05f, 90, ColorEnum::Color_1), LotBus(6.4f, -2.f, 90, ColorEnum::Color_2),
+         LotBus(0.f, -2.f, 0, ColorEnum::Color_3)}));
     StartScene();
     EnterScene(6);
     const std::vector<std::string> faults = CheckLotOnCarPark(*View());
     auto has = [&faults](const std::string& start) {
-        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& f) { return f.rfind(start, 0) == 0; });
     };
     EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) heading 90.0 meets no road ahead"));
     EXPECT_TRUE(has("bus 1 at (-4.40, 6.05) reaches"));
@@ -506,9 +542,11 @@ TEST_F(RoomViewTest, TheLotCheckFindsPiecesOffTheCarParkAndBusesWithNoRoadAhead)
 TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {
     // Bus 1 heads right into bus 2; bus 2 and bus 3 head up with nothing before them; bus 4
     // (hidden) heads down into bus 3's column below it and is freed once bus 3 has gone.
-    LevelMap map = Layout(6, 1, {LotBus(-4, 0, 180, ColorEnum::Color_1), LotBus(-1, 0, 90, ColorEnum::Color_2),
-                                 LotBus(3, -4, 270, ColorEnum::Color_3, BusType::Medium),
-                                 LotBus(3, 2, 270, ColorEnum::Color_1, BusType::Large)});
+    LevelMap map =
+        Layout(6, 1,
+               {LotBus(-4, 0, 180, ColorEnum::Color_1), LotBus(-1, 0, 90, ColorEnum::Color_2),
+                LotBus(3, -4, 270, ColorEnum::Color_3, BusType::Medium),
+                LotBus(3, 2, 270, ColorEnum::Color_1, BusType::Large)});
     map.Normal[3].IsHide = true;
     UseLayout(map);
     StartScene();
@@ -527,9 +565,11 @@ TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {
     EXPECT_EQ(out.map.Normal[1].Round, 0);
     EXPECT_EQ(out.map.Normal[2].Round, 0);
     EXPECT_EQ(out.map.Normal[3].Round, 1);
-    EXPECT_FALSE(out.map.Normal[3].IsHide) << "a bus freed in wave 1 is not hidden in the written layout";
+    EXPECT_FALSE(out.map.Normal[3].IsHide)
+        << "a bus freed in wave 1 is not hidden in the written layout";
     ASSERT_EQ(out.color.ColorStage.size(), 2u);
-    EXPECT_EQ(out.color.ColorStage[0].ColorList, (std::vector<ColorEnum>{ColorEnum::Color_2, ColorEnum::Color_3}));
+    EXPECT_EQ(out.color.ColorStage[0].ColorList,
+              (std::vector<ColorEnum>{ColorEnum::Color_2, ColorEnum::Color_3}));
     EXPECT_EQ(out.color.ColorStage[0].WeightList, (std::vector<int>{4, 6}));
     EXPECT_EQ(out.color.ColorStage[1].ColorList, (std::vector<ColorEnum>{ColorEnum::Color_1}));
     EXPECT_EQ(out.color.ColorStage[1].WeightList, (std::vector<int>{14}));
@@ -547,8 +587,9 @@ TEST_F(RoomViewTest, TheLayoutExportPlaysTheLotOutIntoWavesAndColourStages) {
 
 TEST_F(RoomViewTest, ALotWithNoWayOutIsReportedAsADeadEnd) {
     // Two buses nose to nose.
-    UseLayout(Layout(6, 1, {LotBus(-2, 0, 180, ColorEnum::Color_1, BusType::Medium),
-                            LotBus(1, 0, 0, ColorEnum::Color_2, BusType::Medium)}));
+    UseLayout(Layout(6, 1,
+                     {LotBus(-2, 0, 180, ColorEnum::Color_1, BusType::Medium),
+                      LotBus(1, 0, 0, ColorEnum::Color_2, BusType::Medium)}));
     StartScene();
     EnterScene(6);
     engine::LogCapture log;
@@ -565,7 +606,9 @@ TEST_F(RoomViewTest, RealLevelsAreWonByTapsOnTheScreen) {
     for (int level = 1; level <= 50; ++level) {
         int subs = 0;
         while (subs < 3 &&
-               !engine::Resources::Resolve("refjson/" + RefLevelMap::FileName(level, subs + 1), {".txt", ".json"}).empty())
+               !engine::Resources::Resolve("refjson/" + RefLevelMap::FileName(level, subs + 1),
+                                           {".txt", ".json"})
+                    .empty())
             ++subs;
         rows.emplace_back(level, std::max(subs, 1));
     }
@@ -624,15 +667,18 @@ std::string TemplateLevel() {
            {"components", {{{"type", "LevelMono"}, {"guide", {"Bus/A"}}, {"guideSlots", 2}}}},
            {"children",
             {{{"name", "Bus"},
-              {"children", {place("A", -4, 0, 180, 1), place("B", -1, 0, 90, 2), place("C", 3, -2, 270, 3)}}},
+              {"children",
+               {place("A", -4, 0, 180, 1), place("B", -1, 0, 90, 2), place("C", 3, -2, 270, 3)}}},
              {{"name", "Extra"}}}}}}}};
     return level.dump();
 }
 
 TEST_F(RoomViewTest, ALevelAuthoredAsATemplateIsPlayedAndExportedFromItsObjects) {
     GameGlobalMgr::Instance().LevelBusByPrefab = true;
-    LevelMap colours = Layout(7, 1, {LotBus(0, 0, 0, ColorEnum::Color_1), LotBus(0, 0, 0, ColorEnum::Color_2),
-                                     LotBus(0, 0, 0, ColorEnum::Color_3)});
+    LevelMap colours =
+        Layout(7, 1,
+               {LotBus(0, 0, 0, ColorEnum::Color_1), LotBus(0, 0, 0, ColorEnum::Color_2),
+                LotBus(0, 0, 0, ColorEnum::Color_3)});
     UseLayout(colours);
     UseFile("LevelMap/Level_7_1.json", TemplateLevel());
     StartScene();
@@ -668,7 +714,8 @@ TEST_F(RoomViewTest, ALevelAuthoredAsATemplateIsPlayedAndExportedFromItsObjects)
 
 TEST_F(RoomViewTest, TheDeveloperEntryOpensTheAskedSubLevel) {
     UseLayout(Layout(2, 1, {LotBus(-3, 0, 90, ColorEnum::Color_1)}));
-    UseLayout(Layout(2, 2, {LotBus(-3, 0, 90, ColorEnum::Color_2), LotBus(3, 0, 90, ColorEnum::Color_3)}));
+    UseLayout(Layout(
+        2, 2, {LotBus(-3, 0, 90, ColorEnum::Color_2), LotBus(3, 0, 90, ColorEnum::Color_3)}));
     StartScene();
     EXPECT_FALSE(OpenLevel(0, 1));
     ASSERT_TRUE(OpenLevel(2, 2));

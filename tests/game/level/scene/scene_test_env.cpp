@@ -75,14 +75,18 @@ void SceneTest::UseLayout(const LevelMap& map) {
         for (const BusAttr& b : c.BusList) add(b);
     color.ColorStage.push_back(stage);
     const std::string base = layoutFolder + "/refjson/";
-    std::ofstream(base + "LevelMap_" + std::to_string(map.LevelID) + "_" + std::to_string(map.LevelSubID) + ".txt")
+    std::ofstream(base + "LevelMap_" + std::to_string(map.LevelID) + "_" +
+                  std::to_string(map.LevelSubID) + ".txt")
         << WriteJson(map).dump(2);
-    std::ofstream(base + "LevelColor_" + std::to_string(map.LevelID) + "_" + std::to_string(map.LevelSubID) + ".txt")
+    std::ofstream(base + "LevelColor_" + std::to_string(map.LevelID) + "_" +
+                  std::to_string(map.LevelSubID) + ".txt")
         << WriteJson(color).dump(2);
     engine::Resources::ClearCache();
 }
 
-RoomView* SceneTest::View() const { return RoomViewMgr::Instance().currentRoomView; }
+RoomView* SceneTest::View() const {
+    return RoomViewMgr::Instance().currentRoomView;
+}
 
 BusView* SceneTest::Bus(int busId) const {
     RoomView* view = View();
@@ -93,7 +97,8 @@ BusView* SceneTest::Bus(int busId) const {
 ParkView* SceneTest::Spot(int index) const {
     RoomView* view = View();
     RoomInfo* room = Room();
-    if (!view || !room || index < 0 || index >= static_cast<int>(room->ParkList.size())) return nullptr;
+    if (!view || !room || index < 0 || index >= static_cast<int>(room->ParkList.size()))
+        return nullptr;
     return view->GetParkView(room->ParkList[static_cast<size_t>(index)].get());
 }
 

@@ -44,7 +44,8 @@ protected:
     void UseLayout(const LevelMap& map);
     // A resource file of the test's own (path below the resource folder, with its extension).
     void UseFile(const std::string& path, const std::string& text);
-    static BusAttr LotBus(float x, float z, float heading, ColorEnum color, BusType type = BusType::Small);
+    static BusAttr LotBus(float x, float z, float heading, ColorEnum color,
+                          BusType type = BusType::Small);
 
 private:
     std::string layoutFolder;

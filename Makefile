@@ -5,6 +5,8 @@
 #   make bench                build and run the benchmarks
 #   make debug                a debug build
 #   make test TARGETS=unit_tests CTEST_ARGS="-L unit"   build and run only the unit suites
+#   make format               apply .clang-format to every C++ file of the tree
+#   make format-check         fail when a C++ file is not in .clang-format's form (CI runs it)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= Release
 ifeq ($(SANITIZE),1)
@@ -18,7 +20,7 @@ CTEST_ARGS ?=
 # Build only these targets (default: everything).
 TARGETS ?=
 
-.PHONY: deps configure build play test bench debug clean
+.PHONY: deps configure build play test bench debug clean format format-check
 
 deps:
 	@bash scripts/install_deps.sh
@@ -43,3 +45,12 @@ debug:
 
 clean:
 	rm -rf build
+
+# The C++ files git knows of (a build folder or a stray file is not ours to judge).
+FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp')
+
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(FORMAT_FILES) && echo "format: every C++ file is in .clang-format's form"

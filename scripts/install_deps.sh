@@ -11,6 +11,7 @@ packages=(
   libunibreak-dev libthai-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk librsvg2-bin
+  clang-format  # the tree's format, checked in CI
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -60,8 +60,10 @@ struct HostOptions {
     // Which scene answers the level: the 3D scene, or the level simulator in this answer mode.
     bool levelSimulator = false;
     AnswerMode simulatorMode = AnswerMode::AtOnce;
-    // The interface root, the window manager behind the application states, and the interface's
-    // share of each frame. Without it the level rules use their stand-in windows.
+    // The interface root, the window manager behind the application states, the level presenter
+    // (the windows' answers to the level's messages) and the interface's share of each frame.
+    // Without it the level's requests of the interface go unanswered (the designer plays the
+    // rules alone).
     bool interface = true;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// The windows the level rules talk to (the HUD, the result screen, the intro, the mini tip, the
-// spot offer). The rules call them as `MainWindow::Instance().Open()` and read back what they
-// did, whether an interface exists or not: the rules run headless in tests and in the bot's
-// checks, where no interface root stands.
+// The windows of a level (the HUD, the result screen, the intro, the mini tip, the spot offer),
+// opened by the level presenter and by each other as `MainWindow::Instance().Open()`; code that
+// reads them back works whether an interface exists or not.
 //
 // With a live interface root, Instance() is the real window made from its template and Open/Close
 // go through WindowMgr. Without one it is a stand-in object, never placed in a scene, that only

@@ -335,7 +335,7 @@ void LevelBot::Play(float dt) {
     }
     // While the game holds the lot still (the level's intro banner, a prop at work) a tap would
     // do nothing; a player waits too.
-    if (sinceTap < TAP_INTERVAL || pendingBus >= 0 || RoomMgr::Instance().StopOperate) return;
+    if (sinceTap < TAP_INTERVAL || pendingBus >= 0 || RoomMgr::Instance().StopOperate()) return;
     // On odd tries the bot plays carefully and lets the lot settle first (no bus on its way to a
     // spot, nobody walking to a seat), so the plan reads the board as it will be; on even tries it
     // plays on while buses drive, as a quick player does. A player who keeps losing changes pace.

@@ -262,7 +262,7 @@ void GameOverWindow::ShowBoard(bool hidden) {
 void GameOverWindow::OnPreOpen() {
     LevelWindow::OnPreOpen();
     roomInfo = ui::CurrentRoom();
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Result);
     const float scale = ui::IsPadScreen() ? 0.8f : 1.f;
     if (winRoot) Util::SetScale(&winRoot->transform(), scale);
     if (failRoot) Util::SetScale(&failRoot->transform(), scale);
@@ -288,7 +288,7 @@ void GameOverWindow::ChoosePanel() {
 }
 
 void GameOverWindow::OnPreClose() {
-    RoomMgr::Instance().SetStopOperate(false);
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::Result);
 }
 
 void GameOverWindow::InitMsg() {

@@ -55,7 +55,7 @@ void HintWindow::InitCtrl() {
 
 void HintWindow::OnPreOpen() {
     LevelWindow::OnPreOpen();
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Intro);
     holdsOperate = true;
     StopAnimations();
     roomInfo = ui::CurrentRoom();
@@ -183,7 +183,7 @@ void HintWindow::OpenByPlayHard() {
 }
 
 void HintWindow::StartPlay() {
-    if (holdsOperate) RoomMgr::Instance().SetStopOperate(false);
+    if (holdsOperate) RoomMgr::Instance().ReleaseOperate(OperateHolder::Intro);
     holdsOperate = false;
     Send::SendMsg(SendType::ShowGuide);
 }
@@ -198,7 +198,7 @@ void HintWindow::StopAnimations() {
 void HintWindow::OnPreClose() {
     StopAnimations();
     // Closed early (a state switch): the lot must not stay locked.
-    if (holdsOperate) RoomMgr::Instance().SetStopOperate(false);
+    if (holdsOperate) RoomMgr::Instance().ReleaseOperate(OperateHolder::Intro);
     holdsOperate = false;
 }
 

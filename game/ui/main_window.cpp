@@ -304,7 +304,7 @@ void HintwinView::OnHintwinOpen(const MsgArgs& args) {
     Util::SetText(txtName, row.name);
     Util::SetTextFormatArgs(txtCoin, "{0}", PriceOf(row, room));
     Show(ItemGO, true);
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::PropPopup);
 }
 
 bool HintwinView::IsShown() const {
@@ -314,7 +314,7 @@ bool HintwinView::IsShown() const {
 void HintwinView::Hide() {
     if (!IsShown()) return;
     Show(ItemGO, false);
-    RoomMgr::Instance().SetStopOperate(false);
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::PropPopup);
 }
 
 void HintwinView::Leave() {

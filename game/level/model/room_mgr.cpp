@@ -8,6 +8,7 @@ namespace kerbside {
 
 void RoomMgr::Init() {
     Data = RoomData();
+    operateLock.ReleaseAll();
     GetMaxLv();
     InitMsg();
 }
@@ -85,6 +86,8 @@ void RoomMgr::EnterGame() {
 
 void RoomMgr::InitRomByLevel(int _level) {
     curRoomInfo.reset();  // the previous level's records go before the new ones are made
+    // A shuffle of the level before never sees its animation end.
+    operateLock.Release(OperateHolder::Shuffle);
     curRoomInfo = std::make_unique<RoomInfo>(_level);
     Send::SendMsg(SendType::EnterRoomView);
 }

@@ -10,6 +10,7 @@
 #include "game/base/game_enums.h"
 #include "game/base/send.h"
 #include "game/base/singleton.h"
+#include "game/level/model/operate_lock.h"
 #include "game/level/model/room_data.h"
 #include "game/level/model/room_info.h"
 
@@ -43,7 +44,12 @@ public:
     bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
     bool IsGameOver() const;
     void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
-    void SetStopOperate(bool isStop) { StopOperate = isStop; }
+    // The lot's input lock (operate_lock.h): taps on buses and spots do nothing while any holder
+    // holds it. Each holder lets go of its own mark only.
+    void HoldOperate(OperateHolder who) { operateLock.Hold(who); }
+    void ReleaseOperate(OperateHolder who) { operateLock.Release(who); }
+    bool StopOperate() const { return operateLock.Held(); }
+    bool StopOperateHeldBy(OperateHolder who) const { return operateLock.HeldBy(who); }
     // Always 0 from the empty price map (tripled for VIP on an ambulance level); prices really
     // come from the prop table.
     void GetPropCost(PropTypeEnum type, int& costNum) const;
@@ -78,7 +84,6 @@ public:
     RoomData Data;
     OperateModeEnum OperateMode = OperateModeEnum::Default;
     bool VipUsing = false;
-    bool StopOperate = false;
     bool createConfig = true;
 
 private:
@@ -108,6 +113,7 @@ private:
     void OnPauseTimer(const MsgArgs& a);
 
     std::unique_ptr<RoomInfo> curRoomInfo;
+    OperateLock operateLock;
     std::function<CanMoveColorList()> canMoveColorSource;
     std::function<void()> createConfigHook;
     // Pending steps of the automatic play-through hold this weakly: a manager that has gone

@@ -437,7 +437,7 @@ void BusView::UseRefeshView(int refeshNum) {
             seq->AppendCallback([this, refeshNum] {
                 if (!ConveyorView) ShowSmoke(true);
                 RefreshMate();
-                if (refeshNum == 1) RoomMgr::Instance().SetStopOperate(false);
+                if (refeshNum == 1) RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
             });
         }
     }

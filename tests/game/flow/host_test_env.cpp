@@ -63,7 +63,7 @@ void HostTest::EnterLevel(int level, int subLevel) {
 }
 
 bool HostTest::WaitUntilPlayable(float maxSeconds) {
-    return RunUntil([] { return !RoomMgr::Instance().StopOperate; }, maxSeconds);
+    return RunUntil([] { return !RoomMgr::Instance().StopOperate(); }, maxSeconds);
 }
 
 }  // namespace kerbside::test

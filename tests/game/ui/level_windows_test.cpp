@@ -206,12 +206,12 @@ TEST_F(LevelWindowsTest, BuyingAPropPaysItsPriceOrSendsThePlayerToTheShop) {
         engine::GameObject& root = hud.gameObject();
         Click(root, "Root/Button/VIP");
         ASSERT_TRUE(Active(root, "Root/Hint"));
-        EXPECT_TRUE(RoomMgr::Instance().StopOperate) << "the lot waits while the pop-up is up";
+        EXPECT_TRUE(RoomMgr::Instance().StopOperate()) << "the lot waits while the pop-up is up";
         EXPECT_EQ(TextAt(root, "Root/Hint/coin/Text"), std::to_string(c.ambulance ? 450 : 150));
         engine::LogCapture log;
         Click(root, "Root/Hint/coin");
         EXPECT_FALSE(Active(root, "Root/Hint"));
-        EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+        EXPECT_FALSE(RoomMgr::Instance().StopOperate());
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.gold - c.paid);
         EXPECT_EQ(Count(uses), c.used ? 1 : 0);
         EXPECT_EQ(log.ContainsPart("ShopWindow"), !c.used) << "too few coins open the shop";
@@ -378,12 +378,12 @@ TEST_F(LevelWindowsTest, TheIntroHoldsTheLotUntilItHasFlownIntoTheBar) {
     MainWindow::Instance().Open();
     HintWindow& intro = HintWindow::Instance();
     intro.Open();
-    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    EXPECT_TRUE(RoomMgr::Instance().StopOperate());
     PassRealTime(2.4f);
     EXPECT_TRUE(intro.IsOpen());
     EXPECT_EQ(Count(guides), 0);
     PassRealTime(0.4f);
-    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate());
     EXPECT_EQ(Count(guides), 1);
     EXPECT_FALSE(intro.IsOpen());
 }

@@ -2,7 +2,9 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "game/base/game_state_mgr.h"
 #include "game/data/ref_level.h"
+#include "game/level/model/level_claim.h"
 
 namespace kerbside {
 
@@ -11,6 +13,8 @@ void RoomMgr::Init() {
     operateLock.ReleaseAll();
     GetMaxLv();
     InitMsg();
+    // A game that ended on a win panel left the level's coins unclaimed.
+    LevelClaim::PayLeftover();
 }
 
 void RoomMgr::GetMaxLv() {
@@ -90,6 +94,11 @@ void RoomMgr::InitRomByLevel(int _level) {
     operateLock.Release(OperateHolder::Shuffle);
     curRoomInfo = std::make_unique<RoomInfo>(_level);
     Send::SendMsg(SendType::EnterRoomView);
+}
+
+bool RoomMgr::IsLevelCurrent() const {
+    return curRoomInfo && GameStateMgr::Instance().curState == GameState::Battle &&
+           curRoomInfo->LevelGameState != LevelGameState::Pass;
 }
 
 bool RoomMgr::IsGameOver() const {
@@ -183,7 +192,7 @@ void RoomMgr::OnPeopleInBus(const MsgArgs&) {
 }
 
 void RoomMgr::OnUnlockPark(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->UseUnlock(MsgArg<ParkInfo*>(a, 0));
+    if (IsLevelCurrent()) curRoomInfo->UseUnlock(MsgArg<ParkInfo*>(a, 0));
 }
 
 void RoomMgr::OnIapUseUnlock(const MsgArgs& a) {
@@ -196,7 +205,11 @@ void RoomMgr::OnBombIgnition(const MsgArgs& a) {
 }
 
 void RoomMgr::OnReviveEvent(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->ReviveEvent(MsgArg<ReviveType>(a, 0), MsgArg<PropTypeEnum>(a, 1));
+    if (!IsLevelCurrent()) {
+        engine::Log::Info("RoomMgr: a revive with no level being played, ignored");
+        return;
+    }
+    curRoomInfo->ReviveEvent(MsgArg<ReviveType>(a, 0), MsgArg<PropTypeEnum>(a, 1));
 }
 
 void RoomMgr::OnRoomInfoClear(const MsgArgs&) {
@@ -212,7 +225,7 @@ void RoomMgr::OnChangeAmbulanceStart(const MsgArgs& a) {
 }
 
 void RoomMgr::OnPauseTimer(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->PauseTimer(MsgArg<bool>(a, 0));
+    if (IsLevelCurrent()) curRoomInfo->PauseTimer(MsgArg<bool>(a, 0));
 }
 
 }  // namespace kerbside

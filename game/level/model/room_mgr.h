@@ -43,6 +43,9 @@ public:
     // The prop buttons are disabled while the VIP prop is armed or flying.
     bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
     bool IsGameOver() const;
+    // A sub-level is being played (the battle state, not yet won): revives, spots won by an
+    // advert and timer pauses reach only such a level, never one already left or won.
+    bool IsLevelCurrent() const;
     void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
     // The lot's input lock (operate_lock.h): taps on buses and spots do nothing while any holder
     // holds it. Each holder lets go of its own mark only.

@@ -45,10 +45,12 @@
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/garage_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/unlock_window.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -200,6 +202,8 @@ void Launch::ResetAll() {
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    UnlockWindow::ResetInstanceForTests();
+    GarageWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

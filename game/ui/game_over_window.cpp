@@ -6,6 +6,7 @@
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/level/model/level_claim.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/sound_mgr.h"
@@ -24,10 +25,19 @@ using ui::Show;
 // The screen waits this long after a claim, while the coins fly, before it moves on.
 constexpr float CLAIM_LEAVE_SECONDS = 1.5f;
 
-void ReportAdReward(const RoomInfo* room, const std::string& kind) {
-    if (room)
-        MyEventManager::Instance().LevelADRewardHandle(
-            room->Level, room->SubLv, kind, room->RandomLv, room->RandomSubLv, room->LoopRound);
+// The numbers a level's events carry, taken while the level's record is still there.
+struct LevelNumbers {
+    int level = 0, subLv = 0, randomLv = 0, randomSubLv = 0, loopRound = 0;
+    static LevelNumbers Of(const RoomInfo* room) {
+        if (!room) return {};
+        return {room->Level, room->SubLv, room->RandomLv, room->RandomSubLv, room->LoopRound};
+    }
+};
+
+void ReportAdReward(const LevelNumbers& n, const std::string& kind) {
+    if (n.level > 0)
+        MyEventManager::Instance().LevelADRewardHandle(n.level, n.subLv, kind, n.randomLv,
+                                                       n.randomSubLv, n.loopRound);
 }
 
 }  // namespace
@@ -77,26 +87,40 @@ void NewWinView::ClearBtn() {
     listeners.clear();
 }
 
+bool NewWinView::InterstitialDue(int level, bool isDouble) {
+    return !isDouble && level > INTER_MIN_LEVEL;
+}
+
+bool NewWinView::GoesHome(int level, int hammers) {
+    return level > 2 || hammers > 0;
+}
+
 void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
     if (claimed || !roomInfo) return;
     claimed = true;
     const int coins = isDouble ? roomInfo->PassAddCoin * 2 : roomInfo->PassAddCoin;
     Send::SendMsg(SendType::ShowFlyCoin,
                   Args(CurrencyType::Gold, ui::ScreenCentre(pressed), isDouble ? 16 : 8, false));
-    CurrencyMgr::Instance().AddCoin(coins);
+    // The coins and the end of the pending claim kept since the win.
+    LevelClaim::Pay(coins);
+    const LevelNumbers numbers = LevelNumbers::Of(roomInfo);
     Send::SendMsg(SendType::RoomViewClear);
-    const int level = roomInfo->Level;
+    const int level = numbers.level;
     engine::ObjectRef self(ItemGO);
     ToolMgr::Instance().DelayCallBack(
-        [self, level] {
+        [self, level, isDouble] {
             if (!self.Get()) return;
             // Early levels go straight on while the player has nothing to build.
-            const bool home = level > 2 || CurrencyMgr::Instance().Hammer() > 0;
+            const bool home = GoesHome(level, CurrencyMgr::Instance().Hammer());
             GameStateMgr::Instance().SwitchState(home ? GameState::Main : GameState::Battle);
+            MyAdManager& ads = MyAdManager::Instance();
+            if (InterstitialDue(level, isDouble) && ads.IsInterADTimeReady())
+                ads.ShowInterstitialAD(level > INTER_PUSH_LEVEL);
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
-    ReportAdReward(roomInfo, "DoubleCoin");
+    // Both kinds of claim report the doubling advert's event.
+    ReportAdReward(numbers, "DoubleCoin");
 }
 
 // ---- fail panels ----
@@ -186,6 +210,10 @@ void FailView::ClearBtn() {
     listeners.clear();
 }
 
+bool FailView::InterstitialDue(int tryAgainNum, int level) {
+    return tryAgainNum % 2 == 0 && level >= INTER_MIN_LEVEL;
+}
+
 void FailView::OnCloseTap() {
     overNumber += 1;
     if (overNumber == 3)
@@ -194,25 +222,45 @@ void FailView::OnCloseTap() {
         Refresh();
         return;
     }
-    tryAgainNum += 1;
-    PiggyBankMgr::Instance().WinStreakSet(0);
-    Send::SendMsg(SendType::RoomViewClear);
-    GameStateMgr::Instance().SwitchState(GameState::Main);
+    Leave(false);
 }
 
 void FailView::OnTryAgain() {
+    Leave(true);
+}
+
+void FailView::Leave(bool again) {
+    // The level's record goes with the next level: keep what the advert rule needs.
+    const int level = roomInfo ? roomInfo->Level : 0;
     PiggyBankMgr::Instance().WinStreakSet(0);
     Send::SendMsg(SendType::RoomViewClear);
-    GameStateMgr::Instance().SwitchState(GameState::Loading);
-    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    GameStateMgr& states = GameStateMgr::Instance();
+    if (again) {
+        // The same level again, through the loading screen.
+        states.SwitchState(GameState::Loading);
+        states.SwitchState(GameState::Battle);
+    } else {
+        states.SwitchState(GameState::Main);
+    }
     tryAgainNum += 1;
+    MyAdManager& ads = MyAdManager::Instance();
+    if (InterstitialDue(tryAgainNum, level) && ads.IsInterADTimeReady())
+        ads.ShowInterstitialAD(false);
+}
+
+bool FailView::StillFailed() const {
+    return GameOverWindow::Instance().IsOpen() && roomInfo &&
+           roomInfo == RoomMgr::Instance().GetCurRoom() &&
+           roomInfo->LevelGameState == LevelGameState::Fail;
 }
 
 void FailView::OnAdsRevive() {
-    RoomInfo* room = roomInfo;
-    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, room] {
+    const LevelNumbers numbers = LevelNumbers::Of(roomInfo);
+    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, numbers] {
+        // The advert may end after the screen went (a state switch): nothing to revive then.
+        if (!StillFailed()) return;
         Revive();
-        ReportAdReward(room, "ReviveAd");
+        ReportAdReward(numbers, "ReviveAd");
     });
 }
 

@@ -18,6 +18,16 @@ class RoomInfo;
 
 class NewWinView {
 public:
+    // Interstitials follow a plain claim from this level on (a claim above it).
+    static constexpr int INTER_MIN_LEVEL = 3;
+    // Above this level the interstitial may be followed by the ad-removal offer.
+    static constexpr int INTER_PUSH_LEVEL = 9;
+
+    // A claim of this level shows an interstitial (when one is ready).
+    static bool InterstitialDue(int level, bool isDouble);
+    // After the claim the game goes home (else straight into the next level).
+    static bool GoesHome(int level, int hammers);
+
     void Bind(engine::GameObject* go);
     void SetData(RoomInfo* room);
     void InitBtn();
@@ -40,6 +50,12 @@ private:
 class FailView {
 public:
     static constexpr int REVIVE_COIN = 80;
+    // Interstitials follow every second exit from this level on.
+    static constexpr int INTER_MIN_LEVEL = 3;
+
+    // The exit that brought the count of exits to `tryAgainNum` shows an interstitial (when one
+    // is ready).
+    static bool InterstitialDue(int tryAgainNum, int level);
 
     void Bind(engine::GameObject* go);
     void SetData(RoomInfo* room, int startOver, PropTypeEnum offer, bool hasOffer);
@@ -51,6 +67,8 @@ public:
     void OnAdsRevive();
     void OnCoinRevive();
     void Revive();
+    // The screen is up over this level, and the level still failed.
+    bool StillFailed() const;
 
     engine::GameObject* ItemGO = nullptr;
     RoomInfo* roomInfo = nullptr;
@@ -73,6 +91,8 @@ public:
     engine::GameObject* carAccidentTR = nullptr;
 
 private:
+    // Leaves the failed level: home, or (again) the same level once more.
+    void Leave(bool again);
     std::vector<std::pair<engine::Button*, int>> listeners;
 };
 

@@ -11,6 +11,7 @@
 #include "game/services/lang_proxy.h"
 #include "game/ui/base_window.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/garage_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
@@ -21,6 +22,7 @@
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/unlock_window.h"
 
 namespace kerbside {
 
@@ -154,6 +156,8 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<ShopUnlockWindow>();
     RegisterWindowComponent<MenuWindow>();
     RegisterWindowComponent<TopDataWindow>();
+    RegisterWindowComponent<UnlockWindow>();
+    RegisterWindowComponent<GarageWindow>();
 }
 
 }  // namespace kerbside

@@ -181,7 +181,8 @@ TEST(LevelScreenshot, LevelOneInMidPlayHasItsBusesInTheSpotsAndTheLotEmpty) {
 }
 
 TEST(LevelScreenshot, TheGarageLevelShowsItsManyColours) {
-    Shot shot = RunGame("level6-start", "--level 6", 60);
+    // The bot closes the garage's introduction as a player does, and has just begun.
+    Shot shot = RunGame("level6-start", "--bot --levels 6-6", 80);
     REQUIRE_FRAME(shot);
     ASSERT_FALSE(shot.image.Empty()) << shot.log;
     EXPECT_GE(BusColorsIn(shot.image, LOT, 40).size(), 5u);

@@ -6,6 +6,9 @@
 #include "game/data/table_rows.h"
 #include "game/flow/level_entry.h"
 #include "game/services/language_mgr.h"
+#include "game/ui/garage_window.h"
+#include "game/ui/unlock_window.h"
+#include "game/ui/window_helpers.h"
 
 namespace kerbside::test {
 
@@ -62,8 +65,30 @@ void HostTest::EnterLevel(int level, int subLevel) {
     Frame();
 }
 
+namespace {
+
+// Taps a button of an open window once it has finished opening (the button's own click).
+void ClickWhenOpen(BaseWindow& window, const char* path) {
+    if (!window.hasOpen || !window.IsFullyOpen()) return;
+    if (auto* button = ui::Get<engine::Button>(&window.gameObject(), path)) button->Click();
+}
+
+}  // namespace
+
+void HostTest::PassLevelWindows() {
+    UnlockWindow& unlock = UnlockWindow::Instance();
+    if (!unlock.IsStandIn() && !unlock.IsFlying()) ClickWhenOpen(unlock, "BG/btnGet");
+    GarageWindow& garage = GarageWindow::Instance();
+    if (!garage.IsStandIn()) ClickWhenOpen(garage, "Root");
+}
+
 bool HostTest::WaitUntilPlayable(float maxSeconds) {
-    return RunUntil([] { return !RoomMgr::Instance().StopOperate(); }, maxSeconds);
+    return RunUntil(
+        [this] {
+            PassLevelWindows();
+            return !RoomMgr::Instance().StopOperate();
+        },
+        maxSeconds);
 }
 
 }  // namespace kerbside::test

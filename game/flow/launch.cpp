@@ -49,6 +49,7 @@
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/pause_window.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/unlock_window.h"
 #include "game/ui/window_mgr.h"
@@ -204,6 +205,7 @@ void Launch::ResetAll() {
     ShopUnlockWindow::ResetInstanceForTests();
     UnlockWindow::ResetInstanceForTests();
     GarageWindow::ResetInstanceForTests();
+    PauseWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

@@ -10,6 +10,7 @@
 #include "game/base/local_asset_mgr.h"
 #include "game/services/lang_proxy.h"
 #include "game/ui/base_window.h"
+#include "game/ui/fx_coin_proxy.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/garage_window.h"
 #include "game/ui/hint_window.h"
@@ -18,6 +19,7 @@
 #include "game/ui/mask_item_view.h"
 #include "game/ui/menu_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/pause_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
@@ -158,6 +160,8 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<TopDataWindow>();
     RegisterWindowComponent<UnlockWindow>();
     RegisterWindowComponent<GarageWindow>();
+    RegisterWindowComponent<FxCoinProxy>();
+    RegisterWindowComponent<PauseWindow>();
 }
 
 }  // namespace kerbside

@@ -25,6 +25,7 @@
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/unlock_window.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
 
@@ -176,17 +177,23 @@ TEST_F(LevelWindowsTest, PropButtonsFollowTheLockRule) {
     }
 }
 
-TEST_F(LevelWindowsTest, TheFreeFirstUseUnlocksOnlyTheFirstNewProp) {
+TEST_F(LevelWindowsTest, OnlyTheFirstNewPropIsPresentedAndItsFreeUseArrivesWithTheWindow) {
     BuildLevel(3);
     MainWindow& hud = MainWindow::Instance();
     hud.Open();
     Send::SendMsg(SendType::ShowUnlock);
+    UnlockWindow& unlock = UnlockWindow::Instance();
+    ASSERT_TRUE(unlock.IsOpen());
+    EXPECT_EQ(unlock.PropType(), PropTypeEnum::Refesh);
+    EXPECT_EQ(Data().PropRefesh(), 0) << "given when the window goes";
+    unlock.Close();
     EXPECT_EQ(Data().PropRefesh(), 1);
     PropsBottonView* refesh = hud.BottomPanel().Button(PropTypeEnum::Refesh);
     EXPECT_NE(refesh->imgIcon->SpriteName(), "lock");
     EXPECT_TRUE(Active(*refesh->ItemGO, "quantity"));
-    // Asked again, nothing more is given.
+    // Asked again, nothing more is presented or given.
     Send::SendMsg(SendType::ShowUnlock);
+    EXPECT_FALSE(unlock.IsOpen());
     EXPECT_EQ(Data().PropRefesh(), 1);
 }
 

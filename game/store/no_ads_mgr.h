@@ -10,6 +10,10 @@ class NoAdsMgr : public Singleton<NoAdsMgr> {
 public:
     void Init() {}
     void Update() {}
+    // A time-limited removal runs now (none can be bought yet).
+    bool CanSkipAD() const { return false; }
+    // A time-limited removal was bought during this run.
+    bool NoAdsThisTimeBuy = false;
 };
 
 }  // namespace kerbside

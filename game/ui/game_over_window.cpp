@@ -12,6 +12,8 @@
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
+#include "game/store/my_iap_manager.h"
+#include "game/store/no_ads_mgr.h"
 #include "game/ui/main_window.h"
 #include "game/ui/window_helpers.h"
 
@@ -144,6 +146,8 @@ void FailView::Bind(engine::GameObject* go) {
     parkTR = Node(go, "over_01/Park");
     ambulanceTR = Node(go, "over_01/Ambulance");
     carAccidentTR = Node(go, "over_01/CarAccident");
+    revivePropView.Bind(Node(go, "ReviveProp"));
+    noAdsView.Bind(Node(go, "NoAdsPlus"));
     if (!go || !over[0] || !over[1] || !over[2] || !btnClose || !btnTryAgain)
         engine::Log::Error("[ui] GameOverWindow: the fail panels are incomplete");
 }
@@ -170,6 +174,7 @@ void FailView::Refresh() {
     Util::SetTextFormatArgs(txtLose, "X{0}",
                             roomInfo->RefBuilding ? roomInfo->RefBuilding->buildNum : 0);
     Util::SetTextFormatArgs(txtLevel, "Level {0}-{1} failed", roomInfo->Level, roomInfo->SubLv);
+    RefreshOffers();
     switch (fail) {
         case FailType::CarAccident:
             Util::SetText(txtTitlt1, "BUMP PEOPLE");
@@ -192,11 +197,41 @@ void FailView::Refresh() {
         Util::SetText(txtDesc1, "Reshuffle the queue of passengers to keep playing");
 }
 
+void FailView::RefreshOffers() {
+    if (!roomInfo) return;
+    bool gift = false;
+    // The ad removal's regular product: the sale row's original, else the first of its kind (its
+    // discounted twin is never offered at its own price as if it were the regular one).
+    const RefSale* sale = RefSale::GetRef("NoAdsPlus");
+    const IAPData* regular = nullptr;
+    for (const IAPData& product : MyIAPManager::Instance().GetIAPList()) {
+        if (product.rewardType == "NoAdsPlus") {
+            if (sale ? product.id == sale->originID : !regular) regular = &product;
+        } else if (product.rewardType == ReviveGiftView::REWARD_TYPE) {
+            revivePropView.SetData(product, roomInfo->FailType, roomInfo);
+            gift = true;
+        }
+    }
+    // A player who sees no adverts any more has nothing to buy against them; the revive pack is
+    // offered to the others until the last panel.
+    const bool adFree = MyAdManager::Instance().GetRemoveADType() == RemoveADType::Plus ||
+                        NoAdsMgr::Instance().CanSkipAD();
+    if (regular && sale)
+        noAdsView.SetSaleData(*regular, *sale);
+    else if (regular)
+        noAdsView.SetData(*regular);
+    const bool last = overNumber == 3;
+    revivePropView.Show(gift && (!last || adFree));
+    ui::Show(noAdsView.go, regular && last && !adFree && noAdsView.Visible());
+}
+
 void FailView::InitBtn() {
     if (!listeners.empty()) return;
     auto bind = [this](engine::Button* b, std::function<void()> f) {
         if (b) listeners.emplace_back(b, b->AddListener(std::move(f)));
     };
+    revivePropView.InitBtn();
+    noAdsView.InitBtn();
     bind(btnClose, [this] { OnCloseTap(); });
     bind(btnTryAgain, [this] { OnTryAgain(); });
     for (int i = 0; i < 2; ++i) {
@@ -206,6 +241,8 @@ void FailView::InitBtn() {
 }
 
 void FailView::ClearBtn() {
+    revivePropView.ClearBtn();
+    noAdsView.ClearBtn();
     for (auto& [button, handle] : listeners) button->RemoveListener(handle);
     listeners.clear();
 }
@@ -342,11 +379,17 @@ void GameOverWindow::OnPreClose() {
 void GameOverWindow::InitMsg() {
     winView.InitBtn();
     failView.InitBtn();
+    Send::RegisterMsg(SendType::LimitNotAdMsg, this, &GameOverWindow::OnLimitNotAdMsg);
 }
 
 void GameOverWindow::ClearMsg() {
     winView.ClearBtn();
     failView.ClearBtn();
+    Send::UnregisterMsg(SendType::LimitNotAdMsg, this, &GameOverWindow::OnLimitNotAdMsg);
+}
+
+void GameOverWindow::OnLimitNotAdMsg(const MsgArgs&) {
+    if (failView.ItemGO && failView.ItemGO->ActiveSelf()) failView.RefreshOffers();
 }
 
 }  // namespace kerbside

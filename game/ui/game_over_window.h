@@ -2,8 +2,10 @@
 // The screen that ends a level or a sub-level stage. Won: the coins of the level to claim, or to
 // double with an advert, then on home or into the next level. Lost: three panels in turn — the
 // revive offer (an advert, or 80 coins; with a free sort or an extra spot), "are you sure" with the
-// hammers at stake, and "level failed" with "try again". Holding the eye button hides the screen
-// so the player can look at the lot.
+// hammers at stake, and "level failed" with "try again". Below the fail panels the store offers
+// the revive pack (panels 1 and 2; on the last only to a player without adverts) and the ad
+// removal (the last panel only, to a player who still sees adverts). Holding the eye button
+// hides the screen so the player can look at the lot.
 // The window decides nothing about the level: it reads the finished level and sends the choice.
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "game/base/game_enums.h"
 #include "game/ui/level_window.h"
+#include "game/ui/no_ads_view.h"
+#include "game/ui/revive_gift_view.h"
 
 namespace kerbside {
 
@@ -60,6 +64,8 @@ public:
     void Bind(engine::GameObject* go);
     void SetData(RoomInfo* room, int startOver, PropTypeEnum offer, bool hasOffer);
     void Refresh();
+    // The store's two offers: the revive pack and the ad removal, with when each shows.
+    void RefreshOffers();
     void InitBtn();
     void ClearBtn();
     void OnCloseTap();
@@ -89,6 +95,8 @@ public:
     engine::GameObject* parkTR = nullptr;
     engine::GameObject* ambulanceTR = nullptr;
     engine::GameObject* carAccidentTR = nullptr;
+    ReviveGiftView revivePropView;
+    NoAdsView noAdsView;
 
 private:
     // Leaves the failed level: home, or (again) the same level once more.
@@ -110,6 +118,7 @@ public:
 private:
     void ShowBoard(bool hidden);
     void ChoosePanel();
+    void OnLimitNotAdMsg(const MsgArgs&);
 
     RoomInfo* roomInfo = nullptr;
     engine::GameObject* maskGO = nullptr;

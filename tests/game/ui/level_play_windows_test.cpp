@@ -25,6 +25,7 @@
 #include "game/base/object_pool.h"
 #include "game/data/local_save.h"
 #include "game/level/model/level_claim.h"
+#include "game/services/lang_proxy.h"
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/garage_window.h"
@@ -130,6 +131,10 @@ protected:
         BaseWindow* w = WindowMgr::Instance().GetWindow(window);
         engine::GameObject* node = w ? ui::Node(&w->gameObject(), path) : nullptr;
         return node && node->ActiveInHierarchy();
+    }
+    template <typename T>
+    static T* Widget(BaseWindow* window, const std::string& path) {
+        return window ? ui::Get<T>(&window->gameObject(), path) : nullptr;
     }
     bool Open(const std::string& window) const { return WindowMgr::Instance().IsOpen(window); }
     GameState State() const { return GameStateMgr::Instance().curState; }
@@ -316,6 +321,44 @@ TEST_F(LevelPlayTest, TheFailPanelsStepToLevelFailedThenTryAgainOrHome) {
         EXPECT_EQ(Data().Level(), 8);
         StopGame();
     }
+}
+
+TEST_F(LevelPlayTest, TheRevivePackShowsUntilTheLastPanelAndRevivesWhenItsWaitEnds) {
+    Start();
+    Enter(8);
+    Fail();
+    EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/ReviveProp"));
+    EXPECT_FALSE(Shown("GameOverWindow", "BJ/FailRoot/NoAdsPlus")) << "the last panel's offer";
+    auto* screen = static_cast<GameOverWindow*>(WindowMgr::Instance().GetWindow("GameOverWindow"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Widget<engine::Text>(screen, "BJ/FailRoot/ReviveProp/btnBuy/txtCount")->GetText(),
+              "$4.99");
+    EXPECT_EQ(Widget<LangProxy>(screen, "BJ/FailRoot/ReviveProp/txtDes")->LangKey(),
+              "Respawn in Level {0}-{1}, no level restart needed! Unlock a parking spot and "
+              "rearrange passengers.");
+    const int flights = Watch(SendType::ShowFlyCoin);
+    Tap("GameOverWindow", "BJ/FailRoot/ReviveProp/btnBuy");
+    // The wait ends when the player closes it (where the store shows one).
+    if (Open("IAPWaitWindow")) {
+        RunSeconds(0.5f);
+        Tap("IAPWaitWindow", "BG/btnClose");
+    }
+    EXPECT_EQ(Room()->LevelGameState, LevelGameState::Playing);
+    EXPECT_EQ(Room()->ParkNum, 5) << "a spot, and a free sort";
+    EXPECT_EQ(Count(flights), 1);
+    EXPECT_EQ(Events("v3LevelIap:8-1:ReviveProp"), 1);
+    EXPECT_FALSE(Open("GameOverWindow"));
+    EXPECT_TRUE(Open("MainWindow"));
+    // The last panel offers the ad removal instead (to a player who still sees adverts).
+    Fail();
+    Tap("GameOverWindow", "BJ/FailRoot/X");
+    EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/ReviveProp"));
+    Tap("GameOverWindow", "BJ/FailRoot/X");
+    EXPECT_FALSE(Shown("GameOverWindow", "BJ/FailRoot/ReviveProp"));
+    EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/NoAdsPlus"));
+    EXPECT_EQ(Widget<engine::Text>(screen, "BJ/FailRoot/NoAdsPlus/btnBuy/txtCount")->GetText(),
+              "$11.99")
+        << "the regular offer, not its discounted twin";
 }
 
 // ---- props

@@ -59,13 +59,17 @@ bool BotWindows::TapClaim() {
     return TapButton("GameOverWindow", "BJ/win/Root/btnClaim");
 }
 
-bool BotWindows::StepFailPanels(bool again) {
+bool BotWindows::OnLastFailPanel() {
     WindowMgr& windows = WindowMgr::Instance();
     if (!windows.IsOpen("GameOverWindow")) return false;
     BaseWindow* w = windows.GetWindow("GameOverWindow");
     engine::GameObject* last = w ? ui::Node(&w->gameObject(), "BJ/FailRoot/over_03") : nullptr;
+    return last && last->ActiveInHierarchy();
+}
+
+bool BotWindows::StepFailPanels(bool again) {
     // "X" leads on to the last panel, and there gives the level up.
-    if (again && last && last->ActiveInHierarchy())
+    if (again && OnLastFailPanel())
         return TapButton("GameOverWindow", "BJ/FailRoot/over_03/btnTryAgain");
     return TapButton("GameOverWindow", "BJ/FailRoot/X");
 }

@@ -29,6 +29,8 @@ public:
     // One step through the fail panels: "try again" on the last panel when `again`, else "X".
     // False while nothing can be tapped yet.
     static bool StepFailPanels(bool again);
+    // The fail panels are on their last page ("level failed", with "try again").
+    static bool OnLastFailPanel();
     // The home screen's Play; false while it cannot be tapped.
     static bool TapPlay();
     // The home screen is up and takes taps.

@@ -200,22 +200,23 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
 }
 
 bool LevelBot::PrepareLevel() {
-    // Each level's tries draw from a generator seeded by the run's seed and the level, set just
-    // before the level is built, so a range plays the same in every run.
+    // Every try draws from a generator seeded by the run's seed, the level and the try, set just
+    // before the game builds the lot, however it is reached (the developer entry, Play, "try
+    // again"); so a level's tries play the same alone or inside a range.
     if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
-    ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level));
-    if (!settings.layouts.empty() && level > RoomMgr::Instance().MaxLv &&
-        !PinEndlessLayouts(level, settings.layouts)) {
-        Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));
-        setupFailed = done = true;
-        phase = Phase::Finished;
-        return false;
-    }
-    return true;
+    const uint64_t nextTry = static_cast<uint64_t>(tryIndex);
+    ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level) +
+                             nextTry * 0x9E3779B1u);
+    if (tryIndex > 0 || settings.layouts.empty() || level <= RoomMgr::Instance().MaxLv) return true;
+    if (PinEndlessLayouts(level, settings.layouts)) return true;
+    Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));
+    setupFailed = done = true;
+    phase = Phase::Finished;
+    return false;
 }
 
 void LevelBot::StartTry() {
-    if (tryIndex == 0 && !PrepareLevel()) return;
+    if (!PrepareLevel()) return;
     EnterLevel(level, 1);
     BeginTry();
 }
@@ -308,6 +309,7 @@ void LevelBot::LeaveTry(float dt) {
                 sinceTap = 0.f;
             return;
         case Leave::TryAgain:
+            if (BotWindows::OnLastFailPanel()) PrepareLevel();
             if (BotWindows::StepFailPanels(true)) sinceTap = 0.f;
             return;
         case Leave::GiveUp:

@@ -446,7 +446,7 @@ void BusView::UseRefeshView(int refeshNum) {
 
 void BusView::RandomColor() {
     if (IsAmbulance() || !busMR) return;
-    auto color = static_cast<ColorEnum>(ToolMgr::Instance().RangeWithMax(1, 11));
+    auto color = static_cast<ColorEnum>(ToolMgr::Instance().CosmeticRangeWithMax(1, 11));
     if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(color))
         busMR->material = std::move(m);
 }

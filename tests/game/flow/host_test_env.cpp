@@ -60,6 +60,28 @@ void HostTest::StopGame() {
     engine::Resources::SetRoots(roots);
 }
 
+RoomInfo* HostTest::ReplaceLot(const std::vector<std::pair<ColorEnum, BusType>>& buses,
+                               const std::vector<ColorEnum>& queue) {
+    RoomInfo* room = Room();
+    if (!room) return nullptr;
+    for (const auto& park : room->ParkList)
+        if (park->BusInfo) park->Complete();
+    room->BusDic.clear();
+    room->PeopleList.clear();
+    room->PeopleDic.clear();
+    int id = 1;
+    for (const auto& [color, type] : buses)
+        room->CreateBus(id++, color, type, 0, PlaceEnum::Normal, 0);
+    id = 1;
+    for (ColorEnum c : queue) {
+        auto p = std::make_unique<PeopleInfo>(id, room, c);
+        room->PeopleList.push_back(p.get());
+        room->PeopleDic.emplace(id++, std::move(p));
+    }
+    room->TotalNum = room->CurNum = static_cast<int>(queue.size());
+    return room;
+}
+
 void HostTest::EnterLevel(int level, int subLevel) {
     kerbside::EnterLevel(level, subLevel);
     Frame();

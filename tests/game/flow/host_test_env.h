@@ -53,6 +53,12 @@ protected:
         return host->RunUntil(condition, maxSeconds);
     }
 
+    // A lot of the test's own on the current sub-level: these buses (ids from 1, all waiting on
+    // the lot) and a queue of these colours (ids from 1, head first). The spots let go of the
+    // buses that go.
+    RoomInfo* ReplaceLot(const std::vector<std::pair<ColorEnum, BusType>>& buses,
+                         const std::vector<ColorEnum>& queue);
+
     GameHost& Host() const { return *host; }
     RoomInfo* Room() const { return RoomMgr::Instance().GetCurRoom(); }
     RoomData& Data() const { return RoomMgr::Instance().Data; }

@@ -77,23 +77,7 @@ protected:
     // first); with `last` it is the level's last sub-level.
     RoomInfo* Lot(const std::vector<std::pair<ColorEnum, BusType>>& buses,
                   const std::vector<ColorEnum>& queue, bool last = true) {
-        RoomInfo* room = Room();
-        // The spots let go of the buses that go.
-        for (const auto& park : room->ParkList)
-            if (park->BusInfo) park->Complete();
-        room->BusDic.clear();
-        room->PeopleList.clear();
-        room->PeopleDic.clear();
-        int id = 1;
-        for (const auto& [color, type] : buses)
-            room->CreateBus(id++, color, type, 0, PlaceEnum::Normal, 0);
-        id = 1;
-        for (ColorEnum c : queue) {
-            auto p = std::make_unique<PeopleInfo>(id, room, c);
-            room->PeopleList.push_back(p.get());
-            room->PeopleDic.emplace(id++, std::move(p));
-        }
-        room->TotalNum = room->CurNum = static_cast<int>(queue.size());
+        RoomInfo* room = ReplaceLot(buses, queue);
         if (last) room->SubMax = room->SubLv;
         return room;
     }
@@ -291,6 +275,39 @@ TEST_F(LevelPlayTest, AnAdvertReviveWithAllSpotsOpenGivesAFreeSort) {
     EXPECT_EQ(Room()->GetPropUse(PropTypeEnum::Sort), 1) << "the revive's sort was used";
     EXPECT_EQ(Data().PropSort(), 0);
     EXPECT_EQ(Events("v3LevelADReward:8-1:ReviveAd"), 1);
+}
+
+TEST_F(LevelPlayTest, AFullLotAfterThreeSortsOpensOnLevelFailedAndItsCloseGoesHome) {
+    Start();
+    Enter(8);
+    for (int i = 0; i < 3; ++i) Room()->UseUnlock(nullptr);
+    Room()->PropsUseDic[PropTypeEnum::Sort] = 3;
+    Fail();
+    EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/over_03"));
+    EXPECT_FALSE(Shown("GameOverWindow", "BJ/FailRoot/over_01"));
+    Tap("GameOverWindow", "BJ/FailRoot/X");
+    EXPECT_EQ(State(), GameState::Main);
+}
+
+TEST_F(LevelPlayTest, InterstitialsFollowPlainClaimsFromLevelFourAndEverySecondFailedExit) {
+    struct Win {
+        int level;
+        bool doubled, due;
+    } wins[] = {{3, false, false}, {4, false, true}, {4, true, false}, {12, false, true}};
+    for (const Win& w : wins)
+        EXPECT_EQ(NewWinView::InterstitialDue(w.level, w.doubled), w.due)
+            << w.level << (w.doubled ? " doubled" : "");
+    struct Exit {
+        int exits, level;
+        bool due;
+    } exits[] = {{1, 8, false}, {2, 8, true}, {3, 8, false}, {4, 3, true}, {2, 2, false}};
+    for (const Exit& e : exits)
+        EXPECT_EQ(FailView::InterstitialDue(e.exits, e.level), e.due) << e.exits << "@" << e.level;
+    // Home after a claim from level 3 on, or earlier once hammers were won.
+    EXPECT_FALSE(NewWinView::GoesHome(1, 0));
+    EXPECT_FALSE(NewWinView::GoesHome(2, 0));
+    EXPECT_TRUE(NewWinView::GoesHome(2, 5));
+    EXPECT_TRUE(NewWinView::GoesHome(3, 0));
 }
 
 TEST_F(LevelPlayTest, TheFailPanelsStepToLevelFailedThenTryAgainOrHome) {

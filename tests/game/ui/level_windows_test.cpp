@@ -79,21 +79,9 @@ protected:
         MainWindow::Instance().Close();
         // The loading screen of the entry has faded out and nothing covers the lot.
         RunUntil([] { return !LoadingWindow::Instance()->gameObject().ActiveSelf(); }, 5.f);
-        RoomInfo* room = Room();
-        room->BusDic.clear();
-        room->PeopleList.clear();
-        room->PeopleDic.clear();
-        int id = 1;
-        for (const HandBus& b : buses)
-            room->CreateBus(id++, b.color, b.type, 0, PlaceEnum::Normal, 0);
-        id = 1;
-        for (ColorEnum c : queue) {
-            auto p = std::make_unique<PeopleInfo>(id, room, c);
-            room->PeopleList.push_back(p.get());
-            room->PeopleDic.emplace(id++, std::move(p));
-        }
-        room->TotalNum = room->CurNum = static_cast<int>(queue.size());
-        return room;
+        std::vector<std::pair<ColorEnum, BusType>> lot;
+        for (const HandBus& b : buses) lot.emplace_back(b.color, b.type);
+        return ReplaceLot(lot, queue);
     }
     RoomInfo* BuildLevel(int level) {
         return Build(level, {{ColorEnum::Color_0, BusType::Small}},

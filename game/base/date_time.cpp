@@ -102,6 +102,10 @@ void DateTime::SetNowOverride(std::function<DateTime()> now) {
     NowOverride() = std::move(now);
 }
 
+bool DateTime::HasNowOverride() {
+    return static_cast<bool>(NowOverride());
+}
+
 int DateTime::Year() const {
     int y, m, d;
     CivilFromDays(seconds / 86400, y, m, d);

@@ -26,6 +26,7 @@ public:
     static DateTime Today();
     // Tests: a fixed "now"; an empty function restores the real clock.
     static void SetNowOverride(std::function<DateTime()> now);
+    static bool HasNowOverride();
 
     int Year() const;
     int Month() const;

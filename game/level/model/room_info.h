@@ -149,6 +149,8 @@ public:
     kerbside::ParkInfo* GetVipPark() const;
     BusInfo* GetBus(int id) const;
     int WindowPauseCount() const { return pauseRequests; }
+    // Expires when this record goes (a late answer tells it from a newer one; RoomStamp).
+    std::weak_ptr<bool> AliveToken() const { return alive; }
 
     // ---- State (names as the game's rules use them)
     int Level = 0;

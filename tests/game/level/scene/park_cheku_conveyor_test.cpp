@@ -47,7 +47,9 @@ TEST_F(SpotGarageBeltTest, TappingALockedSpotWatchesTheAdvertAndOpensThatSpot) {
     EXPECT_EQ(Label(spot5->txtAds), "UNLOCK");
     TapAt(ScreenPointOfSign(spot5));
     Frame();
-    EXPECT_EQ(Room()->ParkList[5]->State, ItemState::CanUse);
+    EXPECT_EQ(Room()->ParkList[5]->State, ItemState::Lock) << "the spot opens once it was watched";
+    // The advert plays to its end and pays a moment after it closed.
+    EXPECT_TRUE(RunUntil([&] { return Room()->ParkList[5]->State == ItemState::CanUse; }, 2.f));
     EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK + 1);
     EXPECT_FALSE(spot5->adsTR->gameObject().ActiveSelf());
     EXPECT_FALSE(spot5->collider->Enabled());

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "game/level/sim/level_simulator.h"
+#include "game/sdk/ad_settings.h"
+#include "game/sdk/desktop_ad_network.h"
 
 namespace engine {
 class FrameDriver;
@@ -33,6 +35,7 @@ struct WindowEvent;
 
 namespace kerbside {
 
+class AnalyticsBackend;
 class Display;
 class Launch;
 
@@ -65,6 +68,13 @@ struct HostOptions {
     // Without it the level's requests of the interface go unanswered (the designer plays the
     // rules alone).
     bool interface = true;
+    // The desktop advert service: what its adverts do (default: with a window the player decides,
+    // without one every advert plays to its end), whether they take their time (default: with a
+    // window only; headless adverts end at once, so the bot and the tests never wait), and the
+    // advert settings (default: the resource config/ads).
+    std::optional<AdMode> adMode;
+    std::optional<bool> adTimings;
+    std::optional<AdSettings> adSettings;
 };
 
 class GameHost {
@@ -116,6 +126,8 @@ public:
 private:
     void OpenStore();
     void InstallInterface();
+    void InstallAdverts();
+    void InstallAnalytics(const std::string& dataDir);
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
 
@@ -127,6 +139,8 @@ private:
     int exitCode = 0;
     int64_t framesRun = 0;
     bool quitDone = false;
+    // The analytics backend this host installed (removed again at teardown).
+    std::shared_ptr<AnalyticsBackend> analyticsBackend;
     static std::atomic<bool> quitRequested;
 };
 

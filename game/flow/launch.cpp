@@ -32,6 +32,8 @@
 #include "game/meta/score_mgr.h"
 #include "game/meta/sign_mgr.h"
 #include "game/meta/task_mgr.h"
+#include "game/sdk/ad_manager.h"
+#include "game/sdk/in_app_review.h"
 #include "game/services/guide_mgr.h"
 #include "game/services/lang_proxy.h"
 #include "game/services/language_mgr.h"
@@ -46,8 +48,10 @@
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/kestro_msg_tip_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/msg_tip_window.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/window_mgr.h"
 
@@ -92,6 +96,8 @@ void Launch::InitLogic() {
     LanguageMgr::Instance().Init();
     ObjectPool::Instance().Init();
     MyEventManager::Instance().Init();
+    // The bundle's advert facade starts with the game's advert rules that stand on it.
+    AdManager::Instance().Init();
     MyAdManager::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();
@@ -137,6 +143,7 @@ void Launch::UpdateView() {
     else
         RoomViewMgr::Instance().Update();
     NoAdsMgr::Instance().Update();
+    AdManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
     TimeMgr::Instance().Update(engine::Clock().DeltaTime());
     ShopMgr::Instance().Update();
 }
@@ -159,6 +166,8 @@ void Launch::ResetAll() {
     LanguageMgr::ResetInstanceForTests();
     ObjectPool::ResetInstanceForTests();
     MyEventManager::ResetInstanceForTests();
+    AdManager::ResetInstanceForTests();
+    InAppReview::ResetForTests();
     MyAdManager::ResetInstanceForTests();
     BattleMgr::ResetInstanceForTests();
     GradeMgr::ResetInstanceForTests();
@@ -199,6 +208,8 @@ void Launch::ResetAll() {
     GameOverWindow::ResetInstanceForTests();
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
+    MsgTipWindow::ResetInstanceForTests();
+    KestroMsgTipWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
 }
 

@@ -64,7 +64,8 @@ const char* UsageText() {
     return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources "
            "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
-           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n";
+           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
+           "                [--ads=watch|skip|unloaded|failshow|ask]\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -74,9 +75,20 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
         std::string v;
+        // "--flag=value" is "--flag value".
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a = a.substr(0, eq);
+        }
         auto value = [&]() {
+            if (inlineValue) {
+                v = *inlineValue;
+                inlineValue.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             v = args[++i];
             return true;
@@ -129,9 +141,14 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         } else if (a == "--layouts") {
             if (!value() || !ReadLayouts(v, o.layouts))
                 return fail("--layouts needs one to three L:S items, comma separated");
+        } else if (a == "--ads") {
+            const std::optional<AdMode> mode = value() ? ParseAdMode(v) : std::nullopt;
+            if (!mode) return fail("--ads needs watch, skip, unloaded, failshow or ask");
+            o.ads = mode;
         } else {
             return fail("unknown flag " + a);
         }
+        if (inlineValue) return fail(a + " takes no value");
     }
     return o;
 }
@@ -147,6 +164,7 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.resourceRoots = o.resourceRoots;
     h.seed = o.seed;
     h.screenshot = o.screenshot;
+    h.adMode = o.ads;
     return h;
 }
 

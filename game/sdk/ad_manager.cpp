@@ -48,6 +48,8 @@ void AdManager::Init() {
     // A countdown of nothing is no countdown: the interval holds from the start (a zero countdown
     // would otherwise leave the interval at zero for the whole run).
     if (settings.openCountdown && countdown > 0.f) {
+        engine::Log::InfoF("Ads: no interstitial for the first {} s of this run ({} run)",
+                           countdown, m_isFirstOpen ? "the first" : "a later");
         interIntervalTime = cutdownOpenTime = countdown;
         SetIsFirstOpen(false);
         LocalSave::SaveAll();

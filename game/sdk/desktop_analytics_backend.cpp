@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,8 +12,9 @@
 
 namespace kerbside {
 
-DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool developerMode)
-    : path(std::move(eventLogPath)), developerMode(developerMode) {}
+DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool developerMode,
+                                                 long maxBytes)
+    : path(std::move(eventLogPath)), developerMode(developerMode), maxBytes(maxBytes) {}
 
 std::string DesktopAnalyticsBackend::NowStamp() {
     using namespace std::chrono;
@@ -33,6 +35,7 @@ std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event,
     j["id"] = event.identifier;
     j["kind"] = event.kind;
     j["name"] = event.name;
+    if (!event.provider.empty()) j["provider"] = event.provider;
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const EventValue& v : event.values) {
         if (const int* n = std::get_if<int>(&v))
@@ -48,6 +51,19 @@ void DesktopAnalyticsBackend::Deliver(const AnalyticsEvent& event) {
     const std::string line = FormatLine(event, NowStamp());
     if (developerMode) engine::Log::Info("Analytics: " + line);
     std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (f && std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0 && size + long(line.size()) + 1 > maxBytes) {
+            std::fclose(f);
+            std::error_code ec;
+            std::filesystem::rename(path, RotatedPath(), ec);
+            if (ec)
+                engine::Log::WarningF("Analytics: cannot move the full event log aside: {}",
+                                      ec.message());
+            // Moved or not, the file starts again: the cap holds either way.
+            f = std::fopen(path.c_str(), ec ? "wb" : "ab");
+        }
+    }
     if (!f) {
         if (!reportedFailure) engine::Log::Error("Analytics: cannot open the event log " + path);
         reportedFailure = true;

@@ -66,7 +66,9 @@ public:
         LevelWindow<T>::OnPreOpen();
         curTime = 0.f;
     }
-    void OnOpen() override { Restart(); }
+    // The time counts from the opening (OnPreOpen); the end of the open animation only makes sure
+    // no fade of an earlier tip is left.
+    void OnOpen() override { StopFade(); }
     void OnPreClose() override {
         if (closing) closing->Kill(false);
         closing.reset();
@@ -97,12 +99,16 @@ public:
     }
 
 private:
-    void Restart() {
-        curTime = 0.f;
-        if (closing) closing->Kill(false);
+    void StopFade() {
+        if (!closing) return;
+        closing->Kill(false);
         closing.reset();
         if (this->canvasGroup) this->canvasGroup->alpha = 1.f;
         if (imgBG) Util::SetScale(&imgBG->transform(), 1.f);
+    }
+    void Restart() {
+        curTime = 0.f;
+        StopFade();
     }
     void StartClose() {
         engine::CanvasGroup* group = this->canvasGroup;

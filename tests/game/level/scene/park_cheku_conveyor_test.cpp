@@ -59,6 +59,40 @@ TEST_F(SpotGarageBeltTest, TappingALockedSpotWatchesTheAdvertAndOpensThatSpot) {
     EXPECT_EQ(Room()->ParkList[4]->State, ItemState::Lock);
 }
 
+TEST_F(SpotGarageBeltTest, AnAdvertClosedBeforeItsEndOpensNoSpot) {
+    for (AdMode mode : {AdMode::Skip, AdMode::FailShow}) {
+        StartGame([mode](HostOptions& o) { o.adMode = mode; });
+        EnterScene(3);
+        ParkView* spot5 = Spot(5);
+        ASSERT_NE(spot5, nullptr);
+        {
+            engine::LogCapture quiet;
+            TapAt(ScreenPointOfSign(spot5));
+            RunSeconds(1.f);
+        }
+        EXPECT_EQ(Room()->ParkList[5]->State, ItemState::Lock) << AdModeName(mode);
+        EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK) << AdModeName(mode);
+        EXPECT_TRUE(spot5->adsTR->gameObject().ActiveSelf()) << AdModeName(mode);
+        StopGame();
+    }
+}
+
+TEST_F(SpotGarageBeltTest, AnAdvertThatEndsAfterTheLevelChangedOpensNothing) {
+    StartScene();
+    EnterScene(3);
+    ParkMono* mono = Spot(5)->parkMono;
+    ASSERT_NE(mono, nullptr);
+    const UnlockRequest stale = mono->CaptureRequest();
+    // The player has gone on to another level by the time the advert pays.
+    EnterScene(4);
+    ASSERT_EQ(Room()->Level, 4);
+    engine::LogCapture log;
+    mono->SuccessAD(stale);
+    EXPECT_TRUE(log.ContainsPart("the advert's level is gone"));
+    EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK);
+    EXPECT_EQ(UnlockedNormalSpots(), RoomInfo::PARK_INIT_UNLOCK);
+}
+
 TEST_F(SpotGarageBeltTest, AnAdvertThatEndsAfterTheSubLevelChangedOpensTheFirstLockedSpot) {
     GameGlobalMgr::Instance().NoHintWin = true;
     for (int sub : {1, 2}) {

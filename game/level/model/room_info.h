@@ -76,6 +76,8 @@ public:
     // Tells the analytics what happened to this sub-level (TrackLevel); `reason` names an
     // advert's reward.
     void Track(LevelTrack::Kind kind, std::string reason = {}) const;
+    // What Track sends: this sub-level's numbers with the kind and reason.
+    LevelTrack TrackOf(LevelTrack::Kind kind, std::string reason = {}) const;
     void InitBus() {}
     void InitPeople() {}
     void InitGuide() {}

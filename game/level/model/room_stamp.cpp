@@ -10,11 +10,7 @@ RoomStamp RoomStamp::Of(const RoomInfo* room) {
     RoomStamp s;
     if (!room) return s;
     s.alive = room->AliveToken();
-    s.level = room->Level;
-    s.subLv = room->SubLv;
-    s.randomLv = room->RandomLv;
-    s.randomSubLv = room->RandomSubLv;
-    s.loopRound = room->LoopRound;
+    s.numbers = room->TrackOf(LevelTrack::Kind::AdReward);
     return s;
 }
 
@@ -23,22 +19,17 @@ RoomInfo* RoomStamp::Room() const {
     if (!current || alive.expired()) return nullptr;
     const std::weak_ptr<bool> token = current->AliveToken();
     const bool same = !alive.owner_before(token) && !token.owner_before(alive);
-    return same && current->Level == level ? current : nullptr;
+    return same && current->Level == numbers.level ? current : nullptr;
 }
 
 RoomInfo* RoomStamp::SubLevel() const {
     RoomInfo* room = Room();
-    return room && room->SubLv == subLv ? room : nullptr;
+    return room && room->SubLv == numbers.subLv ? room : nullptr;
 }
 
 void RoomStamp::TrackAdReward(const std::string& reason) const {
-    LevelTrack t;
+    LevelTrack t = numbers;
     t.kind = LevelTrack::Kind::AdReward;
-    t.level = level;
-    t.subLv = subLv;
-    t.randomLv = randomLv;
-    t.randomSubLv = randomSubLv;
-    t.loopRound = loopRound;
     t.reason = reason;
     Send::SendMsg(SendType::TrackLevel, Args(t));
 }

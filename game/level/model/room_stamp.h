@@ -15,11 +15,8 @@ class RoomInfo;
 
 struct RoomStamp {
     std::weak_ptr<bool> alive;
-    int level = 0;
-    int subLv = 0;
-    int randomLv = 0;
-    int randomSubLv = 0;
-    int loopRound = 0;
+    // The level's numbers as they were (level, sub-level, the layout drawn, the loop round).
+    LevelTrack numbers;
 
     // The stamp of a level being played (an empty stamp for none).
     static RoomStamp Of(const RoomInfo* room);

@@ -178,7 +178,7 @@ TEST_F(AdRulesTest, NothingLowersAPermanentRemoval) {
     Restart();
     EXPECT_EQ(Kind(), RemoveADType::Plus);
     EXPECT_EQ(LocalSave::GetString("REMOVE_AD_TYPE"), "Plus");
-    rules.ShowInterstitialAD(true);
+    MyAdManager::Instance().ShowInterstitialAD(true);
     EXPECT_TRUE(network->shown.empty());
 }
 

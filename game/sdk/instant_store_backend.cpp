@@ -61,7 +61,7 @@ void InstantStoreBackend::Restore() {
 
 void InstantStoreBackend::Consume(const std::string& transactionId) {
     Row* r = Find(transactionId);
-    if (!r || r->state != LedgerState::Purchased || !sink) return;
+    if (!r || r->state != LedgerState::Purchased || !sink || loseConsume) return;
     r->state = LedgerState::Consumed;
     sink->OnStateChanged();
     sink->OnConsumed(transactionId);

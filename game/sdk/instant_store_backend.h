@@ -19,8 +19,10 @@ public:
     };
 
     StoreAnswer answer = StoreAnswer::Buy;
-    // When set, Restore finishes with this result (a store that fails to restore).
+    // Restore finishes with this result (false: a store that fails to restore).
     bool restoreOk = true;
+    // Consume is lost on the way (the game died before the store heard it).
+    bool loseConsume = false;
 
     void Init(const std::vector<KestroProduct>& products, StoreSink& sink) override;
     bool IsReady() const override { return ready; }

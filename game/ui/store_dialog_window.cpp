@@ -5,6 +5,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
 
@@ -45,6 +46,8 @@ void StoreDialogWindow::InitCtrl() {
     btnDecline = ui::Get<engine::Button>(root, "BG/btnDecline");
     btnCancel = ui::Get<engine::Button>(root, "BG/btnCancel");
     pendingTR = ui::Node(root, "BG/Pending");
+    if (engine::GameObject* bg = ui::Node(root, "BG"))
+        bgRect = bg->GetComponent<engine::RectTransform>();
     txtPending = ui::Get<engine::Text>(root, "BG/Pending/txtPending");
     for (int i = 0; i < PENDING_ROWS; ++i) {
         const std::string path = "BG/Pending/Row" + std::to_string(i);
@@ -84,6 +87,12 @@ void StoreDialogWindow::Refresh() {
         if (b) b->interactable = purchase;
     const int pending = static_cast<int>(request.pending.size());
     ui::Show(pendingTR, pending > 0);
+    // The panel ends below the buttons, or below the rows of pending payments it shows.
+    if (bgRect) {
+        const int rowsShown = std::min(pending, PENDING_ROWS);
+        bgRect->sizeDelta.y = pending > 0 ? PANEL_HEIGHT - 115.f * float(PENDING_ROWS - rowsShown)
+                                          : PANEL_HEIGHT - PENDING_HEIGHT;
+    }
     Util::SetTextFormatArgs(txtPending, "Pending payments: {0}", pending);
     for (int i = 0; i < PENDING_ROWS; ++i) {
         ui::Show(rows[i].root, i < pending);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/sdk/store_dialog.h"
 #include "game/ui/base_window.h"
@@ -18,6 +19,9 @@ namespace kerbside {
 class StoreDialogWindow : public BaseWindowWrapper<StoreDialogWindow> {
 public:
     static constexpr int PENDING_ROWS = 3;
+    // The template's panel with every pending row shown, and the pending section's share.
+    static constexpr float PANEL_HEIGHT = 1500.f;
+    static constexpr float PENDING_HEIGHT = 460.f;
 
     // Lets the desktop store ask through this window (the interface calls it when it comes up).
     static void Install();
@@ -54,6 +58,7 @@ private:
     engine::Text* txtProduct = nullptr;
     engine::Text* txtPending = nullptr;
     engine::GameObject* pendingTR = nullptr;
+    engine::RectTransform* bgRect = nullptr;
     engine::Button* btnBuy = nullptr;
     engine::Button* btnLater = nullptr;
     engine::Button* btnDecline = nullptr;

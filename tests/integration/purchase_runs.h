@@ -20,6 +20,7 @@
 
 #include "engine/store/pref_store.h"
 #include "game/sdk/store_ledger.h"
+#include "tests/integration/game_process.h"
 
 namespace kerbside::test {
 
@@ -78,27 +79,11 @@ protected:
         return args;
     }
 
-    pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile) const {
-        pid_t child = fork();
-        if (child != 0) return child;
-        FILE* out = std::fopen(logFile.c_str(), "w");
-        if (!out) _exit(126);
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-        setenv("LANG", "C", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-
     // Runs the game to its end, or kills it (SIGKILL) after `killAfter` if it still runs then.
     ProcessRun Run(const std::vector<std::string>& args,
                    std::chrono::microseconds killAfter = std::chrono::microseconds::zero()) {
         const fs::path logFile = root / ("run" + std::to_string(++runs) + ".log");
-        const pid_t child = Spawn(args, logFile);
+        const pid_t child = SpawnGame(args, "C", logFile);
         ProcessRun run;
         int status = 0;
         bool reaped = false;

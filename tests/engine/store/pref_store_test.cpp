@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,6 +43,29 @@ struct PrefStoreTest : testing::Test {
     static void WriteFile(const fs::path& p, const std::string& bytes) {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
+    }
+    // Runs `writes` in a child process on the store at `file` and kills the child (SIGKILL) the
+    // moment they are done. True when the writes succeeded and the child died by the kill.
+    bool WriteThenDie(const std::function<bool(PrefStore&)>& writes) const {
+        int ready[2];
+        if (pipe(ready) != 0) return false;
+        pid_t child = fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            close(ready[0]);
+            auto store = PrefStore::Open(file);
+            const char* word = writes(*store) ? "ready" : "fail!";
+            if (write(ready[1], word, 5) != 5) _exit(2);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char word[6] = {};
+        const bool heard = read(ready[0], word, 5) == 5;
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && heard &&
+               std::string(word) == "ready";
     }
     fs::path dir;
     std::string file;
@@ -274,30 +298,12 @@ TEST_F(PrefStoreTest, UnopenableFileKeepsWorkingInMemoryAndIsLeftAlone) {
 // The process is killed the instant after its Sets return: nothing may be lost.
 TEST_F(PrefStoreTest, KilledProcessLosesNothingThatWasSet) {
     constexpr int kCount = 200;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        auto store = PrefStore::Open(file);
+    ASSERT_TRUE(WriteThenDie([&](PrefStore& store) {
         bool ok = true;
-        for (int i = 0; i < kCount; i++) ok = store->SetInt("n" + std::to_string(i), i) && ok;
-        ok = store->SetString("RANDOM_LV", R"({"target":[3,5]})") && ok;
-        ok = store->SetFloat("f", 1.5f) && ok;
-        const char* word = ok ? "ready" : "fail!";
-        if (write(ready[1], word, 5) != 5) _exit(2);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char word[6] = {};
-    ASSERT_EQ(read(ready[0], word, 5), 5);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_STREQ(word, "ready");
+        for (int i = 0; i < kCount; i++) ok = store.SetInt("n" + std::to_string(i), i) && ok;
+        ok = store.SetString("RANDOM_LV", R"({"target":[3,5]})") && ok;
+        return store.SetFloat("f", 1.5f) && ok;
+    }));
     // The journal was never checkpointed or closed cleanly.
     EXPECT_TRUE(fs::exists(file + "-wal"));
 
@@ -396,28 +402,13 @@ TEST_F(PrefStoreTest, AProcessKilledInsideABatchStoresNoneOfIt) {
         fs::remove(file, ec);
         fs::remove(file + "-wal", ec);
         fs::remove(file + "-shm", ec);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            auto store = PrefStore::Open(file);
-            store->SetInt("before", 1);
-            store->BeginBatch();
-            store->SetInt("Gold", 700);
-            store->SetString("GRANTED", "t1");
-            if (endBatch) store->EndBatch();
-            if (write(ready[1], "ready", 5) != 5) _exit(2);
-            for (;;) pause();
-        }
-        close(ready[1]);
-        char word[6] = {};
-        ASSERT_EQ(read(ready[0], word, 5), 5);
-        close(ready[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WriteThenDie([&](PrefStore& store) {
+            store.SetInt("before", 1);
+            store.BeginBatch();
+            store.SetInt("Gold", 700);
+            store.SetString("GRANTED", "t1");
+            return !endBatch || store.EndBatch();
+        }));
         auto store = PrefStore::Open(file);
         EXPECT_EQ(store->GetInt("before", 0), 1);
         EXPECT_EQ(store->HasKey("Gold"), endBatch);

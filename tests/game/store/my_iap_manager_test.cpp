@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "game/data/ref_piggy_bank.h"
 #include "game/sdk/sdk_bundle.h"
+#include "tests/game/base/counting_store.h"
 #include "tests/game/store/store_test_env.h"
 
 namespace kerbside::test {
@@ -237,29 +238,8 @@ TEST_F(MyIAPManagerTest, NothingIsHandedOverBeforeTheGameHasStarted) {
     EXPECT_EQ(Gold(), 270);
 }
 
-// A store over memory whose batches never reach the disk.
-struct RefusingStore : engine::PrefStore {
-    bool HasKey(std::string_view k) const override { return inner->HasKey(k); }
-    int GetInt(std::string_view k, int f) const override { return inner->GetInt(k, f); }
-    float GetFloat(std::string_view k, float f) const override { return inner->GetFloat(k, f); }
-    std::string GetString(std::string_view k, std::string_view f) const override {
-        return inner->GetString(k, f);
-    }
-    bool SetInt(std::string_view k, int v) override { return inner->SetInt(k, v); }
-    bool SetFloat(std::string_view k, float v) override { return inner->SetFloat(k, v); }
-    bool SetString(std::string_view k, std::string_view v) override {
-        return inner->SetString(k, v);
-    }
-    void DeleteKey(std::string_view k) override { inner->DeleteKey(k); }
-    void DeleteAll() override { inner->DeleteAll(); }
-    void Flush() override {}
-    const std::string& Path() const override { return inner->Path(); }
-    bool EndBatch() override { return false; }
-    std::unique_ptr<engine::PrefStore> inner = engine::PrefStore::OpenInMemory();
-};
-
 TEST_F(MyIAPManagerTest, AGrantTheSaveRefusesIsNotConsumedAndComesAgain) {
-    engine::SetPrefs(std::make_unique<RefusingStore>());
+    engine::SetPrefs(std::make_unique<RefusingBatchStore>());
     Restart();
     engine::LogCapture log;
     Buy("busgold1");

@@ -13,6 +13,7 @@
 #include "game/ui/base_window.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/kestro_msg_tip_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
@@ -23,6 +24,7 @@
 #include "game/ui/rate_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
 
@@ -158,6 +160,8 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<ShopUnlockWindow>();
     RegisterWindowComponent<MenuWindow>();
     RegisterWindowComponent<TopDataWindow>();
+    RegisterWindowComponent<IAPWaitWindow>();
+    RegisterWindowComponent<StoreDialogWindow>();
     RegisterWindowComponent<MsgTipWindow>();
     RegisterWindowComponent<KestroMsgTipWindow>();
     RegisterWindowComponent<AdWindow>();

@@ -301,6 +301,8 @@ TEST_F(AdRulesTest, ARewardedAdvertPaysOnlyWhenWatchedAndTellsWhenNoneIsLoaded) 
     EXPECT_EQ(paid, 2);
 }
 
+#if KERBSIDE_DEV_BUILD
+// The developer switch exists in development builds only.
 TEST_F(AdRulesTest, WithTheDeveloperSwitchEveryRewardIsGrantedAtOnce) {
     GameGlobalMgr::Instance().NoAD = true;
     int paid = 0;
@@ -310,6 +312,7 @@ TEST_F(AdRulesTest, WithTheDeveloperSwitchEveryRewardIsGrantedAtOnce) {
     Frames(2);
     EXPECT_TRUE(network->shown.empty());
 }
+#endif
 
 TEST_F(AdRulesTest, TheRatingWindowOpensAfterLevelsThreeAndTen) {
     for (int level : {1, 2, 3, 4, 9, 10, 11, 30}) Send::SendMsg(SendType::ShowRate, Args(level));

@@ -22,6 +22,7 @@
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
 #include "game/ui/rate_window.h"
+#include "game/ui/remove_ads_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/store_dialog_window.h"
@@ -166,6 +167,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<KestroMsgTipWindow>();
     RegisterWindowComponent<AdWindow>();
     RegisterWindowComponent<RateWindow>();
+    RegisterWindowComponent<RemoveAdsWindow>();
 }
 
 }  // namespace kerbside

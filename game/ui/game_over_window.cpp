@@ -7,6 +7,7 @@
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/room_stamp.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
@@ -64,8 +65,15 @@ void NewWinView::InitBtn() {
     if (btnDouble)
         listeners.push_back(btnDouble->AddListener([this] {
             if (claimed) return;
-            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this] {
-                if (!claimed) Reward(true, &btnDouble->gameObject());
+            // The coins double only for the win the advert was asked for.
+            const RoomStamp stamp = RoomStamp::Of(roomInfo);
+            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this, stamp] {
+                if (claimed) return;
+                if (!roomInfo || stamp.Room() != roomInfo) {
+                    engine::Log::Warning("GameOverWindow: the doubled win is gone; nothing paid");
+                    return;
+                }
+                Reward(true, &btnDouble->gameObject());
             });
         }));
 }
@@ -96,7 +104,8 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
-    ReportAdReward(roomInfo, "DoubleCoin");
+    // Only the doubled claim came from an advert.
+    if (isDouble) ReportAdReward(roomInfo, "DoubleCoin");
 }
 
 // ---- fail panels ----
@@ -209,8 +218,15 @@ void FailView::OnTryAgain() {
 }
 
 void FailView::OnAdsRevive() {
-    RoomInfo* room = roomInfo;
-    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, room] {
+    // The revive is for the failure it was asked for: the same sub-level, still lost.
+    const RoomStamp stamp = RoomStamp::Of(roomInfo);
+    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, stamp] {
+        RoomInfo* room = stamp.SubLevel();
+        if (!room || room != roomInfo || room->LevelGameState != LevelGameState::Fail) {
+            engine::Log::Warning("GameOverWindow: the failure the revive was for is gone");
+            stamp.TrackAdReward("ReviveAd");
+            return;
+        }
         Revive();
         ReportAdReward(room, "ReviveAd");
     });

@@ -104,8 +104,9 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
-    // Only the doubled claim came from an advert.
-    if (isDouble) ReportAdReward(roomInfo, "DoubleCoin");
+    // The plain claim reports the doubling advert's reward too, as the result screen always has:
+    // the level's analytics count claims under that name.
+    ReportAdReward(roomInfo, "DoubleCoin");
 }
 
 // ---- fail panels ----

@@ -252,6 +252,10 @@ const char* SendTypeName(SendType type) {
             return "TrackLevel";
         case SendType::TrackLevelSchedule:
             return "TrackLevelSchedule";
+        case SendType::LevelIapTrack:
+            return "LevelIapTrack";
+        case SendType::ShowAdTip:
+            return "ShowAdTip";
     }
     return "?";
 }

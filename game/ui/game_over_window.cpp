@@ -6,8 +6,10 @@
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/data/ref_sale.h"
 #include "game/level/model/level_claim.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/room_stamp.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
@@ -27,19 +29,10 @@ using ui::Show;
 // The screen waits this long after a claim, while the coins fly, before it moves on.
 constexpr float CLAIM_LEAVE_SECONDS = 1.5f;
 
-// The numbers a level's events carry, taken while the level's record is still there.
-struct LevelNumbers {
-    int level = 0, subLv = 0, randomLv = 0, randomSubLv = 0, loopRound = 0;
-    static LevelNumbers Of(const RoomInfo* room) {
-        if (!room) return {};
-        return {room->Level, room->SubLv, room->RandomLv, room->RandomSubLv, room->LoopRound};
-    }
-};
-
-void ReportAdReward(const LevelNumbers& n, const std::string& kind) {
-    if (n.level > 0)
-        MyEventManager::Instance().LevelADRewardHandle(n.level, n.subLv, kind, n.randomLv,
-                                                       n.randomSubLv, n.loopRound);
+void ReportAdReward(const RoomInfo* room, const std::string& kind) {
+    if (room)
+        MyEventManager::Instance().LevelADRewardHandle(
+            room->Level, room->SubLv, kind, room->RandomLv, room->RandomSubLv, room->LoopRound);
 }
 
 }  // namespace
@@ -76,8 +69,15 @@ void NewWinView::InitBtn() {
     if (btnDouble)
         listeners.push_back(btnDouble->AddListener([this] {
             if (claimed) return;
-            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this] {
-                if (!claimed) Reward(true, &btnDouble->gameObject());
+            // The coins double only for the win the advert was asked for.
+            const RoomStamp stamp = RoomStamp::Of(roomInfo);
+            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this, stamp] {
+                if (claimed) return;
+                if (!roomInfo || stamp.Room() != roomInfo) {
+                    engine::Log::Warning("GameOverWindow: the doubled win is gone; nothing paid");
+                    return;
+                }
+                Reward(true, &btnDouble->gameObject());
             });
         }));
 }
@@ -105,9 +105,8 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
                   Args(CurrencyType::Gold, ui::ScreenCentre(pressed), isDouble ? 16 : 8, false));
     // The coins and the end of the pending claim kept since the win.
     LevelClaim::Pay(coins);
-    const LevelNumbers numbers = LevelNumbers::Of(roomInfo);
     Send::SendMsg(SendType::RoomViewClear);
-    const int level = numbers.level;
+    const int level = roomInfo->Level;
     engine::ObjectRef self(ItemGO);
     ToolMgr::Instance().DelayCallBack(
         [self, level, isDouble] {
@@ -121,8 +120,9 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
-    // Both kinds of claim report the doubling advert's event.
-    ReportAdReward(numbers, "DoubleCoin");
+    // The plain claim reports the doubling advert's reward too, as the result screen always has:
+    // the level's analytics count claims under that name.
+    ReportAdReward(roomInfo, "DoubleCoin");
 }
 
 // ---- fail panels ----
@@ -147,7 +147,11 @@ void FailView::Bind(engine::GameObject* go) {
     ambulanceTR = Node(go, "over_01/Ambulance");
     carAccidentTR = Node(go, "over_01/CarAccident");
     revivePropView.Bind(Node(go, "ReviveProp"));
-    noAdsView.Bind(Node(go, "NoAdsPlus"));
+    if (engine::GameObject* card = Node(go, "NoAdsPlus")) {
+        noAdsView = std::make_unique<NoAdsView>(card);
+        // The pack's contents are shown by the reward window (it comes with the shop).
+        noAdsView->onPlusBought = [] { WindowMgr::Instance().OpenWindow("RewardWindow"); };
+    }
     if (!go || !over[0] || !over[1] || !over[2] || !btnClose || !btnTryAgain)
         engine::Log::Error("[ui] GameOverWindow: the fail panels are incomplete");
 }
@@ -216,13 +220,13 @@ void FailView::RefreshOffers() {
     // offered to the others until the last panel.
     const bool adFree = MyAdManager::Instance().GetRemoveADType() == RemoveADType::Plus ||
                         NoAdsMgr::Instance().CanSkipAD();
-    if (regular && sale)
-        noAdsView.SetSaleData(*regular, *sale);
-    else if (regular)
-        noAdsView.SetData(*regular);
+    const IAPData* twin = sale ? MyIAPManager::Instance().GetIAPData(sale->saleID) : nullptr;
     const bool last = overNumber == 3;
     revivePropView.Show(gift && (!last || adFree));
-    ui::Show(noAdsView.go, regular && last && !adFree && noAdsView.Visible());
+    if (!noAdsView) return;
+    if (regular) noAdsView->SetData(regular, twin, sale);
+    // The card's own rules first (what the player owns), then the panel's.
+    if (!regular || !last || adFree) ui::Show(noAdsView->ItemGO, false);
 }
 
 void FailView::InitBtn() {
@@ -231,7 +235,6 @@ void FailView::InitBtn() {
         if (b) listeners.emplace_back(b, b->AddListener(std::move(f)));
     };
     revivePropView.InitBtn();
-    noAdsView.InitBtn();
     bind(btnClose, [this] { OnCloseTap(); });
     bind(btnTryAgain, [this] { OnTryAgain(); });
     for (int i = 0; i < 2; ++i) {
@@ -242,7 +245,6 @@ void FailView::InitBtn() {
 
 void FailView::ClearBtn() {
     revivePropView.ClearBtn();
-    noAdsView.ClearBtn();
     for (auto& [button, handle] : listeners) button->RemoveListener(handle);
     listeners.clear();
 }
@@ -285,19 +287,18 @@ void FailView::Leave(bool again) {
         ads.ShowInterstitialAD(false);
 }
 
-bool FailView::StillFailed() const {
-    return GameOverWindow::Instance().IsOpen() && roomInfo &&
-           roomInfo == RoomMgr::Instance().GetCurRoom() &&
-           roomInfo->LevelGameState == LevelGameState::Fail;
-}
-
 void FailView::OnAdsRevive() {
-    const LevelNumbers numbers = LevelNumbers::Of(roomInfo);
-    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, numbers] {
-        // The advert may end after the screen went (a state switch): nothing to revive then.
-        if (!StillFailed()) return;
+    // The revive is for the failure it was asked for: the same sub-level, still lost.
+    const RoomStamp stamp = RoomStamp::Of(roomInfo);
+    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, stamp] {
+        RoomInfo* room = stamp.SubLevel();
+        if (!room || room != roomInfo || room->LevelGameState != LevelGameState::Fail) {
+            engine::Log::Warning("GameOverWindow: the failure the revive was for is gone");
+            stamp.TrackAdReward("ReviveAd");
+            return;
+        }
         Revive();
-        ReportAdReward(numbers, "ReviveAd");
+        ReportAdReward(room, "ReviveAd");
     });
 }
 

@@ -7,6 +7,7 @@
 // removal (the last panel only, to a player who still sees adverts). Holding the eye button
 // hides the screen so the player can look at the lot.
 // The window decides nothing about the level: it reads the finished level and sends the choice.
+#include <memory>
 #include <vector>
 
 #include "engine/ui/button.h"
@@ -73,8 +74,6 @@ public:
     void OnAdsRevive();
     void OnCoinRevive();
     void Revive();
-    // The screen is up over this level, and the level still failed.
-    bool StillFailed() const;
 
     engine::GameObject* ItemGO = nullptr;
     RoomInfo* roomInfo = nullptr;
@@ -96,7 +95,7 @@ public:
     engine::GameObject* ambulanceTR = nullptr;
     engine::GameObject* carAccidentTR = nullptr;
     ReviveGiftView revivePropView;
-    NoAdsView noAdsView;
+    std::unique_ptr<NoAdsView> noAdsView;
 
 private:
     // Leaves the failed level: home, or (again) the same level once more.

@@ -1,44 +1,47 @@
 #pragma once
-// An ad-removal offer card (the fail panels' last page, the shop): one product, optionally on
-// sale (its discounted twin from the sale table), a buy button with the price, or the sale's
-// button with both prices and the discount. What the player already owns decides what shows:
-//   "NoAds"      (30 days)   shown unless the removal is permanent; no buy while a period runs
-//   "NoAdsPlus"  (30 days and props)  hidden after a 30-day removal bought in an earlier run;
-//                             while a period runs it reads "SellOut" and cannot be bought
-//   "NoAdsMax"   (permanent) hidden, "SellOut", once the removal is permanent
-// A tap on an offer the player owns says so ("You already own this.") and buys nothing.
-#include <optional>
+// The shop's card of one ad-removal offer: the regular price button, or while the sale table runs
+// a discount for it, the sale button with the full and the reduced price and the "-N%" tip.
+// What it shows follows the player's removal: the 30-day card hides under a permanent removal
+// and hides its buttons while a removal runs; the 30-day-plus-props card hides under a removal
+// bought before this run, and shows "SellOut" on a button that takes no tap while one runs; the
+// permanent card hides once it is owned. A tap on an offer the player already has shows "You
+// already own this." instead of buying.
+#include <functional>
 #include <string>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/data/ref_sale.h"
-#include "game/store/iap_data.h"
 
 namespace kerbside {
 
+class RefSale;
+struct IAPData;
+
 class NoAdsView {
 public:
-    void Bind(engine::GameObject* node);
-    void InitBtn();
-    void ClearBtn();
-    void SetData(const IAPData& product);
-    void SetSaleData(const IAPData& product, const RefSale& sale);
+    // Binds the card's widgets; the card starts hidden.
+    explicit NoAdsView(engine::GameObject* card);
+    ~NoAdsView();
+    NoAdsView(const NoAdsView&) = delete;
+    NoAdsView& operator=(const NoAdsView&) = delete;
+
+    // The offer: its product, and the discounted twin with its sale row (or none).
+    void SetData(const IAPData* product, const IAPData* saleProduct = nullptr,
+                 const RefSale* saleRow = nullptr);
     void Refresh();
-    // Whether the card's own rules let it show (the screen adds its own).
-    bool Visible() const { return visible; }
-    // The player may buy it (else the tip that it is owned).
+    // False (with the "already own" tip) for an offer the player has.
     bool CanBuy() const;
+    // The regular or the sale button.
+    void Buy(bool sale);
 
-    engine::GameObject* go = nullptr;
-    std::optional<IAPData> iapData;
-    std::optional<IAPData> iapSaleData;
-    std::optional<RefSale> saleRow;
-    bool isSale = false;
+    bool IsShown() const { return ItemGO && ItemGO->ActiveSelf(); }
+    const std::string& ProductId() const { return productId; }
 
-private:
-    void OnBuy(bool sale);
-    void OnPurchaseEnd(bool success, const std::string& rewardType);
+    // After a bought 30-day-plus-props offer: the shop shows what the pack gave.
+    std::function<void()> onPlusBought;
+
+    engine::GameObject* ItemGO = nullptr;
     engine::Button* btnBuy = nullptr;
     engine::Text* txtCount = nullptr;
     engine::GameObject* saleTip = nullptr;
@@ -47,8 +50,16 @@ private:
     engine::Text* txtSaleVal = nullptr;
     engine::Text* txtOrigin = nullptr;
     engine::Text* txtSale = nullptr;
-    bool visible = false;
-    int buyListener = 0, saleListener = 0;
+
+private:
+    engine::ObjectRef self;
+    std::string productId;
+    std::string saleId;
+    std::string rewardType;
+    bool isSale = false;
+    int saleVal = 0;
+    int buyListener = 0;
+    int saleListener = 0;
 };
 
 }  // namespace kerbside

@@ -43,8 +43,8 @@ public:
     // The prop buttons are disabled while the VIP prop is armed or flying.
     bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
     bool IsGameOver() const;
-    // A sub-level is being played (the battle state, not yet won): revives, spots won by an
-    // advert and timer pauses reach only such a level, never one already left or won.
+    // A sub-level is being played (the battle state, not yet won): purchases, revives, spots won
+    // by an advert and timer pauses reach only such a level, never one already left or won.
     bool IsLevelCurrent() const;
     void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
     // The lot's input lock (operate_lock.h): taps on buses and spots do nothing while any holder
@@ -108,6 +108,7 @@ private:
     void OnPeopleInBus(const MsgArgs& a);
     void OnUnlockPark(const MsgArgs& a);
     void OnIapUseUnlock(const MsgArgs& a);
+    void OnLevelIapTrack(const MsgArgs& a);
     void OnBombIgnition(const MsgArgs& a);
     void OnReviveEvent(const MsgArgs& a);
     void OnRoomInfoClear(const MsgArgs& a);

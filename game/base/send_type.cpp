@@ -252,6 +252,12 @@ const char* SendTypeName(SendType type) {
             return "TrackLevel";
         case SendType::TrackLevelSchedule:
             return "TrackLevelSchedule";
+        case SendType::OpenHandGuide:
+            return "OpenHandGuide";
+        case SendType::CloseGuide:
+            return "CloseGuide";
+        case SendType::ColorAidChange:
+            return "ColorAidChange";
     }
     return "?";
 }

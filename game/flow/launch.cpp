@@ -45,6 +45,7 @@
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -200,6 +201,7 @@ void Launch::ResetAll() {
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    GuideWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

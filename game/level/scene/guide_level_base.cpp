@@ -44,6 +44,11 @@ void GuideLevelBase::CloseShown() {
 }
 
 void GuideLevelBase::ShowGuide() {
+    // A game without an interface (the designer, the benchmarks) shows no step: the script is
+    // over at once, as if it had been played.
+    if (Send::HandlerCount(SendType::OpenHandGuide) == 0)
+        for (int i = 0; i < static_cast<int>(posList.size()); ++i)
+            if (!IsDone(i)) guideIDList.push_back(i);
     while (!IsFinish()) {
         int next = 0;
         while (IsDone(next)) ++next;

@@ -163,6 +163,8 @@ public:
     void AmbulanceCountdown(int lastTime);
     void AmbulanceCountdownShow(bool show);
     void ChangeIsGuide(bool state) { IsGuide = state; }
+    // The colour-blind aid was switched: every bus and passenger redraws its sign.
+    void RefreshColorAid();
     engine::Transform* GetAmbulancePos() const;
     engine::Transform* GePatientPos() const;
     engine::Transform* GeBombPos() const;

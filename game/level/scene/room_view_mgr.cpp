@@ -69,6 +69,7 @@ const Route ROUTES[] = {
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdown(MsgArg<int>(a, 0)); }},
     {SendType::AmbulanceCountdownShow,
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdownShow(MsgArg<bool>(a, 0)); }},
+    {SendType::ColorAidChange, [](RoomView& r, const MsgArgs&) { r.RefreshColorAid(); }},
     {SendType::PatientAliveView,
      [](RoomView& r, const MsgArgs& a) { r.PatientAliveView(MsgArg<bool>(a, 0)); }},
 };

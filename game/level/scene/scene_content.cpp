@@ -21,6 +21,7 @@
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/car_park.h"
+#include "game/level/scene/color_aid.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 #include "game/level/scene/plain_garage.h"
@@ -385,6 +386,7 @@ void RegisterSceneContent() {
     RegisterBusMeshes();
     BusMono::RegisterFactory();
     RegisterFigureMeshes();
+    RegisterColorAidMeshes();
     LevelMono::RegisterFactory();
 }
 

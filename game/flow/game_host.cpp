@@ -113,9 +113,12 @@ bool GameHost::Boot() {
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
 
-    SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
-                                              : engine::AudioDevice::CreateSdl());
-    SettingsMgr::SetHaptics(engine::Haptics::CreateDesktop());
+    if (options.audioDevice)
+        SoundMgr::SetDevice(options.audioDevice());
+    else
+        SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
+                                                  : engine::AudioDevice::CreateSdl());
+    SettingsMgr::SetHaptics(options.haptics ? options.haptics() : engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
     engine::Log::InfoF("Kerbside: random seed {}", ToolMgr::Instance().SeedValue());

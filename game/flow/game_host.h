@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "game/level/sim/level_simulator.h"
 
 namespace engine {
@@ -65,6 +66,10 @@ struct HostOptions {
     // Without it the level's requests of the interface go unanswered (the designer plays the
     // rules alone).
     bool interface = true;
+    // The audio output and the haptics in place of the machine's (tests listen to what plays and
+    // what buzzes); none: the window's device (or the null one) and the desktop haptics.
+    std::function<std::unique_ptr<engine::AudioDevice>()> audioDevice;
+    std::function<std::unique_ptr<engine::Haptics>()> haptics;
 };
 
 class GameHost {

@@ -16,7 +16,7 @@ using ui::Get;
 using ui::Node;
 using ui::Show;
 
-// The reference width of the interface canvas.
+// The width of the interface's reference layout.
 constexpr float CANVAS_WIDTH = 1080.f;
 
 // A world point in interface screen pixels (y down) with its depth before the camera.
@@ -70,9 +70,8 @@ bool GuideWindow::Follow(engine::GameObject* node, const GuidePoint& point,
                          const glm::vec3& position) {
     if (!node) return false;
     auto* follower = node->GetOrAddComponent<engine::WorldFollower>();
-    const auto* own = gameObject().GetComponent<engine::RectTransform>();
-    const float width = own && own->Size().x > 0.f ? own->Size().x : CANVAS_WIDTH;
-    follower->screenOffset = CanvasOffset(width);
+    // The offsets are reference units: the same on every screen.
+    follower->screenOffset = CanvasOffset(CANVAS_WIDTH);
     if (!point.NeedTrans) {
         // A prop button: already a point of the interface.
         const glm::vec3 button = MainWindow::Instance().GetGuidePoint(point.PropType);

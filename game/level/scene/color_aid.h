@@ -24,7 +24,7 @@ class Transform;
 namespace kerbside {
 
 // The shape of a colour, as simple polygons in the sign's plane: points (x, z), +z the top of the
-// screen, within the unit disc.
+// screen, within the unit square (the sign's plate holds a disc of radius 1.25 of these units).
 using AidOutline = std::vector<std::vector<glm::vec2>>;
 AidOutline ColorAidOutline(ColorEnum color);
 // "circle", "square", ... (logs and tests).

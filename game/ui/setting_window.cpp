@@ -111,15 +111,15 @@ void SettingWindow::InitMsg() {
     };
     if (listeners.empty()) {
         bind(btnClose, [this] { CloseWindow(); });
-        bind(btnSound, [this] { OnSound(); });
-        bind(btnMusic, [this] { OnMusic(); });
-        bind(btnVibrate, [this] { OnVibrate(); });
-        bind(btnColorAid, [this] { OnColorAid(); });
+        bind(btnSound, [this] { OnSwitch(Switch::Sound); });
+        bind(btnMusic, [this] { OnSwitch(Switch::Music); });
+        bind(btnVibrate, [this] { OnSwitch(Switch::Vibrate); });
+        bind(btnColorAid, [this] { OnSwitch(Switch::ColorAid); });
         bind(btnLanguage, [] { WindowMgr::Instance().OpenWindow("LanguageWindow"); });
         bind(btnQuit, [this] { OnQuit(); });
         bind(btnRestore, [this] { OnRestore(); });
     }
-    // Their click comes after the toggle (see OnSound, OnVibrate).
+    // Their click comes after the toggle (OnSwitch).
     if (btnSound) btnSound->playClickSound = false;
     if (btnVibrate) btnVibrate->playClickSound = false;
     Send::RegisterMsg(SendType::LangChange, this, &SettingWindow::OnLangChange);
@@ -138,15 +138,12 @@ void SettingWindow::Refresh() {
     Show(btnQuit ? &btnQuit->gameObject() : nullptr, inLevel);
     Show(settingTR, !isConfirm);
     Show(confirmTR, isConfirm);
-    const SettingsMgr& settings = SettingsMgr::Instance();
-    const std::pair<engine::UiImage*, const char*> icons[] = {
-        {imgSound, SwitchIcon(Switch::Sound, settings.OpenSound())},
-        {imgMusic, SwitchIcon(Switch::Music, settings.OpenMusic())},
-        {imgVibrate, SwitchIcon(Switch::Vibrate, settings.OpenVibrate())},
-        {imgColorAid, SwitchIcon(Switch::ColorAid, settings.ColorAid())},
-    };
-    for (const auto& [image, icon] : icons)
-        if (image) image->SetSprite("UI", icon);
+    const std::pair<engine::UiImage*, Switch> icons[] = {{imgSound, Switch::Sound},
+                                                         {imgMusic, Switch::Music},
+                                                         {imgVibrate, Switch::Vibrate},
+                                                         {imgColorAid, Switch::ColorAid}};
+    for (const auto& [image, which] : icons)
+        if (image) image->SetSprite("UI", SwitchIcon(which, IsOn(which)));
 }
 
 void SettingWindow::RefreshLanguage() {
@@ -162,31 +159,42 @@ void SettingWindow::OnLangChange(const MsgArgs&) {
     RefreshLanguage();
 }
 
-void SettingWindow::OnSound() {
-    SettingsMgr& settings = SettingsMgr::Instance();
-    settings.SetOpenSound(!settings.OpenSound());
-    Refresh();
-    ui::ClickSound();
+bool SettingWindow::IsOn(Switch which) {
+    const SettingsMgr& settings = SettingsMgr::Instance();
+    switch (which) {
+        case Switch::Sound:
+            return settings.OpenSound();
+        case Switch::Music:
+            return settings.OpenMusic();
+        case Switch::Vibrate:
+            return settings.OpenVibrate();
+        case Switch::ColorAid:
+            return settings.ColorAid();
+    }
+    return false;
 }
 
-void SettingWindow::OnMusic() {
+void SettingWindow::OnSwitch(Switch which) {
     SettingsMgr& settings = SettingsMgr::Instance();
-    settings.SetOpenMusic(!settings.OpenMusic());
+    const bool on = !IsOn(which);
+    switch (which) {
+        case Switch::Sound:
+            settings.SetOpenSound(on);
+            break;
+        case Switch::Music:
+            settings.SetOpenMusic(on);
+            break;
+        case Switch::Vibrate:
+            settings.SetOpenVibrate(on);
+            break;
+        case Switch::ColorAid:
+            settings.SetColorAid(on);
+            break;
+    }
     Refresh();
-}
-
-void SettingWindow::OnVibrate() {
-    SettingsMgr& settings = SettingsMgr::Instance();
-    settings.SetOpenVibrate(!settings.OpenVibrate());
-    Refresh();
-    settings.Vibrate(engine::HapticPreset::LightImpact);
-    ui::ClickSound();
-}
-
-void SettingWindow::OnColorAid() {
-    SettingsMgr& settings = SettingsMgr::Instance();
-    settings.SetColorAid(!settings.ColorAid());
-    Refresh();
+    // Felt and heard only when switched on: the buzz and the click come after the toggle.
+    if (which == Switch::Vibrate) settings.Vibrate(engine::HapticPreset::LightImpact);
+    if (which == Switch::Sound || which == Switch::Vibrate) ui::ClickSound();
 }
 
 void SettingWindow::OnQuit() {

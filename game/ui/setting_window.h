@@ -26,6 +26,7 @@ public:
     enum class Switch { Sound, Music, Vibrate, ColorAid };
     // The switch's icon in atlas "UI" ("sound01 1" on, "sound01 2" off).
     static const char* SwitchIcon(Switch which, bool on);
+    static bool IsOn(Switch which);
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -64,10 +65,8 @@ public:
 
 private:
     void OnLangChange(const MsgArgs&);
-    void OnSound();
-    void OnMusic();
-    void OnVibrate();
-    void OnColorAid();
+    // Toggles a switch (stored at once) and redraws the icons.
+    void OnSwitch(Switch which);
     void OnQuit();
     void OnRestore();
     void ReleaseLevel();

@@ -18,6 +18,7 @@
 #include "game/services/language_mgr.h"
 #include "game/ui/guide_window.h"
 #include "game/ui/language_window.h"
+#include "game/ui/loading_window.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
@@ -100,7 +101,7 @@ TEST_P(WindowPicturesTest, EveryWindowFitsItsTextsAndDrawsEveryGlyph) {
     RoomMgr::Instance().Data.SetLevel(2);
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     GameStateMgr::Instance().SwitchState(GameState::Main);
-    Settle();
+    RunUntil([] { return !LoadingWindow::Instance()->gameObject().ActiveSelf(); }, 5.f);
     ASSERT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     WindowMgr::Instance().OpenWindow("SettingWindow");
     Settle();

@@ -134,8 +134,9 @@ enum class SendType : int {
     WinStreakAdd = 122,        // a won level for the piggy bank's streak
     TrackLevel = 123,          // LevelTrack: a level event for the analytics
     TrackLevelSchedule = 124,  // int: a milestone of levels passed
-
-    // The tutorial and the settings.
+    // The store's (125-139).
+    LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
+    // The tutorial's and the settings' (170-184).
     OpenHandGuide = 170,   // GuideHand: the tutorial points at its next target
     CloseGuide = 171,      // the tutorial's step is over: its hand or spotlight goes
     ColorAidChange = 172,  // bool: the colour-blind aid was switched on or off

@@ -10,6 +10,8 @@
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/language_mgr.h"
 #include "game/services/settings_mgr.h"
+#include "game/store/my_iap_manager.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
@@ -213,7 +215,8 @@ void SettingWindow::OnQuit() {
 }
 
 void SettingWindow::OnRestore() {
-    WindowMgr::Instance().OpenWindow("IAPWaitWindow");
+    IAPWaitWindow::ShowWindow();
+    MyIAPManager::Instance().RestorePurchase();
 }
 
 }  // namespace kerbside

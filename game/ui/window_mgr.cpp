@@ -13,6 +13,7 @@
 #include "game/ui/game_over_window.h"
 #include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/language_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
@@ -22,6 +23,7 @@
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_hollow_out_image.h"
 #include "game/ui/ui_root_two_d.h"
@@ -162,6 +164,8 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<GuideWindow>();
     RegisterWindowComponent<SettingWindow>();
     RegisterWindowComponent<LanguageWindow>();
+    RegisterWindowComponent<IAPWaitWindow>();
+    RegisterWindowComponent<StoreDialogWindow>();
 }
 
 }  // namespace kerbside

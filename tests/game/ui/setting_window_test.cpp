@@ -28,7 +28,9 @@
 #include "game/services/language_mgr.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/store/my_iap_manager.h"
 #include "game/ui/guide_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/language_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/setting_window.h"
@@ -185,7 +187,17 @@ TEST_F(SettingWindowTest, SoundAndVibrationClickAfterTheToggleSoOnlySwitchingOnI
     EXPECT_EQ(felt, std::vector<engine::HapticPreset>{engine::HapticPreset::LightImpact});
     Tap(w->btnMusic);  // every other button clicks the usual way
     EXPECT_EQ(Clicks(true), 4);
+}
+
+TEST_F(SettingWindowTest, TheHiddenRestoreButtonWaitsForTheStoresRestore) {
+    Start(2);
+    SettingWindow* w = Open();
     EXPECT_FALSE(Shown(w->btnRestore)) << "the restore button stays hidden";
+    // Shown (as a build for a store that wants it would), it asks the store to restore.
+    w->btnRestore->gameObject().SetActive(true);
+    Tap(w->btnRestore);
+    EXPECT_TRUE(IAPWaitWindow::Instance().IsOpen());
+    EXPECT_EQ(MyIAPManager::Instance().WaitingFor(), MyIAPManager::RESTORE);
 }
 
 TEST_F(SettingWindowTest, QuittingALevelTakesTwoTapsAndClosingTheWindowForgetsTheFirst) {

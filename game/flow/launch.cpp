@@ -51,6 +51,7 @@
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/garage_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/kestro_msg_tip_window.h"
@@ -227,6 +228,7 @@ void Launch::ResetAll() {
     UnlockWindow::ResetInstanceForTests();
     GarageWindow::ResetInstanceForTests();
     PauseWindow::ResetInstanceForTests();
+    GuideWindow::ResetInstanceForTests();
     IAPWaitWindow::ResetInstanceForTests();
 }
 

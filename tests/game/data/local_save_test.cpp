@@ -136,6 +136,7 @@ TEST(SaveKeyInventoryTest, EveryKeyIsListedOnce) {
     for (const SaveKeyInfo& info : SaveKeyInventory())
         EXPECT_TRUE(keys.insert(info.key).second) << info.key;
     EXPECT_EQ(keys.size(), 48u);
+    EXPECT_TRUE(keys.count("ColorAid"));
     EXPECT_TRUE(keys.count("Gold"));
     EXPECT_TRUE(keys.count("BuildingCurValue_{0}"));
 }

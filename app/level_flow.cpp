@@ -18,6 +18,7 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         settings.layouts = options.layouts;
         bot = std::make_unique<LevelBot>(settings);
     }
+    if (options.city) city = std::make_unique<CityDemo>(options.hammers, options.building);
 }
 
 LevelFlow::~LevelFlow() = default;
@@ -27,6 +28,10 @@ void LevelFlow::Update(float dt) {
     if (states.curState == GameState::None || states.curState == GameState::Loading) return;
     if (bot) {
         bot->Update(dt);
+        return;
+    }
+    if (city) {
+        city->Update();
         return;
     }
     // A headless run without --level stays on the main screen (start-up checks, benchmarks).

@@ -2,9 +2,11 @@
 // What the game does between levels until the home screen exists: once the start-up reaches the
 // main state it enters a level (the one given with --level, else the player's stored level);
 // after a win it moves on to the next level, after a loss it plays the level again.
-// With --bot the bot drives instead and the game quits when it is done.
+// With --bot the bot drives instead and the game quits when it is done; with --city the city
+// stands on screen instead (CityDemo).
 #include <memory>
 
+#include "app/city_demo.h"
 #include "app/options.h"
 #include "game/bot/level_bot.h"
 
@@ -26,6 +28,7 @@ private:
     static constexpr float RESULT_TIME = 2.5f;
     GameOptions options;
     std::unique_ptr<LevelBot> bot;
+    std::unique_ptr<CityDemo> city;
     bool entered = false;
     float resultShown = 0.f;
 };

@@ -64,7 +64,8 @@ const char* UsageText() {
     return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources "
            "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
-           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n";
+           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
+           "                [--city [--hammers N] [--building N]]\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -86,6 +87,16 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--city") {
+            o.city = true;
+        } else if (a == "--hammers") {
+            if (!value() || !ReadInt(v, n) || n < 0 || n > 100000)
+                return fail("--hammers needs a number of hammers from 0 to 100000");
+            o.hammers = static_cast<int>(n);
+        } else if (a == "--building") {
+            if (!value() || !ReadInt(v, n) || n < 1 || n > 100000)
+                return fail("--building needs a building number from 1");
+            o.building = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value() || !ReadInt(v, n) || n < 0)
                 return fail("--frames needs a whole number of frames");
@@ -133,6 +144,9 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             return fail("unknown flag " + a);
         }
     }
+    if (o.city && (o.bot || o.level > 0)) return fail("--city goes with neither --bot nor --level");
+    if ((o.hammers > 0 || o.building > 0) && !o.city)
+        return fail("--hammers and --building go with --city");
     return o;
 }
 

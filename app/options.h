@@ -30,6 +30,13 @@ struct GameOptions {
     int botTries = 5;
     // Endless levels (of --level or the bot's range) play these pool layouts instead of drawing.
     std::vector<LevelItem> layouts;
+    // Developer view of the city: the building under construction on its own (no home screen
+    // over it). With hammers, that many are won first and the build button is held until every
+    // one of them has flown in.
+    // --building N shows building N instead, as browsing to it does.
+    bool city = false;
+    int hammers = 0;
+    int building = 0;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

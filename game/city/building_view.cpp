@@ -133,7 +133,11 @@ int BuildingView::PeopleToShow() const {
 
 void BuildingView::Refresh() {
     const glm::vec3 bar = GetBarPoint();
-    if (plane) plane->SetPosition(bar);
+    // The plane rises with the progress and is gone once the building stands whole.
+    if (plane) {
+        plane->SetPosition(bar);
+        plane->gameObject().SetActive(!IsFinished());
+    }
     ApplyReveal(bar.y);
     const int show = PeopleToShow();
     for (int i = curPeople; i < show; ++i) {

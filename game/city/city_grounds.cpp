@@ -184,11 +184,25 @@ Mesh BuildGround(int landmark) {
     const BuildingLook& look = LookOf(landmark);
     Mesh m;
     m.Append(Disc(420.f, 48, Hex(look.land)));
-    // The plaza round the landmark and the path from the front to it.
-    const glm::vec4 plaza = Hex(look.plaza);
-    m.Append(MeshBuilder::RoundedBox(glm::vec3(24.f, 0.04f, 19.f), 0.02f, 1, plaza),
+    // The plaza round the landmark in a kerb of darker stone, the path from the front to it, and
+    // two flower beds either side of the path.
+    const glm::vec4 plaza = Hex(look.plaza), kerb = glm::vec4(glm::vec3(Hex(look.plaza)) * 0.82f, 1.f);
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(23.f, 0.05f, 18.f), 1.6f, 3, kerb),
              At(0.f, 0.f, -2.5f));
-    m.Append(MeshBuilder::Plane(7.f, 40.f, 1, plaza), At(0.f, 0.005f, -30.f));
+    m.Append(MeshBuilder::RoundedBox(glm::vec3(22.2f, 0.06f, 17.2f), 1.3f, 3, plaza),
+             At(0.f, 0.005f, -2.5f));
+    m.Append(MeshBuilder::Plane(5.f, 40.f, 1, kerb), At(0.f, 0.008f, -30.f));
+    m.Append(MeshBuilder::Plane(4.4f, 40.f, 1, plaza), At(0.f, 0.012f, -30.f));
+    const glm::vec4 bed = glm::vec4(glm::vec3(Hex(look.land)) * 0.8f, 1.f);
+    const glm::vec4 flowers[] = {Hex("#F06AB0"), Hex("#F7C927"), Hex("#FFFFFF"), Hex("#E8383D")};
+    for (float side : {-1.f, 1.f}) {
+        m.Append(MeshBuilder::RoundedBox(glm::vec3(4.4f, 0.3f, 2.2f), 0.12f, 2, bed),
+                 At(side * 5.6f, 0.1f, -12.6f));
+        for (int i = 0; i < 8; ++i)
+            m.Append(MeshBuilder::Sphere(0.22f, 3, 6, flowers[(i + (side > 0 ? 1 : 0)) % 4]),
+                     At(side * 5.6f - 1.6f + 0.46f * static_cast<float>(i), 0.32f,
+                        -12.6f + ((i % 2) ? 0.45f : -0.45f)));
+    }
     AddHills(m, Hex(look.hills), 1.f);
     AddPlace(m, landmark);
     return m;

@@ -16,7 +16,7 @@ constexpr std::array<BuildingLook, 8> LOOKS = {{
      "#8C8E4A", "#B9D6E8"},
     {"the winter lodge: logs, a snowy roof and a smoking chimney", 10.4f, 5.6f, 4.0f, "#EEF3F8",
      "#C9D6E4", "#DCE6F0", "#C8DDF0"},
-    {"the desert palace with its turquoise dome and towers", 13.4f, 5.2f, 5.2f, "#E2A466",
+    {"the desert palace with its turquoise dome and towers", 13.4f, 6.2f, 5.6f, "#E2A466",
      "#EBCB98", "#D08F55", "#F3D9AE"},
     {"the glass tower of downtown", 25.f, 4.6f, 4.0f, "#A9B2B9", "#D4D7DA", "#8E99A4", "#9CC8EE"},
     {"the five-tier pagoda of the blossom garden", 15.6f, 3.6f, 3.6f, "#86C47A", "#E9DCCD",

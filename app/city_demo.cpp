@@ -11,19 +11,24 @@
 
 namespace kerbside {
 
-void CityDemo::Update() {
+void CityDemo::Update(float dt) {
     if (GameStateMgr::Instance().curState != GameState::Main) return;
     BuildingViewMgr& city = BuildingViewMgr::Instance();
     if (!shown) {
         shown = true;
         // Before its first update, so a new player is not taken into level 1.
         WindowMgr::Instance().CloseWindow<MenuWindow>();
-        if (hammers > 0) {
-            CurrencyMgr::Instance().AddHammer(hammers);
+        if (settings.hammers > 0) {
+            CurrencyMgr::Instance().AddHammer(settings.hammers);
             BuildingMgr::Instance().CheckHammerUse();
         }
         Send::SendMsg(SendType::ShowBuilding);
-        if (building > 0) city.ShowBuildingByID(building);
+        if (settings.building > 0) city.ShowBuildingByID(settings.building);
+        if (settings.piggy) {
+            Send::SendMsg(SendType::ShowPiggyBank, Args(true));
+            if (settings.smash) smashIn = 1.f;
+            return;
+        }
         if (city.HammerNum <= 0) return;
         // The build button's place on the home screen: the middle of the bottom of the screen.
         const glm::vec2 button(static_cast<float>(engine::Screen::Width()) * 0.5f,
@@ -32,6 +37,8 @@ void CityDemo::Update() {
         holding = true;
         return;
     }
+    if (smashIn >= 0.f && (smashIn -= dt) < 0.f)
+        Send::SendMsg(SendType::PiggyBankExplode, Args(true));
     if (holding && city.HammerNum <= 0) {
         holding = false;
         Send::SendMsg(SendType::BuildEndView);

@@ -18,7 +18,9 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         settings.layouts = options.layouts;
         bot = std::make_unique<LevelBot>(settings);
     }
-    if (options.city) city = std::make_unique<CityDemo>(options.hammers, options.building);
+    if (options.city)
+        city = std::make_unique<CityDemo>(
+            CityDemo::Settings{options.hammers, options.building, options.piggy, options.smash});
 }
 
 LevelFlow::~LevelFlow() = default;
@@ -31,7 +33,7 @@ void LevelFlow::Update(float dt) {
         return;
     }
     if (city) {
-        city->Update();
+        city->Update(dt);
         return;
     }
     // A headless run without --level stays on the main screen (start-up checks, benchmarks).

@@ -65,7 +65,7 @@ const char* UsageText() {
            "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
            "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
-           "                [--city [--hammers N] [--building N]]\n";
+           "                [--city [--hammers N] [--building N] [--piggy] [--smash]]\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -89,6 +89,10 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.bot = true;
         } else if (a == "--city") {
             o.city = true;
+        } else if (a == "--piggy") {
+            o.piggy = true;
+        } else if (a == "--smash") {
+            o.piggy = o.smash = true;
         } else if (a == "--hammers") {
             if (!value() || !ReadInt(v, n) || n < 0 || n > 100000)
                 return fail("--hammers needs a number of hammers from 0 to 100000");
@@ -145,8 +149,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         }
     }
     if (o.city && (o.bot || o.level > 0)) return fail("--city goes with neither --bot nor --level");
-    if ((o.hammers > 0 || o.building > 0) && !o.city)
-        return fail("--hammers and --building go with --city");
+    if ((o.hammers > 0 || o.building > 0 || o.piggy) && !o.city)
+        return fail("--hammers, --building, --piggy and --smash go with --city");
     return o;
 }
 

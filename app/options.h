@@ -34,9 +34,12 @@ struct GameOptions {
     // over it). With hammers, that many are won first and the build button is held until every
     // one of them has flown in.
     // --building N shows building N instead, as browsing to it does.
+    // --piggy shows the piggy bank's pig in the building's place; --smash smashes it a second on.
     bool city = false;
     int hammers = 0;
     int building = 0;
+    bool piggy = false;
+    bool smash = false;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

@@ -186,7 +186,8 @@ Mesh BuildGround(int landmark) {
     m.Append(Disc(420.f, 48, Hex(look.land)));
     // The plaza round the landmark in a kerb of darker stone, the path from the front to it, and
     // two flower beds either side of the path.
-    const glm::vec4 plaza = Hex(look.plaza), kerb = glm::vec4(glm::vec3(Hex(look.plaza)) * 0.82f, 1.f);
+    const glm::vec4 plaza = Hex(look.plaza),
+                    kerb = glm::vec4(glm::vec3(Hex(look.plaza)) * 0.82f, 1.f);
     m.Append(MeshBuilder::RoundedBox(glm::vec3(23.f, 0.05f, 18.f), 1.6f, 3, kerb),
              At(0.f, 0.f, -2.5f));
     m.Append(MeshBuilder::RoundedBox(glm::vec3(22.2f, 0.06f, 17.2f), 1.3f, 3, plaza),

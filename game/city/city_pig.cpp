@@ -69,8 +69,8 @@ Mesh Shard() {
 
 Mesh Coin() {
     Mesh m;
-    m.Append(MeshBuilder::Cylinder(0.28f, 0.08f, 18, true, Hex("#F2B83A")), At(0, 0, 0));
-    m.Append(MeshBuilder::Cylinder(0.2f, 0.1f, 18, true, Hex("#FFD75A")), At(0, 0, 0));
+    m.Append(MeshBuilder::Cylinder(0.35f, 0.1f, 18, true, Hex("#F2B83A")), At(0, 0, 0));
+    m.Append(MeshBuilder::Cylinder(0.26f, 0.12f, 18, true, Hex("#FFD75A")), At(0, 0, 0));
     return m;
 }
 
@@ -116,12 +116,13 @@ const std::vector<PigPiece>& PigPieces() {
                                {x, 0.25f, z},
                                {0.54f, 0.5f, 0.54f},
                                "City/PigLeg"});
-        for (int c = 0; c < 10; ++c) {
-            const float a = glm::radians(36.f * static_cast<float>(c));
+        for (int c = 0; c < 16; ++c) {
+            const float a = glm::radians(137.5f * static_cast<float>(c));
+            const float r = 0.3f + 0.035f * static_cast<float>(c);
             out.push_back(
                 {"coin_" + std::to_string(c + 1),
-                 {std::cos(a) * 0.55f, 0.9f + 0.09f * static_cast<float>(c), std::sin(a) * 0.7f},
-                 {0.56f, 0.1f, 0.56f},
+                 {std::cos(a) * r, 0.85f + 0.06f * static_cast<float>(c), std::sin(a) * r * 1.2f},
+                 {0.7f, 0.12f, 0.7f},
                  "City/Coin"});
         }
         return out;

@@ -27,16 +27,16 @@ json Child(const std::string& name, const glm::vec3& at, json effect) {
 }
 
 json Shell(float start, const json& from, const json& to, int seed) {
-    json e = Burst(start + 1.6f, {{start, 70}});
-    e["lifetime"] = {0.9, 1.5};
-    e["speed"] = {3.6, 6.2};
-    e["size"] = {0.28, 0.5};
-    e["endSizeScale"] = 0.35;
+    // Drawn over the sky as they are, not added to it, so a bright day does not wash them white.
+    json e = Burst(start + 1.8f, {{start, 80}});
+    e["lifetime"] = {1.0, 1.7};
+    e["speed"] = {4.0, 6.8};
+    e["size"] = {0.45, 0.8};
+    e["endSizeScale"] = 0.3;
     e["cone"] = 180;
-    e["gravity"] = 0.35;
+    e["gravity"] = 0.3;
     e["startColor"] = from;
     e["endColor"] = to;
-    e["additive"] = true;
     e["maxParticles"] = 90;
     e["seed"] = seed;
     return e;
@@ -148,19 +148,20 @@ json CoinEffect() {
 
 json SmashController() {
     // The lift and fall: a hop of the grip's turn (fastest as it comes down); the state's second
-    // clip only carries the events, over the time the pieces take to fly and settle.
+    // clip only carries the events, over the time the pieces take to fly and settle. The head
+    // meets the pig's back a little before it reaches the ground.
     json swing = {{"kind", "custom"},
                   {"length", 0.8},
                   {"loop", false},
                   {"channels", json::array({{{"node", "Pivot"},
                                              {"property", "rotation"},
                                              {"wave", "hop"},
-                                             {"amplitude", json::array({0, 0, -95})}}})}};
+                                             {"amplitude", json::array({0, 0, -100})}}})}};
     json events = {{"kind", "custom"},
                    {"length", 2.2},
                    {"loop", false},
                    {"channels", json::array()},
-                   {"events", json::array({{{"time", 0.8 / 2.2}, {"name", "Start"}},
+                   {"events", json::array({{{"time", 0.7 / 2.2}, {"name", "Start"}},
                                            {{"time", 1.0}, {"name", "End"}}})}};
     json states = json::array({{{"name", "Idle"}, {"clips", json::array()}},
                                {{"name", "Smash"}, {"clips", json::array({swing, events})}}});

@@ -206,7 +206,7 @@ json Building(int id) {
     const glm::vec3 target(0.f, h * 0.38f, 0.f);
     const float pitch = glm::radians(17.f);
     const glm::vec3 start = target + d * glm::vec3(0.f, std::sin(pitch), -std::cos(pitch));
-    const float yaw = glm::radians(24.f), close = d * 0.78f;
+    const float yaw = glm::radians(18.f), close = d * 0.9f;
     const glm::vec3 endTarget(0.f, h * 0.48f, 0.f);
     const glm::vec3 end =
         endTarget + close * glm::vec3(std::sin(yaw) * std::cos(glm::radians(6.f)),
@@ -270,14 +270,15 @@ json PiggyBank() {
     pig["rotation"] = Vec({0.f, -28.f, 0.f});
     pig["children"] = json::array({whole, pieces, shadow, burst, coins});
 
-    // The hammer's grip stands right of the pig; at rest (the end of its swing) its head lies on
-    // the pig's back. The swing lifts it up over the grip and brings it down.
+    // The hammer's grip is held right of the pig; at rest (the end of its swing) its head lies on
+    // the ground where the pig stood. The swing lifts it up over the grip and brings it down
+    // through the pig.
     json head = Node("Head");
     head["components"] = json::array({Mesh("City/BigHammer", true)});
     json pivot = Node("Pivot");
-    pivot["rotation"] = Vec({0.f, 0.f, 8.f});
+    pivot["rotation"] = Vec({0.f, 0.f, 7.5f});
     pivot["children"] = json::array({head});
-    json hammer = Node("hammer", {3.1f, 2.2f, 0.2f});
+    json hammer = Node("hammer", {3.2f, 0.75f, 0.2f});
     hammer["active"] = false;
     hammer["components"] = json::array({SmashController()});
     hammer["children"] = json::array({pivot});

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/camera.h"
 #include "engine/tween/tweens.h"
+#include "game/city/city_nodes.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/meta/building_info.h"
 
@@ -28,16 +29,6 @@ constexpr const char* FIREWORKS[2] = {"BuildingRoot/firework/fireworks_01",
                                       "BuildingRoot/firework/fireworks_02"};
 constexpr const char* GLOW = "BuildingRoot/Particle";
 
-engine::Transform* Node(engine::Transform* root, const char* path, int sid) {
-    engine::Transform* t = root ? root->Find(path) : nullptr;
-    if (!t && root) engine::Log::ErrorF("BuildingView: Building_{:02d} has no node {}", sid, path);
-    return t;
-}
-
-engine::ParticleSystem* Effect(engine::Transform* root, const char* path, int sid) {
-    engine::Transform* t = Node(root, path, sid);
-    return t ? t->gameObject().GetComponent<engine::ParticleSystem>() : nullptr;
-}
 }  // namespace
 
 const std::vector<std::string>& BuildingView::NodePaths() {
@@ -61,17 +52,20 @@ BuildingView::~BuildingView() = default;
 
 void BuildingView::FindNodes() {
     if (!Trans) return;
-    building = Node(Trans, BUILDING, SID);
-    model = Node(Trans, MODEL, SID);
-    scaffold = Node(Trans, SCAFFOLD, SID);
-    cameraNode = Node(Trans, CAMERA, SID);
-    startPoint = Node(Trans, START_POINT, SID);
-    endPoint = Node(Trans, END_POINT, SID);
-    plane = Node(Trans, PLANE, SID);
-    barStart = Node(Trans, BAR_START, SID);
-    barEnd = Node(Trans, BAR_END, SID);
-    for (int i = 0; i < 2; ++i) fireworks[i] = Effect(Trans, FIREWORKS[i], SID);
-    glow = Effect(Trans, GLOW, SID);
+    const std::string scene = fmt::format("Building_{:02d}", SID);
+    auto node = [&](const char* path) { return RequiredNode(Trans, path, scene); };
+    building = node(BUILDING);
+    model = node(MODEL);
+    scaffold = node(SCAFFOLD);
+    cameraNode = node(CAMERA);
+    startPoint = node(START_POINT);
+    endPoint = node(END_POINT);
+    plane = node(PLANE);
+    barStart = node(BAR_START);
+    barEnd = node(BAR_END);
+    for (int i = 0; i < 2; ++i)
+        fireworks[i] = RequiredComponent<engine::ParticleSystem>(Trans, FIREWORKS[i], scene);
+    glow = RequiredComponent<engine::ParticleSystem>(Trans, GLOW, scene);
     if (barStart && barEnd) totalHight = barEnd->Position().y - barStart->Position().y;
 }
 

@@ -22,6 +22,26 @@ constexpr const char* PIGGY_BANK = "PiggyBank";
 constexpr float START_DEPTH = 20.f;
 }  // namespace
 
+// Every message the city view hears, with its handler.
+struct BuildingViewMgr::Route {
+    SendType type;
+    void (BuildingViewMgr::*handle)(const MsgArgs&);
+};
+
+const BuildingViewMgr::Route BuildingViewMgr::ROUTES[] = {
+    {SendType::CloseBuilding, &BuildingViewMgr::OnCloseBuilding},
+    {SendType::ShowBuilding, &BuildingViewMgr::OnShowBuilding},
+    {SendType::NextBuilding, &BuildingViewMgr::OnNextBuilding},
+    {SendType::BuildStartView, &BuildingViewMgr::OnBuildStartView},
+    {SendType::BuildEndView, &BuildingViewMgr::OnBuildEndView},
+    {SendType::BuildNextView, &BuildingViewMgr::OnBuildNextView},
+    {SendType::AddHammerView, &BuildingViewMgr::OnAddHammerView},
+    {SendType::ShowNoAds, &BuildingViewMgr::OnShowNoAds},
+    {SendType::ShowPiggyBank, &BuildingViewMgr::OnShowPiggyBank},
+    {SendType::PiggyBankExplode, &BuildingViewMgr::OnPiggyBankExplode},
+    {SendType::EnterRoomView, &BuildingViewMgr::OnEnterRoomView},
+};
+
 BuildingViewMgr::BuildingViewMgr() = default;
 BuildingViewMgr::~BuildingViewMgr() = default;
 
@@ -43,33 +63,13 @@ void BuildingViewMgr::Clear() {
 void BuildingViewMgr::InitMsg() {
     if (msgRegistered) return;
     msgRegistered = true;
-    Send::RegisterMsg(SendType::CloseBuilding, this, &BuildingViewMgr::OnCloseBuilding);
-    Send::RegisterMsg(SendType::ShowBuilding, this, &BuildingViewMgr::OnShowBuilding);
-    Send::RegisterMsg(SendType::NextBuilding, this, &BuildingViewMgr::OnNextBuilding);
-    Send::RegisterMsg(SendType::BuildStartView, this, &BuildingViewMgr::OnBuildStartView);
-    Send::RegisterMsg(SendType::BuildEndView, this, &BuildingViewMgr::OnBuildEndView);
-    Send::RegisterMsg(SendType::BuildNextView, this, &BuildingViewMgr::OnBuildNextView);
-    Send::RegisterMsg(SendType::AddHammerView, this, &BuildingViewMgr::OnAddHammerView);
-    Send::RegisterMsg(SendType::ShowNoAds, this, &BuildingViewMgr::OnShowNoAds);
-    Send::RegisterMsg(SendType::ShowPiggyBank, this, &BuildingViewMgr::OnShowPiggyBank);
-    Send::RegisterMsg(SendType::PiggyBankExplode, this, &BuildingViewMgr::OnPiggyBankExplode);
-    Send::RegisterMsg(SendType::EnterRoomView, this, &BuildingViewMgr::OnEnterRoomView);
+    for (const Route& route : ROUTES) Send::RegisterMsg(route.type, this, route.handle);
 }
 
 void BuildingViewMgr::ClearMsg() {
     if (!msgRegistered) return;
     msgRegistered = false;
-    Send::UnregisterMsg(SendType::CloseBuilding, this, &BuildingViewMgr::OnCloseBuilding);
-    Send::UnregisterMsg(SendType::ShowBuilding, this, &BuildingViewMgr::OnShowBuilding);
-    Send::UnregisterMsg(SendType::NextBuilding, this, &BuildingViewMgr::OnNextBuilding);
-    Send::UnregisterMsg(SendType::BuildStartView, this, &BuildingViewMgr::OnBuildStartView);
-    Send::UnregisterMsg(SendType::BuildEndView, this, &BuildingViewMgr::OnBuildEndView);
-    Send::UnregisterMsg(SendType::BuildNextView, this, &BuildingViewMgr::OnBuildNextView);
-    Send::UnregisterMsg(SendType::AddHammerView, this, &BuildingViewMgr::OnAddHammerView);
-    Send::UnregisterMsg(SendType::ShowNoAds, this, &BuildingViewMgr::OnShowNoAds);
-    Send::UnregisterMsg(SendType::ShowPiggyBank, this, &BuildingViewMgr::OnShowPiggyBank);
-    Send::UnregisterMsg(SendType::PiggyBankExplode, this, &BuildingViewMgr::OnPiggyBankExplode);
-    Send::UnregisterMsg(SendType::EnterRoomView, this, &BuildingViewMgr::OnEnterRoomView);
+    for (const Route& route : ROUTES) Send::UnregisterMsg(route.type, this, route.handle);
 }
 
 void BuildingViewMgr::Update() {

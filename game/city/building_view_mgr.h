@@ -80,6 +80,8 @@ private:
     friend class Singleton<BuildingViewMgr>;
     BuildingViewMgr();
 
+    struct Route;
+    static const Route ROUTES[];
     void InitMsg();
     void ClearMsg();
     // Makes the view of `id` without showing it; nullptr (logged) when it cannot be made.

@@ -28,6 +28,24 @@ void Tri(Mesh& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
 glm::vec3 OnCircle(float radius, float angle, float y) {
     return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
+
+// The slanted side between a ring of radius r0 at height y0 and one of r1 at y1; with `smooth`
+// each corner faces straight out from the origin (a sphere's rings) rather than along its face.
+void Ring(Mesh& m, float r0, float y0, float r1, float y1, int segments, const glm::vec4& color,
+          bool smooth) {
+    const float step = glm::two_pi<float>() / static_cast<float>(segments);
+    const size_t first = m.positions.size();
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        const glm::vec3 p0 = OnCircle(r0, a0, y0), p1 = OnCircle(r0, a1, y0);
+        const glm::vec3 q0 = OnCircle(r1, a0, y1), q1 = OnCircle(r1, a1, y1);
+        Tri(m, p1, p0, q0, color);
+        if (r1 > 0.f) Tri(m, p1, q0, q1, color);
+    }
+    if (smooth)
+        for (size_t k = first; k < m.positions.size(); ++k)
+            m.normals[k] = glm::normalize(m.positions[k]);
+}
 }  // namespace
 
 glm::vec4 Hex(const char* text) {
@@ -51,18 +69,14 @@ glm::mat4 Scaled(const glm::mat4& at, const glm::vec3& scale) {
 
 Mesh Frustum(float r0, float r1, float height, int segments, const glm::vec4& color) {
     Mesh m;
+    Ring(m, r0, 0.f, r1, height, segments, color, false);
+    // The caps: the top (when there is one) and the foot.
     const float step = glm::two_pi<float>() / static_cast<float>(segments);
     const glm::vec3 top(0.f, height, 0.f), foot(0.f);
     for (int i = 0; i < segments; ++i) {
         const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
-        const glm::vec3 p0 = OnCircle(r0, a0, 0.f), p1 = OnCircle(r0, a1, 0.f);
-        const glm::vec3 q0 = OnCircle(r1, a0, height), q1 = OnCircle(r1, a1, height);
-        Tri(m, p1, p0, q0, color);
-        if (r1 > 0.f) {
-            Tri(m, p1, q0, q1, color);
-            Tri(m, q1, q0, top, color);
-        }
-        Tri(m, p0, p1, foot, color);
+        if (r1 > 0.f) Tri(m, OnCircle(r1, a1, height), OnCircle(r1, a0, height), top, color);
+        Tri(m, OnCircle(r0, a0, 0.f), OnCircle(r0, a1, 0.f), foot, color);
     }
     return m;
 }
@@ -73,25 +87,15 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
 
 Mesh Dome(float radius, int rings, int segments, const glm::vec4& color) {
     Mesh m;
-    const float step = glm::two_pi<float>() / static_cast<float>(segments);
     for (int j = 0; j < rings; ++j) {
         const float lat0 =
             glm::half_pi<float>() * static_cast<float>(j) / static_cast<float>(rings);
         const float lat1 =
             glm::half_pi<float>() * static_cast<float>(j + 1) / static_cast<float>(rings);
-        const float rLow = std::cos(lat0) * radius, yLow = std::sin(lat0) * radius;
-        const float rHigh = std::cos(lat1) * radius, yHigh = std::sin(lat1) * radius;
-        for (int i = 0; i < segments; ++i) {
-            const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
-            const glm::vec3 p0 = OnCircle(rLow, a0, yLow), p1 = OnCircle(rLow, a1, yLow);
-            const glm::vec3 q0 = OnCircle(rHigh, a0, yHigh), q1 = OnCircle(rHigh, a1, yHigh);
-            const size_t first = m.positions.size();
-            Tri(m, p1, p0, q0, color);
-            if (j + 1 < rings) Tri(m, p1, q0, q1, color);
-            // Smooth: each corner faces straight out from the centre.
-            for (size_t k = first; k < m.positions.size(); ++k)
-                m.normals[k] = glm::normalize(m.positions[k]);
-        }
+        // The last ring closes at the pole.
+        const float r1 = j + 1 < rings ? std::cos(lat1) * radius : 0.f;
+        Ring(m, std::cos(lat0) * radius, std::sin(lat0) * radius, r1, std::sin(lat1) * radius,
+             segments, color, true);
     }
     return m;
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/base/send.h"
+#include "game/city/city_nodes.h"
 #include "game/level/scene/camera_view_mgr.h"
 
 namespace kerbside::View {
@@ -34,11 +35,7 @@ const std::vector<std::string>& PiggyBankView::NodePaths() {
 
 PiggyBankView::PiggyBankView(engine::GameObject& scene)
     : ItemGO(&scene), Trans(&scene.transform()) {
-    auto find = [this](const char* path) {
-        engine::Transform* t = Trans->Find(path);
-        if (!t) engine::Log::ErrorF("PiggyBankView: the pig's scene has no node {}", path);
-        return t;
-    };
+    auto find = [this](const char* path) { return RequiredNode(Trans, path, "PiggyBank"); };
     whole = find(WHOLE);
     broken = find(BROKEN);
     shadow = find(SHADOW);

@@ -1,149 +1,182 @@
 #include "tools/citygen/city_effects.h"
 
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace citygen {
 
 using json = nlohmann::ordered_json;
 
 namespace {
-json Color(float r, float g, float b, float a) {
-    return json::array({r, g, b, a});
+using Rgba = std::array<float, 4>;
+
+// One particle effect as the engine's "ParticleSystem" block reads it. Bursts only, unless a rate
+// is given (then it emits steadily, round and round).
+struct Spec {
+    float duration = 1.f;
+    std::vector<std::pair<float, int>> bursts;  // (time, count)
+    float rate = 0.f;
+    std::pair<float, float> lifetime, speed, size;
+    float endSize = 1.f;
+    float radius = 0.f;
+    float cone = 180.f;
+    float gravity = 0.f;
+    Rgba from{1.f, 1.f, 1.f, 1.f}, to{1.f, 1.f, 1.f, 0.f};
+    bool additive = true;
+    int max = 40;
+    int seed = 1;
+};
+
+// Numbers as written in a template: three decimals, no float noise.
+double Num(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
 }
 
-// A burst-only effect (no steady emission): `count` particles at each time given.
-json Burst(float duration, std::initializer_list<std::pair<float, int>> bursts) {
-    json list = json::array();
-    for (const auto& [time, count] : bursts) list.push_back({{"time", time}, {"count", count}});
-    return {{"type", "ParticleSystem"},
-            {"duration", duration},
-            {"loop", false},
-            {"rate", 0},
-            {"bursts", list}};
+json Range(const std::pair<float, float>& r) {
+    return json::array({Num(r.first), Num(r.second)});
+}
+
+json Color(const Rgba& c) {
+    return json::array({Num(c[0]), Num(c[1]), Num(c[2]), Num(c[3])});
+}
+
+json Effect(const Spec& s) {
+    json e = {{"type", "ParticleSystem"}, {"duration", Num(s.duration)}};
+    if (s.rate > 0.f) {
+        e["loop"] = true;
+        e["playOnAwake"] = true;
+    } else {
+        e["loop"] = false;
+    }
+    e["rate"] = Num(s.rate);
+    if (!s.bursts.empty()) {
+        json list = json::array();
+        for (const auto& [time, count] : s.bursts)
+            list.push_back({{"time", Num(time)}, {"count", count}});
+        e["bursts"] = std::move(list);
+    }
+    e["lifetime"] = Range(s.lifetime);
+    e["speed"] = Range(s.speed);
+    e["size"] = Range(s.size);
+    if (s.endSize != 1.f) e["endSizeScale"] = Num(s.endSize);
+    if (s.radius > 0.f) e["radius"] = Num(s.radius);
+    e["cone"] = Num(s.cone);
+    if (s.gravity != 0.f) e["gravity"] = Num(s.gravity);
+    e["startColor"] = Color(s.from);
+    e["endColor"] = Color(s.to);
+    if (s.additive) e["additive"] = true;
+    e["maxParticles"] = s.max;
+    if (s.seed != 1) e["seed"] = s.seed;
+    return e;
+}
+
+Rgba Faded(const Rgba& c) {
+    return {c[0], c[1], c[2], 0.f};
 }
 
 json Child(const std::string& name, const glm::vec3& at, json effect) {
     return {{"name", name},
-            {"position", json::array({at.x, at.y, at.z})},
+            {"position", json::array({Num(at.x), Num(at.y), Num(at.z)})},
             {"components", json::array({std::move(effect)})}};
 }
 
-json Shell(float start, const json& from, const json& to, int seed) {
-    // Drawn over the sky as they are, not added to it, so a bright day does not wash them white.
-    json e = Burst(start + 1.8f, {{start, 80}});
-    e["lifetime"] = {1.0, 1.7};
-    e["speed"] = {4.0, 6.8};
-    e["size"] = {0.45, 0.8};
-    e["endSizeScale"] = 0.3;
-    e["cone"] = 180;
-    e["gravity"] = 0.3;
-    e["startColor"] = from;
-    e["endColor"] = to;
-    e["maxParticles"] = 90;
-    e["seed"] = seed;
-    return e;
+// A shell of the fireworks, drawn over the sky as it is, not added to it, so a bright day does
+// not wash it white.
+json Shell(float start, const Rgba& color, int seed) {
+    return Effect({.duration = start + 1.8f,
+                   .bursts = {{start, 80}},
+                   .lifetime = {1.0f, 1.7f},
+                   .speed = {4.0f, 6.8f},
+                   .size = {0.45f, 0.8f},
+                   .endSize = 0.3f,
+                   .gravity = 0.3f,
+                   .from = color,
+                   .to = Faded(color),
+                   .additive = false,
+                   .max = 90,
+                   .seed = seed});
+}
+
+// The sparks of gold: where a hammer lands, round a dancer who joins, round the landmark's foot.
+Spec Sparks(float duration, int count, float lifetime, float speed, float size) {
+    return {.duration = duration,
+            .bursts = {{0.f, count}},
+            .lifetime = {lifetime * 0.5f, lifetime},
+            .speed = {speed * 0.4f, speed},
+            .size = {size * 0.5f, size},
+            .endSize = 0.2f,
+            .from = {1.f, 0.95f, 0.6f, 1.f},
+            .to = {1.f, 0.75f, 0.25f, 0.f},
+            .max = count + 4};
 }
 }  // namespace
 
 json Fireworks(const std::string& name, const glm::vec3& at, int palette) {
-    const json colors[2][3] = {
-        {Color(1.f, 0.35f, 0.3f, 1.f), Color(1.f, 0.85f, 0.3f, 1.f), Color(0.45f, 0.8f, 1.f, 1.f)},
-        {Color(0.7f, 0.45f, 1.f, 1.f), Color(0.4f, 1.f, 0.55f, 1.f),
-         Color(1.f, 0.55f, 0.85f, 1.f)}};
-    auto fade = [](const json& c) { return Color(c[0], c[1], c[2], 0.f); };
-    const json* c = colors[palette % 2];
-    json node = Child(name, at, Shell(0.f, c[0], fade(c[0]), 11 + palette));
-    node["children"] = json::array(
-        {Child("burst_2", {2.4f, 1.6f, 0.5f}, Shell(0.45f, c[1], fade(c[1]), 23 + palette)),
-         Child("burst_3", {-2.2f, 2.4f, 0.3f}, Shell(0.9f, c[2], fade(c[2]), 37 + palette))});
+    const Rgba colors[2][3] = {
+        {Rgba{0.95f, 0.2f, 0.25f, 1.f}, Rgba{1.f, 0.78f, 0.1f, 1.f}, Rgba{0.2f, 0.5f, 0.95f, 1.f}},
+        {Rgba{0.6f, 0.25f, 0.9f, 1.f}, Rgba{0.15f, 0.8f, 0.35f, 1.f}, Rgba{1.f, 0.4f, 0.7f, 1.f}}};
+    const Rgba* c = colors[palette % 2];
+    json node = Child(name, at, Shell(0.f, c[0], 11 + palette));
+    node["children"] =
+        json::array({Child("burst_2", {2.4f, 1.6f, 0.5f}, Shell(0.45f, c[1], 23 + palette)),
+                     Child("burst_3", {-2.2f, 2.4f, 0.3f}, Shell(0.9f, c[2], 37 + palette))});
     return node;
 }
 
 json GlowEffect(float radius) {
-    json e = Burst(0.6f, {{0.f, 46}});
-    e["lifetime"] = {0.6, 1.1};
-    e["speed"] = {2.0, 4.5};
-    e["size"] = {0.18, 0.36};
-    e["endSizeScale"] = 0.2;
-    e["radius"] = radius;
-    e["cone"] = 20;
-    e["startColor"] = Color(1.f, 0.9f, 0.45f, 1.f);
-    e["endColor"] = Color(1.f, 0.7f, 0.2f, 0.f);
-    e["additive"] = true;
-    e["maxParticles"] = 60;
-    return e;
+    Spec s = Sparks(0.6f, 46, 1.1f, 4.5f, 0.36f);
+    s.radius = radius;
+    s.cone = 20.f;
+    return Effect(s);
 }
 
 json ShineEffect() {
-    json e = Burst(0.6f, {{0.f, 26}});
-    e["lifetime"] = {0.35, 0.8};
-    e["speed"] = {0.6, 1.6};
-    e["size"] = {0.12, 0.24};
-    e["radius"] = 0.6;
-    e["cone"] = 180;
-    e["startColor"] = Color(1.f, 0.97f, 0.7f, 1.f);
-    e["endColor"] = Color(1.f, 0.8f, 0.3f, 0.f);
-    e["additive"] = true;
-    e["maxParticles"] = 30;
-    return e;
+    Spec s = Sparks(0.6f, 26, 0.8f, 1.6f, 0.24f);
+    s.radius = 0.6f;
+    s.endSize = 1.f;
+    return Effect(s);
 }
 
 json TrailEffect() {
-    return {{"type", "ParticleSystem"},
-            {"duration", 1},
-            {"loop", true},
-            {"playOnAwake", true},
-            {"rate", 45},
-            {"lifetime", {0.25, 0.5}},
-            {"speed", {0.1, 0.5}},
-            {"size", {0.22, 0.4}},
-            {"endSizeScale", 0.2},
-            {"radius", 0.25},
-            {"cone", 180},
-            {"startColor", Color(1.f, 0.92f, 0.5f, 0.9f)},
-            {"endColor", Color(1.f, 0.7f, 0.2f, 0.f)},
-            {"additive", true},
-            {"maxParticles", 40}};
+    Spec s = Sparks(1.f, 0, 0.5f, 0.5f, 0.4f);
+    s.bursts.clear();
+    s.rate = 45.f;
+    s.radius = 0.25f;
+    s.from[3] = 0.9f;
+    return Effect(s);
 }
 
 json LandingEffect() {
-    json e = Burst(0.45f, {{0.f, 28}});
-    e["lifetime"] = {0.25, 0.5};
-    e["speed"] = {1.5, 3.5};
-    e["size"] = {0.2, 0.42};
-    e["endSizeScale"] = 0.2;
-    e["cone"] = 180;
-    e["startColor"] = Color(1.f, 0.95f, 0.6f, 1.f);
-    e["endColor"] = Color(1.f, 0.75f, 0.25f, 0.f);
-    e["additive"] = true;
-    e["maxParticles"] = 32;
-    return e;
+    return Effect(Sparks(0.45f, 28, 0.5f, 3.5f, 0.42f));
 }
 
 json PuffEffect() {
-    json e = Burst(0.6f, {{0.f, 40}});
-    e["lifetime"] = {0.3, 0.7};
-    e["speed"] = {2.5, 5.5};
-    e["size"] = {0.5, 0.9};
-    e["endSizeScale"] = 1.6;
-    e["radius"] = 0.6;
-    e["cone"] = 180;
-    e["startColor"] = Color(1.f, 0.97f, 0.85f, 0.95f);
-    e["endColor"] = Color(1.f, 0.8f, 0.6f, 0.f);
-    e["maxParticles"] = 48;
-    return e;
+    return Effect({.duration = 0.6f,
+                   .bursts = {{0.f, 40}},
+                   .lifetime = {0.3f, 0.7f},
+                   .speed = {2.5f, 5.5f},
+                   .size = {0.5f, 0.9f},
+                   .endSize = 1.6f,
+                   .radius = 0.6f,
+                   .from = {1.f, 0.97f, 0.85f, 0.95f},
+                   .to = {1.f, 0.8f, 0.6f, 0.f},
+                   .additive = false,
+                   .max = 48});
 }
 
 json CoinEffect() {
-    json e = Burst(1.2f, {{0.f, 36}, {0.15f, 24}});
-    e["lifetime"] = {0.9, 1.4};
-    e["speed"] = {4.0, 7.0};
-    e["size"] = {0.2, 0.34};
-    e["cone"] = 40;
-    e["gravity"] = 1.0;
-    e["startColor"] = Color(1.f, 0.82f, 0.25f, 1.f);
-    e["endColor"] = Color(1.f, 0.7f, 0.15f, 0.2f);
-    e["additive"] = true;
-    e["maxParticles"] = 70;
-    return e;
+    return Effect({.duration = 1.2f,
+                   .bursts = {{0.f, 36}, {0.15f, 24}},
+                   .lifetime = {0.9f, 1.4f},
+                   .speed = {4.0f, 7.0f},
+                   .size = {0.2f, 0.34f},
+                   .cone = 40.f,
+                   .gravity = 1.f,
+                   .from = {1.f, 0.82f, 0.25f, 1.f},
+                   .to = {1.f, 0.7f, 0.15f, 0.2f},
+                   .max = 70});
 }
 
 json SmashController() {

@@ -19,15 +19,20 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/resources/resources.h"
 #include "game/city/city_content.h"
 #include "game/city/city_looks.h"
+#include "game/data/ref_building.h"
+#include "game/data/ref_data_mgr.h"
 #include "tools/citygen/city_effects.h"
 #include "tools/citygen/city_scenery.h"
+#include "tools/content_args.h"
 
 namespace {
 
@@ -68,6 +73,12 @@ json Node(const std::string& name, const glm::vec3& position = glm::vec3(0.f)) {
 glm::vec3 LookAngles(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 d = glm::normalize(to - from);
     return {glm::degrees(-std::asin(d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.f};
+}
+
+// The main camera of a city scene (the game sets its field of view); `sky` its clear colour.
+json SceneCamera(float nearClip, const char* sky) {
+    return {{"type", "Camera"}, {"fov", 60},    {"near", nearClip},
+            {"far", 700},       {"main", true}, {"clear", Rgb(sky)}};
 }
 
 json Pose(const std::string& name, const glm::vec3& from, const glm::vec3& to) {
@@ -213,12 +224,7 @@ json Building(int id) {
                                       std::sin(glm::radians(6.f)),
                                       -std::cos(yaw) * std::cos(glm::radians(6.f)));
     json camera = Pose("Main Camera", start, target);
-    camera["components"] = json::array({{{"type", "Camera"},
-                                         {"fov", 60},
-                                         {"near", 0.5},
-                                         {"far", 700},
-                                         {"main", true},
-                                         {"clear", Rgb(look.sky)}}});
+    camera["components"] = json::array({SceneCamera(0.5f, look.sky)});
     json ground = Node("Ground");
     ground["components"] = json::array({Mesh(GroundMesh(landmark))});
     json scenery = Node("Scenery");
@@ -285,12 +291,7 @@ json PiggyBank() {
 
     const glm::vec3 look(0.f, 1.5f, 0.f), eye(0.f, 4.2f, -10.5f);
     json camera = Pose("Camera", eye, look);
-    camera["components"] = json::array({{{"type", "Camera"},
-                                         {"fov", 60},
-                                         {"near", 0.3},
-                                         {"far", 700},
-                                         {"main", true},
-                                         {"clear", Rgb("#FFE3EC")}}});
+    camera["components"] = json::array({SceneCamera(0.3f, "#FFE3EC")});
     json ground = Node("Ground");
     ground["components"] = json::array({Mesh("City/PigGround")});
     json scenery = Node("Scenery");
@@ -323,15 +324,6 @@ json BuildItem() {
 }
 
 // ---- Files ------------------------------------------------------------------------------------
-
-// Rows of building.tsv after its two header lines.
-int CountBuildings(const fs::path& table) {
-    std::ifstream in(table);
-    int rows = 0, line = 0;
-    for (std::string text; std::getline(in, text); ++line)
-        if (line >= 2 && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) ++rows;
-    return rows;
-}
 
 // JSON one member a line, as the rooms are kept, with arrays of plain values on one line.
 void Print(std::ostream& out, const json& j, int depth) {
@@ -375,24 +367,19 @@ bool Write(const fs::path& file, const json& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path resources = "resources";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--resources" && i + 1 < argc) {
-            resources = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: citygen [--resources DIR]\n");
-            return 2;
-        }
-    }
-    const int buildings = CountBuildings(resources / "refdata" / "building.tsv");
-    if (buildings < 1) {
+    const std::optional<fs::path> root = kerbside::tools::ResourcesFolder(argc, argv, "citygen");
+    if (!root) return 2;
+    const fs::path& resources = *root;
+    // The building table as the game reads it.
+    engine::Resources::SetRoots({resources.string()});
+    kerbside::RefDataMgr::Instance().InitBasic();
+    if (kerbside::RefBuilding::cacheMap.Empty()) {
         std::fprintf(stderr, "citygen: no buildings in %s\n",
                      (resources / "refdata" / "building.tsv").c_str());
         return 1;
     }
     const fs::path folder = resources / "Prefab" / "Building";
-    for (int id = 1; id <= buildings; ++id)
+    for (const auto& [id, row] : kerbside::RefBuilding::cacheMap)
         if (!Write(folder / fmt::format("Building_{:02d}.json", id), Building(id))) return 1;
     if (!Write(folder / "PiggyBank.json", PiggyBank())) return 1;
     if (!Write(resources / "Prefab" / "Particle" / "BuildItem.json", BuildItem())) return 1;

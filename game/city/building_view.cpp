@@ -6,7 +6,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
-#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/city/city_nodes.h"
@@ -45,6 +46,7 @@ std::string BuildingView::PersonPath(int sid, int k) {
 BuildingView::BuildingView(engine::GameObject* object, int sid)
     : SID(sid), ItemGO(object), Trans(object ? &object->transform() : nullptr) {
     FindNodes();
+    PrepareReveal();
     if (engine::Camera* camera = ViewCamera()) camera->fieldOfView = CameraViewMgr::Instance().fov;
 }
 
@@ -164,10 +166,35 @@ void BuildingView::RestartDances() {
         Dance(static_cast<size_t>(i));
 }
 
-// Until the renderer cuts the building at the plane, the finished building stands whole and the
-// plane alone shows how far it has come.
-void BuildingView::ApplyReveal(float /*height*/) {
-    if (scaffold) scaffold->gameObject().SetActive(false);
+void BuildingView::PrepareReveal() {
+    auto cutAll = [](engine::Transform* node, engine::CutMode mode,
+                     std::vector<std::shared_ptr<engine::Material>>& out) {
+        if (!node) return;
+        std::vector<engine::MeshRenderer*> renderers;
+        node->gameObject().GetComponentsInChildren(renderers, true);
+        for (engine::MeshRenderer* r : renderers) {
+            auto m = std::make_shared<engine::Material>(
+                r->material ? *r->material : *engine::Materials::Default());
+            m->id = engine::Material::NextId();
+            m->cut = mode;
+            // The cut opens the building: its inner walls show through it.
+            m->doubleSided = true;
+            r->material = m;
+            out.push_back(std::move(m));
+        }
+    };
+    cutAll(model, engine::CutMode::Below, finishedCuts);
+    cutAll(scaffold, engine::CutMode::Above, scaffoldCuts);
+}
+
+void BuildingView::ApplyReveal(float height) {
+    const bool whole = IsFinished();
+    for (auto& m : finishedCuts) {
+        m->cut = whole ? engine::CutMode::None : engine::CutMode::Below;
+        m->cutHeight = height;
+    }
+    for (auto& m : scaffoldCuts) m->cutHeight = height;
+    if (scaffold) scaffold->gameObject().SetActive(!whole);
 }
 
 void BuildingView::Show() {

@@ -13,9 +13,14 @@
 // So lastVal = BuildCost - (CurValue + hammers in the air): no hold can launch more hammers than
 // the building still takes, and releasing the button never loses the hammers already in the air.
 //
+// The building rises out of its scaffold: the finished model is drawn only below the reveal plane
+// and the scaffold only above it, so as the plane climbs with each landing the building takes the
+// scaffold's place; once it stands whole the scaffold and the plane are gone.
+//
 // The scene object is the pooled "Building/Building_NN": its nodes are looked up once, by the
-// paths the content test checks (see kNodePaths in building_view.cpp).
+// paths the content test checks (NodePaths).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@
 namespace engine {
 class Camera;
 class ParticleSystem;
+struct Material;
 }  // namespace engine
 
 namespace kerbside {
@@ -110,6 +116,9 @@ private:
     void CollectPeople();
     int PeopleToShow() const;
     void Dance(size_t index);
+    // The finished building is drawn below the plane and its scaffold above it, each through the
+    // view's own copies of their materials.
+    void PrepareReveal();
     void ApplyReveal(float height);
 
     // Volleys and landings (building_view_flight.cpp).
@@ -137,6 +146,8 @@ private:
     std::vector<engine::ObjectRef> idle;
     std::vector<engine::ObjectRef> flying;
     glm::vec3 launchPoint{0.f};
+    std::vector<std::shared_ptr<engine::Material>> finishedCuts;
+    std::vector<std::shared_ptr<engine::Material>> scaffoldCuts;
 };
 
 }  // namespace kerbside

@@ -118,6 +118,8 @@ void RegisterMaterials() {
     RegisterMaterial("Material/City/Glow", glm::vec4(1.f), false, glm::vec3(0.f));
     RegisterMaterial("Material/City/Shadow", glm::vec4(0.08f, 0.09f, 0.14f, 0.32f), false,
                      glm::vec3(0.f));
+    RegisterMaterial("Material/City/Ghost", glm::vec4(0.85f, 0.93f, 1.f, 0.3f), false,
+                     glm::vec3(0.f));
 }
 
 // The decorations of the rooms, which the landmarks' worlds share.

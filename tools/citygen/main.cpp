@@ -207,8 +207,12 @@ json Building(int id) {
     const float h = look.height, d = CameraDistance(look);
     json model = Node("Model");
     model["components"] = json::array({Mesh(LandmarkMesh(landmark), true)});
+    // The scaffold, and inside it the faint shape of what is still to be built.
+    json ghost = Node("Ghost");
+    ghost["components"] = json::array({Mesh(LandmarkMesh(landmark), false, "Material/City/Ghost")});
     json scaffold = Node("Scaffold");
     scaffold["components"] = json::array({Mesh(ScaffoldMesh(landmark))});
+    scaffold["children"] = json::array({ghost});
     json building = Node("Building");
     building["children"] = json::array({model, scaffold, Dancers(id, look)});
 

@@ -7,6 +7,8 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "game/base/game_state_mgr.h"
 #include "game/data/local_save.h"
@@ -199,6 +201,39 @@ TEST_F(BuildingViewTest, EverySecondLandingOfAHoldGlowsAndPulsesTheBuilding) {
     EXPECT_LE(swollen, BuildingView::PULSE_SCALE + 1e-4f);
     RunSeconds(0.2f);
     EXPECT_FLOAT_EQ(view->Trans->Find("Building")->LocalScale().x, 1.f);
+}
+
+const engine::Material* MaterialAt(const BuildingView* view, const std::string& path) {
+    auto* r = view->Trans->Find(path)->gameObject().GetComponent<engine::MeshRenderer>();
+    return r ? r->material.get() : nullptr;
+}
+
+TEST_F(BuildingViewTest, TheBuildingRisesBelowThePlaneOutOfTheScaffoldAboveIt) {
+    StartAtHome(2, {{1, 204, 9, 3, 20}});
+    BuildingView* view = Shown();
+    const float cut = view->GetBarPoint().y;
+    const engine::Material* finished = MaterialAt(view, "Building/Model");
+    const engine::Material* scaffold = MaterialAt(view, "Building/Scaffold");
+    ASSERT_TRUE(finished && scaffold);
+    EXPECT_EQ(finished->cut, engine::CutMode::Below);
+    EXPECT_FLOAT_EQ(finished->cutHeight, cut);
+    EXPECT_EQ(scaffold->cut, engine::CutMode::Above);
+    EXPECT_FLOAT_EQ(scaffold->cutHeight, cut);
+    EXPECT_TRUE(Active(view, "Building/Scaffold"));
+    // Four hammers, in two pairs, finish it: it stands whole, the scaffold and the plane are gone.
+    CurrencyMgr::Instance().SetHammer(4);
+    BuildingMgr::Instance().CheckHammerUse();
+    Send::SendMsg(SendType::ShowBuilding);
+    Press();
+    const float before = cut;
+    ASSERT_TRUE(RunUntil([&] { return view->CurValue >= 202; }, 3.f));
+    ASSERT_FALSE(view->IsFinished());
+    EXPECT_GT(finished->cutHeight, before) << "the cut rises with the landings";
+    EXPECT_FLOAT_EQ(scaffold->cutHeight, finished->cutHeight);
+    ASSERT_TRUE(RunUntil([&] { return view->IsFinished(); }, 3.f));
+    EXPECT_EQ(finished->cut, engine::CutMode::None);
+    EXPECT_FALSE(Active(view, "Building/Scaffold"));
+    EXPECT_FALSE(Active(view, "BuildingRoot/dissolution_plane"));
 }
 
 TEST_F(BuildingViewTest, BrowsingPastEitherEndIsLoggedAndIgnored) {

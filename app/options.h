@@ -7,6 +7,7 @@
 
 #include "game/flow/game_host.h"
 #include "game/level/model/level_item.h"
+#include "game/sdk/store_backend.h"
 
 namespace kerbside {
 
@@ -30,6 +31,15 @@ struct GameOptions {
     int botTries = 5;
     // Endless levels (of --level or the bot's range) play these pool layouts instead of drawing.
     std::vector<LevelItem> layouts;
+    // How the desktop store answers purchases (default: ask in a window, buy when headless).
+    std::optional<StoreAnswer> store;
+    // Products bought one after another once the game has started (--buy).
+    std::vector<std::string> buy;
+    // The process kills itself at this point of a purchase (--halt-at NAME[:N]).
+    std::string haltAt;
+    int haltCount = 1;
+    // The run starts its clock at this Unix time (--now).
+    std::optional<int64_t> now;
     // Developer view of the city: the building under construction on its own (no home screen
     // over it). With hammers, that many are won first and the build button is held until every
     // one of them has flown in.

@@ -25,7 +25,7 @@ struct SoundRequest {
 // TrackLevel: what happened to the level, for the analytics. The level is named as the player
 // plays it (Level-SubLv) and as the layout that was drawn (RandomLv-RandomSubLv, LoopRound).
 struct LevelTrack {
-    enum class Kind { Enter, Success, Failed, AdReward };
+    enum class Kind { Enter, Success, Failed, AdReward, Iap };
     Kind kind = Kind::Enter;
     int level = 0;
     int subLv = 0;
@@ -34,7 +34,7 @@ struct LevelTrack {
     int loopRound = 0;
     // Failed: how often this sub-level was lost since it started.
     int failNum = 0;
-    // AdReward: the advert's reward ("AddUnlock", ...).
+    // AdReward: the advert's reward ("AddUnlock", ...); Iap: the product's reward type ("Unlock").
     std::string reason;
 };
 

@@ -134,6 +134,8 @@ enum class SendType : int {
     WinStreakAdd = 122,        // a won level for the piggy bank's streak
     TrackLevel = 123,          // LevelTrack: a level event for the analytics
     TrackLevelSchedule = 124,  // int: a milestone of levels passed
+    // The store's (125-139).
+    LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

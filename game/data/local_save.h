@@ -60,6 +60,8 @@ inline constexpr char PROP_SORT[] = "PROP_SORT";
 inline constexpr char PROP_TURBO[] = "PROP_TURBO";
 inline constexpr char RANDOM_LV[] = "RANDOM_LV";
 inline constexpr char RANDOM_USE_LV[] = "RANDOM_USE_LV";
+// PropStock (the four prop keys above, and the spot unlocks bought while no level could take them)
+inline constexpr char HELD_UNLOCK[] = "IAP_HELD_UNLOCK";
 // CurrencyMgr
 inline constexpr char GOLD_KEY[] = "Gold";
 inline constexpr char HAMMER_KEY[] = "HAMMER_KEY";
@@ -87,6 +89,8 @@ inline constexpr char UNLOCK_LIMIT_KEY[] = "UnlockLimit";
 inline constexpr char FREE_COIN_LIMIT_KEY[] = "FREE_COIN_LIMIT";
 inline constexpr char FIRST_CHARGES_KEY[] = "FIRST_CHARGES";
 inline constexpr char CHARGES_KEY[] = "CHARGES_KEY";
+// MyIAPManager: the store transactions granted and not yet confirmed consumed by the store
+inline constexpr char IAP_GRANTED[] = "IAP_GRANTED";
 // MyEventManager
 inline constexpr char LEVEL_ENTER[] = "EVENT_LEVEL_ENTER";
 inline constexpr char LEVEL_ENTER_LOOP[] = "EVENT_LEVEL_ENTER_LOOP";

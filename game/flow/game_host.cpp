@@ -25,8 +25,11 @@
 #include "game/flow/display.h"
 #include "game/flow/launch.h"
 #include "game/level/scene/scene_content.h"
+#include "game/sdk/desktop_store_backend.h"
+#include "game/sdk/kestro_iap_manager.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/store_dialog_window.h"
 #include "game/ui/ui_root_two_d.h"
 
 namespace kerbside {
@@ -72,7 +75,7 @@ void GameHost::OpenStore() {
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
         return;
     }
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec)
@@ -84,11 +87,25 @@ void GameHost::OpenStore() {
     engine::Log::Info("Kerbside: save " + storePath);
 }
 
+void GameHost::InstallPurchaseStore() {
+    if (options.storeBackend) {
+        KestroIAPManager::SetBackend(options.storeBackend);
+        return;
+    }
+    const std::string ledger =
+        options.inMemoryStore ? std::string()
+                              : (std::filesystem::path(dataDir) / StoreLedger::FILE_NAME).string();
+    KestroIAPManager::SetBackend(
+        std::make_shared<DesktopStoreBackend>(ledger, options.storeAnswer, options.seed));
+}
+
 void GameHost::InstallInterface() {
     // The interface root and the window manager come before the first window (the loading
     // window opens on the first frame).
     UIRootTwoD::Init(engine::Screen::Width(), engine::Screen::Height());
     UIRootTwoD::UseWindowMgrForGameStates();
+    // The desktop store asks the player in its own window.
+    StoreDialogWindow::Install();
     // A tap over the interface belongs to it, never to the lot behind it.
     engine::TapDispatcher::Get().isOverInterface = [](glm::vec2 p) {
         return engine::UiSystem::Get().IsPointerOverUi(p);
@@ -104,6 +121,7 @@ bool GameHost::Boot() {
         display = Display::Headless(options.interface);
     }
     OpenStore();
+    InstallPurchaseStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
 
@@ -242,6 +260,8 @@ void GameHost::ResetProcess() {
     engine::Clock().Reset();
     engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
     SetWindowService(nullptr);
+    StoreDialogWindow::Uninstall();
+    KestroIAPManager::SetBackend(nullptr);
 }
 
 }  // namespace kerbside

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/level/sim/level_simulator.h"
+#include "game/sdk/store_backend.h"
 
 namespace engine {
 class FrameDriver;
@@ -60,6 +61,11 @@ struct HostOptions {
     // Which scene answers the level: the 3D scene, or the level simulator in this answer mode.
     bool levelSimulator = false;
     AnswerMode simulatorMode = AnswerMode::AtOnce;
+    // The store purchases go to: the desktop store (its ledger beside the save, in memory with
+    // the store in memory) answering as `storeAnswer` says, or a backend of the caller's (tests
+    // keep one store across several games, as a phone keeps its store while the game is closed).
+    StoreAnswer storeAnswer = StoreAnswer::Buy;
+    std::shared_ptr<StoreBackend> storeBackend;
     // The interface root, the window manager behind the application states, the level presenter
     // (the windows' answers to the level's messages) and the interface's share of each frame.
     // Without it the level's requests of the interface go unanswered (the designer plays the
@@ -115,11 +121,13 @@ public:
 
 private:
     void OpenStore();
+    void InstallPurchaseStore();
     void InstallInterface();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
 
     HostOptions options;
+    std::string dataDir;
     Launch* launch = nullptr;
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::FrameDriver> frameDriver;

@@ -18,6 +18,7 @@
 #include "game/base/tool_mgr.h"
 #include "game/city/building_view_mgr.h"
 #include "game/data/local_save.h"
+#include "game/data/prop_stock.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/flow/battle_mgr.h"
@@ -32,6 +33,7 @@
 #include "game/meta/score_mgr.h"
 #include "game/meta/sign_mgr.h"
 #include "game/meta/task_mgr.h"
+#include "game/sdk/kestro_iap_manager.h"
 #include "game/services/guide_mgr.h"
 #include "game/services/lang_proxy.h"
 #include "game/services/language_mgr.h"
@@ -42,10 +44,12 @@
 #include "game/store/my_ad_manager.h"
 #include "game/store/my_iap_manager.h"
 #include "game/store/no_ads_mgr.h"
+#include "game/store/prop_mgr.h"
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/shop_unlock_window.h"
@@ -109,9 +113,11 @@ void Launch::InitLogic() {
     GuideMgr::Instance().Init();
     RateMgr::Instance().Init();
     InitView();
-    MyIAPManager::Instance().InitIAP();
+    MyIAPManager::Instance().Init();
     PiggyBankMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    // Every manager a purchase's grant reaches has started: the store may hand purchases over.
+    MyIAPManager::Instance().StartDelivery();
 }
 
 void Launch::InitView() {
@@ -138,7 +144,8 @@ void Launch::UpdateView() {
         RoomViewMgr::Instance().Update();
     NoAdsMgr::Instance().Update();
     TimeMgr::Instance().Update(engine::Clock().DeltaTime());
-    ShopMgr::Instance().Update();
+    ShopMgr::Instance().Update(engine::Clock().DeltaTime());
+    MyIAPManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
 }
 
 void Launch::OnApplicationQuit() {
@@ -179,6 +186,8 @@ void Launch::ResetAll() {
     BuildingViewMgr::ResetInstanceForTests();
     RoomViewMgr::ResetInstanceForTests();
     MyIAPManager::ResetInstanceForTests();
+    KestroIAPManager::ResetInstanceForTests();
+    PropMgr::ResetInstanceForTests();
     PiggyBankMgr::ResetInstanceForTests();
     GameStateMgr::ResetInstanceForTests();
     LoadSceneMgr::ResetInstanceForTests();
@@ -193,6 +202,7 @@ void Launch::ResetAll() {
     RefLevelColor::ResetInstanceForTests();
     RefDataMgr::ResetInstanceForTests();
     RefDataMgr::ClearAllForTests();
+    PropStock::ResetInstanceForTests();
     // The interface: the window manager and the stand-ins the level rules use without it.
     WindowMgr::ResetInstanceForTests();
     MainWindow::ResetInstanceForTests();
@@ -200,6 +210,7 @@ void Launch::ResetAll() {
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    IAPWaitWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

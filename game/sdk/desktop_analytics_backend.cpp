@@ -1,13 +1,12 @@
 #include "game/sdk/desktop_analytics_backend.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/base/date_time.h"
 
 namespace kerbside {
 
@@ -15,15 +14,11 @@ DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool 
     : path(std::move(eventLogPath)), developerMode(developerMode) {}
 
 std::string DesktopAnalyticsBackend::NowStamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const int millis =
-        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
-                       utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    const int64_t millis = WallClock::UnixMillis();
+    const int64_t seconds = millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000);
+    const DateTime utc = DateTime::FromUnixSeconds(seconds);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.Year(), utc.Month(),
+                       utc.Day(), utc.Hour(), utc.Minute(), utc.Second(), millis - seconds * 1000);
 }
 
 std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event,

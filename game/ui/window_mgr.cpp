@@ -12,6 +12,7 @@
 #include "game/ui/base_window.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/mask_item_view.h"
@@ -19,6 +20,7 @@
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
 
@@ -154,6 +156,8 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<ShopUnlockWindow>();
     RegisterWindowComponent<MenuWindow>();
     RegisterWindowComponent<TopDataWindow>();
+    RegisterWindowComponent<IAPWaitWindow>();
+    RegisterWindowComponent<StoreDialogWindow>();
 }
 
 }  // namespace kerbside

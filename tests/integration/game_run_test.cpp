@@ -22,6 +22,7 @@
 
 #include "engine/store/pref_store.h"
 #include "game/base/game_enums.h"
+#include "tests/integration/game_process.h"
 
 namespace {
 
@@ -96,22 +97,7 @@ protected:
     // whole log goes to a file of its own. Returns the child's id.
     pid_t Spawn(const std::vector<std::string>& args, const std::string& lang,
                 const fs::path& logFile) const {
-        pid_t child = fork();
-        if (child != 0) return child;
-        FILE* out = std::fopen(logFile.c_str(), "w");
-        if (!out) _exit(126);
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        unsetenv("LANGUAGE");
-        setenv("LANG", lang.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        return kerbside::test::SpawnGame(args, lang, logFile);
     }
 
     GameRun RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {

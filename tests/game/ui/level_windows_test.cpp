@@ -19,6 +19,7 @@
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -335,8 +336,8 @@ TEST_F(LevelWindowsTest, TheTopBarFliesCoinsAndClosesItsStackFromTheTop) {
     EXPECT_FALSE(Active(bar->gameObject(), "Root/Top/btnClose"));
 }
 
-TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
-    BuildLevel(8);
+TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsThroughTheStoreAndClosesEitherWay) {
+    RoomInfo* room = BuildLevel(8);
     int spots = 0;
     Send::RegisterMsg(
         SendType::IapUseUnlock,
@@ -346,11 +347,21 @@ TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
         offer.Open();
         PassRealTime(0.5f);
         Click(offer.gameObject(), button);
+        // The store answers on its next frame; the grant opens the spots and the level closes
+        // the offer.
+        Frame();
+        Frame();
         PassRealTime(0.5f);
         EXPECT_FALSE(offer.IsOpen()) << button;
         EXPECT_FALSE(offer.gameObject().ActiveSelf()) << button << " leaves the offer on screen";
     }
     EXPECT_EQ(spots, 3);
+    EXPECT_EQ(room->ParkNum, 7);
+    EXPECT_EQ(offer.UnlockLimit(), 1);
+    IAPWaitWindow& wait = IAPWaitWindow::Instance();
+    EXPECT_EQ(wait.ShownText(), "Purchase Success");
+    wait.OnCloseTap();
+    EXPECT_FALSE(wait.IsOpen());
 }
 
 TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndANewTipGetsItsFullTime) {

@@ -103,6 +103,7 @@ const char* UsageText() {
            "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
            "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
+           "                [--ads=watch|skip|unloaded|failshow|ask]\n"
            "                [--city [--hammers N] [--building N] [--piggy] [--smash]]\n"
            "\n"
            "  --store A     how the desktop store answers purchases: ask the player in its dialog\n"
@@ -118,7 +119,13 @@ const char* UsageText() {
            "                recorded), granted (its grant stored), consume (before the store\n"
            "                consumes it); for tests of what survives a kill\n"
            "  --now T       the game's clock starts at Unix time T, or N days from now (+Nd, "
-           "-Nd)\n";
+           "-Nd)\n"
+           "  --ads M       what the desktop's adverts do: watch (play to the end by themselves, "
+           "the\n"
+           "                default headless), skip (closed at once, paying nothing), unloaded "
+           "(never\n"
+           "                load), failshow (fail to show), ask (the player decides; the default\n"
+           "                with a window)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -233,6 +240,10 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             if (!value() || !ReadNow(v, when))
                 return fail("--now needs a Unix time in seconds, or +Nd / -Nd days from now");
             o.now = when;
+        } else if (a == "--ads") {
+            const std::optional<AdMode> mode = value() ? ParseAdMode(v) : std::nullopt;
+            if (!mode) return fail("--ads needs watch, skip, unloaded, failshow or ask");
+            o.ads = mode;
         } else {
             return fail("unknown flag " + a);
         }
@@ -255,6 +266,7 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.resourceRoots = o.resourceRoots;
     h.seed = o.seed;
     h.screenshot = o.screenshot;
+    h.adMode = o.ads;
     h.storeAnswer = o.store.value_or(o.headless ? StoreAnswer::Buy : StoreAnswer::Ask);
     return h;
 }

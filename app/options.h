@@ -31,6 +31,9 @@ struct GameOptions {
     int botTries = 5;
     // Endless levels (of --level or the bot's range) play these pool layouts instead of drawing.
     std::vector<LevelItem> layouts;
+    // What the desktop's adverts do (--ads=watch|skip|unloaded|failshow, or ask); none chosen: the
+    // player decides at the advert window, and headless runs watch every advert to its end.
+    std::optional<AdMode> ads;
     // How the desktop store answers purchases (default: ask in a window, buy when headless).
     std::optional<StoreAnswer> store;
     // Products bought one after another once the game has started (--buy).

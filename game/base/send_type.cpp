@@ -254,6 +254,8 @@ const char* SendTypeName(SendType type) {
             return "TrackLevelSchedule";
         case SendType::LevelIapTrack:
             return "LevelIapTrack";
+        case SendType::ShowAdTip:
+            return "ShowAdTip";
     }
     return "?";
 }

@@ -136,6 +136,8 @@ enum class SendType : int {
     TrackLevelSchedule = 124,  // int: a milestone of levels passed
     // The store's (125-139).
     LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
+    // Adverts (140-154).
+    ShowAdTip = 140,  // TipText: a tip about adverts ("No Ad Ready!") in the advert tip window
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

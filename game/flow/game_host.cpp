@@ -25,10 +25,14 @@
 #include "game/flow/display.h"
 #include "game/flow/launch.h"
 #include "game/level/scene/scene_content.h"
+#include "game/sdk/ad_manager.h"
+#include "game/sdk/desktop_analytics_backend.h"
 #include "game/sdk/desktop_store_backend.h"
 #include "game/sdk/kestro_iap_manager.h"
+#include "game/sdk/sdk_bundle.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/ad_window.h"
 #include "game/ui/store_dialog_window.h"
 #include "game/ui/ui_root_two_d.h"
 
@@ -52,6 +56,8 @@ GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {}
 
 GameHost::~GameHost() {
     ResetProcess();
+    if (analyticsBackend && SDKBundle::Backend() == analyticsBackend.get())
+        SDKBundle::SetBackend(nullptr);
     frameDriver.reset();
     display.reset();
     quitRequested = false;
@@ -85,6 +91,32 @@ void GameHost::OpenStore() {
     engine::SetPrefs(engine::PrefStore::Open(storePath));
     ToolMgr::SetDeveloperDataFolder(dataDir);
     engine::Log::Info("Kerbside: save " + storePath);
+    InstallAnalytics();
+}
+
+void GameHost::InstallAnalytics() {
+    // A run on a data folder records its analytics there; a backend a test installed stays.
+    if (SDKBundle::Backend()) return;
+    auto backend = std::make_shared<DesktopAnalyticsBackend>(
+        (std::filesystem::path(dataDir) / DesktopAnalyticsBackend::EVENT_LOG_NAME).string());
+    SDKBundle::SetBackend(backend);
+    analyticsBackend = backend;
+    engine::Log::Info("Kerbside: analytics " + backend->Path());
+}
+
+void GameHost::InstallAdverts() {
+    const bool window = display->HasWindow();
+    const AdSettings settings = options.adSettings ? *options.adSettings : AdSettings::Load();
+    const AdMode mode = options.adMode.value_or(window ? AdMode::Ask : AdMode::Watch);
+    const bool timed = options.adTimings.value_or(window);
+    auto network = std::make_unique<DesktopAdNetwork>(
+        mode, timed ? settings.desktop : DesktopAdTimings::Instant());
+    // With an interface the adverts show in the advert window; without one they play by
+    // themselves.
+    if (options.interface) network->SetScreen(std::make_unique<AdWindowScreen>());
+    AdManager& ads = AdManager::Instance();
+    ads.SetSettings(settings);
+    ads.SetNetwork(std::move(network));
 }
 
 void GameHost::InstallPurchaseStore() {
@@ -133,6 +165,7 @@ bool GameHost::Boot() {
     engine::Log::InfoF("Kerbside: random seed {}", ToolMgr::Instance().SeedValue());
 
     if (options.interface) InstallInterface();
+    InstallAdverts();
     // The game's one scene camera exists before the managers start (the camera fitting reads it).
     EnsureMainCamera();
 

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "game/level/sim/level_simulator.h"
+#include "game/sdk/ad_settings.h"
+#include "game/sdk/desktop_ad_network.h"
 #include "game/sdk/store_backend.h"
 
 namespace engine {
@@ -34,6 +36,7 @@ struct WindowEvent;
 
 namespace kerbside {
 
+class AnalyticsBackend;
 class Display;
 class Launch;
 
@@ -71,6 +74,13 @@ struct HostOptions {
     // Without it the level's requests of the interface go unanswered (the designer plays the
     // rules alone).
     bool interface = true;
+    // The desktop advert service: what its adverts do (default: with a window the player decides,
+    // without one every advert plays to its end), whether they take their time (default: with a
+    // window only; headless adverts end at once, so the bot and the tests never wait), and the
+    // advert settings (default: the resource config/ads).
+    std::optional<AdMode> adMode;
+    std::optional<bool> adTimings;
+    std::optional<AdSettings> adSettings;
 };
 
 class GameHost {
@@ -123,6 +133,8 @@ private:
     void OpenStore();
     void InstallPurchaseStore();
     void InstallInterface();
+    void InstallAdverts();
+    void InstallAnalytics();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
 
@@ -135,6 +147,8 @@ private:
     int exitCode = 0;
     int64_t framesRun = 0;
     bool quitDone = false;
+    // The analytics backend this host installed (removed again at teardown).
+    std::shared_ptr<AnalyticsBackend> analyticsBackend;
     static std::atomic<bool> quitRequested;
 };
 

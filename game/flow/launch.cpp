@@ -33,6 +33,8 @@
 #include "game/meta/score_mgr.h"
 #include "game/meta/sign_mgr.h"
 #include "game/meta/task_mgr.h"
+#include "game/sdk/ad_manager.h"
+#include "game/sdk/in_app_review.h"
 #include "game/sdk/kestro_iap_manager.h"
 #include "game/services/guide_mgr.h"
 #include "game/services/lang_proxy.h"
@@ -50,8 +52,10 @@
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
+#include "game/ui/kestro_msg_tip_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/msg_tip_window.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/window_mgr.h"
 
@@ -96,6 +100,8 @@ void Launch::InitLogic() {
     LanguageMgr::Instance().Init();
     ObjectPool::Instance().Init();
     MyEventManager::Instance().Init();
+    // The bundle's advert facade starts with the game's advert rules that stand on it.
+    AdManager::Instance().Init();
     MyAdManager::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();
@@ -143,6 +149,7 @@ void Launch::UpdateView() {
     else
         RoomViewMgr::Instance().Update();
     NoAdsMgr::Instance().Update();
+    AdManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
     TimeMgr::Instance().Update(engine::Clock().DeltaTime());
     ShopMgr::Instance().Update(engine::Clock().DeltaTime());
     MyIAPManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
@@ -166,6 +173,8 @@ void Launch::ResetAll() {
     LanguageMgr::ResetInstanceForTests();
     ObjectPool::ResetInstanceForTests();
     MyEventManager::ResetInstanceForTests();
+    AdManager::ResetInstanceForTests();
+    InAppReview::ResetForTests();
     MyAdManager::ResetInstanceForTests();
     BattleMgr::ResetInstanceForTests();
     GradeMgr::ResetInstanceForTests();
@@ -209,6 +218,8 @@ void Launch::ResetAll() {
     GameOverWindow::ResetInstanceForTests();
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
+    MsgTipWindow::ResetInstanceForTests();
+    KestroMsgTipWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
     IAPWaitWindow::ResetInstanceForTests();
 }

@@ -33,7 +33,7 @@ void RoomInfo::Init() {
     Track(LevelTrack::Kind::Enter);
 }
 
-void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
+LevelTrack RoomInfo::TrackOf(LevelTrack::Kind kind, std::string reason) const {
     LevelTrack t;
     t.kind = kind;
     t.level = Level;
@@ -43,7 +43,11 @@ void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
     t.loopRound = LoopRound;
     t.failNum = failNumCount;
     t.reason = std::move(reason);
-    Send::SendMsg(SendType::TrackLevel, Args(t));
+    return t;
+}
+
+void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
+    Send::SendMsg(SendType::TrackLevel, Args(TrackOf(kind, std::move(reason))));
 }
 
 void RoomInfo::ShowTip(const char* key) {

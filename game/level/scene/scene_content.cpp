@@ -18,6 +18,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factories.h"
+#include "game/city/no_ads_view.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/car_park.h"
@@ -386,6 +387,8 @@ void RegisterSceneContent() {
     BusMono::RegisterFactory();
     RegisterFigureMeshes();
     LevelMono::RegisterFactory();
+    // The city's advert television (shown behind the ad-removal offer).
+    View::RegisterNoAdsContent();
 }
 
 void SetSceneLabel(engine::Transform* node, std::string_view text) {

@@ -180,5 +180,27 @@ TEST_F(LanguageKeysTest, EveryRowIsCompleteAndKeepsItsPlaceholders) {
     }
 }
 
+// An English player reads English: a key kept in another script has its English cell.
+TEST_F(LanguageKeysTest, EnglishTextsAreInLatinLetters) {
+    for (const auto& [key, row] : rows) {
+        const std::string& text = row.TextFor(SystemLanguage::English);
+        bool latin = true;
+        for (size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            // Latin, its accents and the punctuation of Latin text sit below U+0800; the CJK,
+            // Hangul and Thai scripts are all in the three- and four-byte ranges.
+            if (length >= 3 && text.compare(i, 3, "\u2026") != 0) latin = false;
+            i += size_t(length);
+        }
+        EXPECT_TRUE(latin) << "\"" << key << "\" shows English players: " << text;
+    }
+    const auto ready = rows.find("尚未准备好广告，请稍候！");
+    ASSERT_NE(ready, rows.end());
+    EXPECT_EQ(ready->second.TextFor(SystemLanguage::English),
+              "The ad is not ready yet, please wait a moment!");
+    EXPECT_EQ(ready->second.TextFor(SystemLanguage::ChineseSimplified), "尚未准备好广告，请稍候！");
+}
+
 }  // namespace
 }  // namespace kerbside

@@ -364,17 +364,18 @@ TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsThroughTheStoreAndClosesEith
     EXPECT_FALSE(wait.IsOpen());
 }
 
-TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndANewTipGetsItsFullTime) {
+TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndASecondTipKeepsTheFirstOnesTime) {
     BuildLevel(8);
     MsgTipMiniWindow& tip = MsgTipMiniWindow::Instance();
     tip.ShowTip("Parking full.");
     PassRealTime(0.3f);  // the open animation
     tip.Tick(1.0f);
     tip.ShowTip("Insufficient Props");
-    tip.Tick(1.0f);
-    EXPECT_FALSE(tip.IsClosing()) << "the second tip restarted the time";
-    tip.Tick(0.6f);
-    EXPECT_TRUE(tip.IsClosing());
+    EXPECT_EQ(TextAt(tip.gameObject(), "Root/imgBG/txtTitle"), "Insufficient Props");
+    tip.Tick(0.4f);
+    EXPECT_FALSE(tip.IsClosing());
+    tip.Tick(0.1f);
+    EXPECT_TRUE(tip.IsClosing()) << "the tip closes 1.5 s after the first one opened";
     EXPECT_TRUE(tip.IsOpen());
     PassRealTime(MsgTipMiniWindow::CLOSE_FADE + 0.1f);
     PassRealTime(0.3f);

@@ -7,6 +7,8 @@
 #include "engine/scene/camera.h"
 #include "game/base/object_pool.h"
 #include "game/city/city_content.h"
+#include "game/city/city_looks.h"
+#include "game/city/no_ads_view.h"
 #include "game/city/piggy_bank_view.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/meta/building_mgr.h"
@@ -15,11 +17,33 @@ namespace kerbside {
 
 namespace {
 constexpr const char* POOL = "Building";
-constexpr const char* NO_ADS = "NoAds";
 constexpr const char* PIGGY_BANK = "PiggyBank";
 
 // Hammers start this far in front of the city's camera, past its near plane.
 constexpr float START_DEPTH = 20.f;
+
+// The advert television as the city shows it: set up afresh each time, its camera the one that
+// draws while it is up, its clock stepped only then.
+class TelevisionScene : public CityScene {
+public:
+    explicit TelevisionScene(std::unique_ptr<View::NoAdsView> view) : tv(std::move(view)) {}
+    void Show() override {
+        tv->ItemGO->SetActive(true);
+        tv->SetUp();
+        if (tv->camera) tv->camera->isMain = true;
+    }
+    void Hide() override {
+        tv->Recover();
+        if (tv->camera) tv->camera->isMain = false;
+        tv->ItemGO->SetActive(false);
+    }
+    void Update(float deltaTime) override {
+        if (tv->ItemGO->ActiveSelf()) tv->Update(deltaTime);
+    }
+
+private:
+    std::unique_ptr<View::NoAdsView> tv;
+};
 }  // namespace
 
 // Every message the city view hears, with its handler.
@@ -236,11 +260,14 @@ void BuildingViewMgr::OnShowNoAds(const MsgArgs& args) {
         return;
     }
     if (!noAdsView) {
-        if (!noAdsMaker) return;
-        engine::GameObject* go = ObjectPool::Instance().Get(POOL, NO_ADS);
-        if (!go) return;
-        noAdsView = noAdsMaker(*go);
-        if (!noAdsView) return;
+        // It stands where the city stands, far from the level's lot.
+        if (!cityRoot) {
+            cityRoot = engine::GameObject::Create("City");
+            cityRoot.Get()->transform().SetPosition(city::CITY_ORIGIN);
+        }
+        std::unique_ptr<View::NoAdsView> tv = View::NoAdsView::Create(&cityRoot.Get()->transform());
+        if (!tv || !tv->ItemGO) return;
+        noAdsView = std::make_unique<TelevisionScene>(std::move(tv));
     }
     ShowCover(noAdsView.get());
 }

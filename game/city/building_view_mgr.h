@@ -60,9 +60,7 @@ public:
     // the bottom-left): in front of the city's camera at its near plane + 20.
     static glm::vec3 BuildStartPoint(const glm::vec2& screenPoint);
 
-    // How the advert television's view is made from its pooled "Building/NoAds"; until one is
-    // installed ShowNoAds changes nothing.
-    void SetNoAdsSceneMaker(CitySceneMaker maker) { noAdsMaker = std::move(maker); }
+    // The advert television (made on its first ShowNoAds), or nullptr.
     CityScene* NoAdsScene() const { return noAdsView.get(); }
     View::PiggyBankView* PiggyBankScene() const { return piggyBankView.get(); }
     // The cover scene on screen, or nullptr.
@@ -107,7 +105,8 @@ private:
 
     std::unique_ptr<CityScene> noAdsView;
     std::unique_ptr<View::PiggyBankView> piggyBankView;
-    CitySceneMaker noAdsMaker;
+    // The node the television stands under, at the city's place.
+    engine::ObjectRef cityRoot;
     CityScene* cover = nullptr;
     bool cityShown = false;
     bool msgRegistered = false;

@@ -3,13 +3,6 @@
 // television behind the ad-removal offer, the pig behind the piggy bank. The city view makes each
 // one once from its pooled object and keeps it; while one is up the building stays hidden, and it
 // comes back when the scene goes (unless a level was entered meanwhile).
-#include <functional>
-#include <memory>
-
-namespace engine {
-class GameObject;
-}
-
 namespace kerbside {
 
 class CityScene {
@@ -22,8 +15,5 @@ public:
     // Once a frame while the city view runs (game time).
     virtual void Update(float /*deltaTime*/) {}
 };
-
-// Makes the view of a scene from its pooled object (which is active and belongs to the view).
-using CitySceneMaker = std::function<std::unique_ptr<CityScene>(engine::GameObject& scene)>;
 
 }  // namespace kerbside

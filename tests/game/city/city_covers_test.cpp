@@ -1,10 +1,12 @@
-// The piggy bank's pig in the city's place: it stands in for the building while the piggy bank's
-// window is up and gives the screen back after, and its hammer smashes it into loose pieces that
-// fly, settle on the ground, and are put back whole.
+// The scenes that stand in the building's place while a window needs them: the piggy bank's pig,
+// whose hammer smashes it into loose pieces that fly, settle on the ground and are put back
+// whole, and the advert television behind the ad-removal offer, which the city's clock drives.
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/camera.h"
+#include "game/city/city_looks.h"
+#include "game/city/no_ads_view.h"
 #include "game/city/piggy_bank_view.h"
 #include "tests/game/city/city_fixture.h"
 
@@ -16,7 +18,7 @@ bool Active(engine::GameObject* root, const char* path) {
     return t && t->gameObject().ActiveInHierarchy();
 }
 
-class PiggyBankViewTest : public CityTest {
+class CityCoverTest : public CityTest {
 protected:
     View::PiggyBankView* ShowPig() {
         Send::SendMsg(SendType::ShowPiggyBank, Args(true));
@@ -24,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(PiggyBankViewTest, ThePigStandsInTheBuildingsPlaceAndGivesItBack) {
+TEST_F(CityCoverTest, ThePigStandsInTheBuildingsPlaceAndGivesItBack) {
     StartAtHome(2);
     BuildingView* building = Shown();
     ASSERT_NE(building, nullptr);
@@ -60,7 +62,7 @@ TEST_F(PiggyBankViewTest, ThePigStandsInTheBuildingsPlaceAndGivesItBack) {
     EXPECT_FALSE(pig->ItemGO->ActiveSelf());
 }
 
-TEST_F(PiggyBankViewTest, TheHammerSmashesThePigIntoPiecesThatSettleAndComeBackWhole) {
+TEST_F(CityCoverTest, TheHammerSmashesThePigIntoPiecesThatSettleAndComeBackWhole) {
     StartAtHome(2);
     View::PiggyBankView* pig = ShowPig();
     ASSERT_NE(pig, nullptr);
@@ -109,6 +111,32 @@ TEST_F(PiggyBankViewTest, TheHammerSmashesThePigIntoPiecesThatSettleAndComeBackW
         EXPECT_LT(glm::distance(body->transform().Position(), pig->PieceHome(i)), 1e-4f);
         EXPECT_EQ(body->velocity, glm::vec3(0.f));
     }
+}
+
+TEST_F(CityCoverTest, TheTelevisionStandsAtTheCityAndBurstsOnTheCitysClock) {
+    StartAtHome(2);
+    BuildingView* building = Shown();
+    Send::SendMsg(SendType::ShowNoAds, Args(true));
+    CityScene* tv = City().NoAdsScene();
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(City().Cover(), tv);
+    EXPECT_FALSE(building->Active());
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera, building->ViewCamera());
+    // Far from the level's lot, where the city stands.
+    EXPECT_GT(camera->transform().Position().z, city::CITY_ORIGIN.z - 50.f);
+    engine::Transform* set = camera->transform().Parent()->Parent()->Find("Ads_TV/shadow");
+    ASSERT_NE(set, nullptr);
+    RunSeconds(0.9f);
+    EXPECT_TRUE(set->gameObject().ActiveSelf()) << "the set stands for its first second";
+    RunSeconds(0.2f);
+    EXPECT_FALSE(set->gameObject().ActiveSelf()) << "and then bursts";
+
+    Send::SendMsg(SendType::ShowNoAds, Args(false));
+    EXPECT_TRUE(building->Active());
+    EXPECT_EQ(engine::Camera::Main(), building->ViewCamera());
+    EXPECT_TRUE(set->gameObject().ActiveSelf()) << "put back whole";
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ void CityDemo::Update(float dt) {
         }
         Send::SendMsg(SendType::ShowBuilding);
         if (settings.building > 0) city.ShowBuildingByID(settings.building);
+        if (settings.noAds) {
+            Send::SendMsg(SendType::ShowNoAds, Args(true));
+            return;
+        }
         if (settings.piggy) {
             Send::SendMsg(SendType::ShowPiggyBank, Args(true));
             if (settings.smash) smashIn = 1.f;

@@ -5,7 +5,7 @@
 // build button is held, as a player holds it, until the last of them has flown in. With a
 // building number, that building is shown instead, as browsing to it shows it. With the piggy
 // bank, its pig stands in the building's place (as behind the piggy bank's window), and with the
-// smash its hammer comes down a second later.
+// smash its hammer comes down a second later; or the advert television stands there.
 namespace kerbside {
 
 class CityDemo {
@@ -15,6 +15,7 @@ public:
         int building = 0;
         bool piggy = false;
         bool smash = false;
+        bool noAds = false;
     };
     explicit CityDemo(const Settings& settings) : settings(settings) {}
     // Once per frame from the game's driver.

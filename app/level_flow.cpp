@@ -19,8 +19,8 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         bot = std::make_unique<LevelBot>(settings);
     }
     if (options.city)
-        city = std::make_unique<CityDemo>(
-            CityDemo::Settings{options.hammers, options.building, options.piggy, options.smash});
+        city = std::make_unique<CityDemo>(CityDemo::Settings{
+            options.hammers, options.building, options.piggy, options.smash, options.noAds});
 }
 
 LevelFlow::~LevelFlow() = default;

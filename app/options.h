@@ -53,6 +53,8 @@ struct GameOptions {
     int building = 0;
     bool piggy = false;
     bool smash = false;
+    // --noads shows the advert television in the building's place.
+    bool noAds = false;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

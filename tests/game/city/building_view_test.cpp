@@ -9,9 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/camera.h"
 #include "game/base/game_state_mgr.h"
 #include "game/data/local_save.h"
+#include "game/flow/display.h"
 #include "game/flow/level_entry.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/meta/building_mgr.h"
@@ -234,6 +236,20 @@ TEST_F(BuildingViewTest, TheBuildingRisesBelowThePlaneOutOfTheScaffoldAboveIt) {
     EXPECT_EQ(finished->cut, engine::CutMode::None);
     EXPECT_FALSE(Active(view, "Building/Scaffold"));
     EXPECT_FALSE(Active(view, "BuildingRoot/dissolution_plane"));
+}
+
+TEST_F(BuildingViewTest, EveryBuildingDrawsWithinTheLevelsBudgetOfDrawCalls) {
+    // The shipped eight, the first one mid-way with its dancers out.
+    std::vector<BuildingRow> rows;
+    for (int id = 1; id <= 8; ++id) rows.push_back({id, 270, id * 10, 10, 20});
+    StartAtHome(2, rows);
+    for (int id = 1; id <= 8; ++id) {
+        City().ShowBuildingByID(id);
+        Frame();
+        const engine::FrameStats& stats = Host().GetDisplay().Renderer().LastStats();
+        EXPECT_GT(stats.instances, 10) << "building " << id << " drew nothing";
+        EXPECT_LE(stats.drawCalls, 40) << "building " << id;
+    }
 }
 
 TEST_F(BuildingViewTest, BrowsingPastEitherEndIsLoggedAndIgnored) {

@@ -14,7 +14,7 @@ using Rgba = std::array<float, 4>;
 
 // One particle effect as the engine's "ParticleSystem" block reads it. Bursts only, unless a rate
 // is given (then it emits steadily, round and round).
-struct Spec {
+struct Particles {
     float duration = 1.f;
     std::vector<std::pair<float, int>> bursts;  // (time, count)
     float rate = 0.f;
@@ -42,7 +42,7 @@ json Color(const Rgba& c) {
     return json::array({Num(c[0]), Num(c[1]), Num(c[2]), Num(c[3])});
 }
 
-json Effect(const Spec& s) {
+json Effect(const Particles& s) {
     json e = {{"type", "ParticleSystem"}, {"duration", Num(s.duration)}};
     if (s.rate > 0.f) {
         e["loop"] = true;
@@ -100,7 +100,7 @@ json Shell(float start, const Rgba& color, int seed) {
 }
 
 // The sparks of gold: where a hammer lands, round a dancer who joins, round the landmark's foot.
-Spec Sparks(float duration, int count, float lifetime, float speed, float size) {
+Particles Sparks(float duration, int count, float lifetime, float speed, float size) {
     return {.duration = duration,
             .bursts = {{0.f, count}},
             .lifetime = {lifetime * 0.5f, lifetime},
@@ -126,21 +126,21 @@ json Fireworks(const std::string& name, const glm::vec3& at, int palette) {
 }
 
 json GlowEffect(float radius) {
-    Spec s = Sparks(0.6f, 46, 1.1f, 4.5f, 0.36f);
+    Particles s = Sparks(0.6f, 46, 1.1f, 4.5f, 0.36f);
     s.radius = radius;
     s.cone = 20.f;
     return Effect(s);
 }
 
 json ShineEffect() {
-    Spec s = Sparks(0.6f, 26, 0.8f, 1.6f, 0.24f);
+    Particles s = Sparks(0.6f, 26, 0.8f, 1.6f, 0.24f);
     s.radius = 0.6f;
     s.endSize = 1.f;
     return Effect(s);
 }
 
 json TrailEffect() {
-    Spec s = Sparks(1.f, 0, 0.5f, 0.5f, 0.4f);
+    Particles s = Sparks(1.f, 0, 0.5f, 0.5f, 0.4f);
     s.bursts.clear();
     s.rate = 45.f;
     s.radius = 0.25f;

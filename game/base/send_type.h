@@ -138,6 +138,10 @@ enum class SendType : int {
     LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
     // Adverts (140-154).
     ShowAdTip = 140,  // TipText: a tip about adverts ("No Ad Ready!") in the advert tip window
+    // The tutorial's and the settings' (170-184).
+    OpenHandGuide = 170,   // GuideHand: the tutorial points at its next target
+    CloseGuide = 171,      // the tutorial's step is over: its hand or spotlight goes
+    ColorAidChange = 172,  // bool: the colour-blind aid was switched on or off
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

@@ -30,6 +30,7 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory() {
         {SOUND_KEY, SaveKind::Bool, "1", "SettingsMgr"},
         {MUSIC_KEY, SaveKind::Bool, "1", "SettingsMgr"},
         {VIBRATE_KEY, SaveKind::Bool, "1", "SettingsMgr"},
+        {COLOR_AID_KEY, SaveKind::Bool, "0", "SettingsMgr"},
         {CUR_LANGUAGE_KEY, SaveKind::Int, "device language", "LanguageMgr"},
         {GUIDE_ID_KEY, SaveKind::Int, "0", "GuideMgr"},
         {GUIDE_LIST_KEY, SaveKind::IntList, "[]", "GuideMgr"},

@@ -45,6 +45,8 @@ inline constexpr char IS_NEW_PLAYER[] = "IS_NEW_PLAYER";
 inline constexpr char SOUND_KEY[] = "OpenSound";
 inline constexpr char MUSIC_KEY[] = "OpenMusic";
 inline constexpr char VIBRATE_KEY[] = "OpenVibrate";
+// The colour-blind aid (a shape for each bus colour), off until the player turns it on.
+inline constexpr char COLOR_AID_KEY[] = "ColorAid";
 // LanguageMgr
 inline constexpr char CUR_LANGUAGE_KEY[] = "CurLanguage";
 // GuideMgr
@@ -112,6 +114,7 @@ inline constexpr int GRADE = 1;
 inline constexpr bool OPEN_SOUND = true;
 inline constexpr bool OPEN_MUSIC = true;
 inline constexpr bool OPEN_VIBRATE = true;
+inline constexpr bool COLOR_AID = false;
 inline constexpr bool IS_NEW_PLAYER = true;
 inline constexpr int AD_IS_FIRST_OPEN = 1;
 inline constexpr int REMOVE_AD_KEY = -1;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "game/level/sim/level_simulator.h"
 #include "game/sdk/ad_settings.h"
 #include "game/sdk/desktop_ad_network.h"
@@ -81,6 +82,10 @@ struct HostOptions {
     std::optional<AdMode> adMode;
     std::optional<bool> adTimings;
     std::optional<AdSettings> adSettings;
+    // The audio output and the haptics in place of the machine's (tests listen to what plays and
+    // what buzzes); none: the window's device (or the null one) and the desktop haptics.
+    std::function<std::unique_ptr<engine::AudioDevice>()> audioDevice;
+    std::function<std::unique_ptr<engine::Haptics>()> haptics;
 };
 
 class GameHost {

@@ -50,6 +50,7 @@
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/kestro_msg_tip_window.h"
@@ -221,6 +222,7 @@ void Launch::ResetAll() {
     MsgTipWindow::ResetInstanceForTests();
     KestroMsgTipWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    GuideWindow::ResetInstanceForTests();
     IAPWaitWindow::ResetInstanceForTests();
 }
 

@@ -450,4 +450,16 @@ TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
     EXPECT_TRUE(spaced.Has("[info] Ads: the desktop advert service starts (failshow)"));
 }
 
+// The bot meets the tutorial as a player does (its hand and spotlights take no tap) and leaves
+// the save a player would: the levels passed and the tutorials it saw finished.
+TEST_F(GameRunTest, TheBotPlaysThroughTheTutorialsAndLeavesAPlayersSave) {
+    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-3", "--tries", "5"}));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("bot: 3 of 3 levels won"), std::string::npos) << run.log;
+    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("LEVEL_KEY", -1), 4);
+    EXPECT_EQ(store->GetString("GuideList", ""), "{\"target\":[101,102]}");
+}
+
 }  // namespace

@@ -15,6 +15,9 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         settings.layouts = options.layouts;
         bot = std::make_unique<LevelBot>(settings);
     }
+    if (options.city)
+        city = std::make_unique<CityDemo>(CityDemo::Settings{
+            options.hammers, options.building, options.piggy, options.smash, options.noAds});
 }
 
 LevelFlow::~LevelFlow() = default;
@@ -24,6 +27,10 @@ void LevelFlow::Update(float dt) {
     if (states.curState == GameState::None || states.curState == GameState::Loading) return;
     if (bot) {
         bot->Update(dt);
+        return;
+    }
+    if (city) {
+        city->Update(dt);
         return;
     }
     if (entered || options.level <= 0) return;

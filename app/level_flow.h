@@ -2,9 +2,11 @@
 // What the executable does besides the game's own screens: with --level, once the start-up has
 // reached the home screen it enters that level (the developer entry); from then on the player
 // goes on through the screens (the win panel's claim, the home screen's Play, "try again").
-// With --bot the bot drives instead and the game quits when it is done.
+// With --bot the bot drives instead and the game quits when it is done; with --city the city
+// stands on screen instead (CityDemo).
 #include <memory>
 
+#include "app/city_demo.h"
 #include "app/options.h"
 #include "game/bot/level_bot.h"
 
@@ -24,6 +26,7 @@ public:
 private:
     GameOptions options;
     std::unique_ptr<LevelBot> bot;
+    std::unique_ptr<CityDemo> city;
     bool entered = false;
 };
 

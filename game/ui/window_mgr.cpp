@@ -27,6 +27,7 @@
 #include "game/ui/msg_tip_window.h"
 #include "game/ui/pause_window.h"
 #include "game/ui/rate_window.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/remove_ads_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
@@ -184,6 +185,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<AdWindow>();
     RegisterWindowComponent<RateWindow>();
     RegisterWindowComponent<RemoveAdsWindow>();
+    RegisterWindowComponent<RewardWindow>();
 }
 
 }  // namespace kerbside

@@ -1,6 +1,7 @@
 #include "game/bot/bot_windows.h"
 
 #include "engine/input/input.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -27,10 +28,15 @@ std::optional<glm::vec2> BotWindows::ButtonPoint(const std::string& window,
     return std::nullopt;
 }
 
+glm::vec2 BotWindows::PointerPoint(glm::vec2 interfacePoint) {
+    // The interface counts from the top-left, the pointer from the bottom-left.
+    return {interfacePoint.x, static_cast<float>(engine::Screen::Height()) - interfacePoint.y};
+}
+
 bool BotWindows::TapButton(const std::string& window, const std::string& path) {
     std::optional<glm::vec2> point = ButtonPoint(window, path);
     if (!point) return false;
-    engine::Input::Get().Tap(*point);
+    engine::Input::Get().Tap(PointerPoint(*point));
     return true;
 }
 

@@ -26,9 +26,10 @@
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
 #include "game/ui/pause_window.h"
+#include "game/ui/piggy_bank_window.h"
 #include "game/ui/rate_window.h"
-#include "game/ui/reward_window.h"
 #include "game/ui/remove_ads_window.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
@@ -186,6 +187,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<RateWindow>();
     RegisterWindowComponent<RemoveAdsWindow>();
     RegisterWindowComponent<RewardWindow>();
+    RegisterWindowComponent<PiggyBankWindow>();
 }
 
 }  // namespace kerbside

@@ -38,6 +38,7 @@
 #include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
+#include "tests/game/ui/player_input.h"
 
 namespace kerbside::test {
 namespace {
@@ -107,7 +108,7 @@ protected:
         ASSERT_NE(node, nullptr) << window << "/" << path;
         ASSERT_TRUE(node->ActiveInHierarchy()) << window << "/" << path << " is not on screen";
         engine::UiSystem::Get().ForceLayout();
-        taps.push_back(glm::vec2(ui::ScreenCentre(node)));
+        taps.push_back(PlayerInput::PointerOf(node));
         Frame();
         Frame();
     }

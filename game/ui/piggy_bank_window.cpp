@@ -174,12 +174,8 @@ void PiggyBankWindow::OnClaim(int id) {
     }
     Refresh();
     RewardWindow::ShowRewards({{row.iconImg, row.propNum}});
-    CheckAllClaimed();
-    Send::SendMsg(SendType::RefreshMenuTip);
-}
-
-void PiggyBankWindow::CheckAllClaimed() {
     PiggyBankMgr::Instance().CheckAllClaimed();
+    Send::SendMsg(SendType::RefreshMenuTip);
 }
 
 void PiggyBankWindow::OnBuyClick() {
@@ -210,8 +206,9 @@ void PiggyBankWindow::OnPurchaseDone(bool success) {
 }
 
 void PiggyBankWindow::OnPiggyBuySuccess(const MsgArgs&) {
-    // The grant has recorded the pig already; this only makes sure, and checks the cycle.
-    PiggyBankMgr::Instance().PigBought();
+    // The grant has recorded the pig and run the cycle's check (PiggyBankMgr hears it first, open
+    // window or not); recording it again here would carry the pig into a cycle just begun.
+    Refresh();
 }
 
 void PiggyBankWindow::OnShowPiggyProps(const MsgArgs&) {

@@ -49,8 +49,6 @@ public:
 
 private:
     void FillPackPanel();
-    // Every reward of the table and the pig claimed: a new cycle.
-    void CheckAllClaimed();
     void OnShowPiggyProps(const MsgArgs&);
     void OnPiggyBuySuccess(const MsgArgs&);
     void OnPurchaseDone(bool success);

@@ -154,13 +154,17 @@ void MenuWindow::RefeshBubble() {
     ui::Show(bubble, shown);
     if (!shown) return;
     Util::SetTextFormatArgs(txtBubble, "{0}", missing);
+    PlaceBubble();
+}
+
+void MenuWindow::PlaceBubble() {
+    BuildingViewMgr& city = BuildingViewMgr::Instance();
     engine::Camera* camera = engine::Camera::Main();
     const std::optional<glm::vec3> bar = city.GetCurBuildingViewBarPoint();
     engine::RectTransform* rect = ui::RectOf(bubble);
     if (!camera || !bar || !rect) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(*bar);
     if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.z < 0.f) return;
-    engine::UiSystem::Get().ForceLayout();
     // The camera counts from the bottom-left, the interface from the top-left.
     rect->anchoredPosition =
         BubblePositionFor({screen.x, static_cast<float>(engine::Screen::Height()) - screen.y});
@@ -242,6 +246,8 @@ void MenuWindow::ClearMsg() {
 
 void MenuWindow::Update() {
     if (!hasOpen) return;
+    // The bubble follows the top of the progress while the camera moves and the plane rises.
+    if (bubble && bubble->ActiveSelf()) PlaceBubble();
     if (nextActionIn >= 0.f) {
         nextActionIn -= engine::Clock().DeltaTime();
         if (nextActionIn < 0.f && btnNextAction) ui::Show(&btnNextAction->gameObject(), true);

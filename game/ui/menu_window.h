@@ -61,6 +61,7 @@ public:
     glm::vec2 BubblePositionFor(glm::vec2 screenPoint) const;
 
 private:
+    void PlaceBubble();
     void OnNextAction();
     void OnShop();
     void OnAds();

@@ -139,13 +139,18 @@ void PiggyBankWindow::Refresh() {
     }
     for (auto& [id, item] : rewardDic) item->SetHighlight(item.get() == first);
     ui::Show(light, first != nullptr);
-    if (first && light)
-        if (engine::RectTransform* lightRect = ui::RectOf(light)) {
-            engine::UiSystem::Get().ForceLayout();
-            const glm::vec3 at =
-                ui::ScreenCentre(first->button ? &first->button->gameObject() : first->go);
-            lightRect->anchoredPosition = ui::AnchoredAt(*lightRect, {at.x, at.y});
-        }
+    // The light follows it from the interface's layout (Update), which an opening window lacks.
+    lightOn = first ? first->ID : 0;
+}
+
+void PiggyBankWindow::Update() {
+    if (!hasOpen || !lightOn || !light || !light->ActiveSelf()) return;
+    auto it = rewardDic.find(lightOn);
+    engine::RectTransform* lightRect = ui::RectOf(light);
+    if (it == rewardDic.end() || !lightRect) return;
+    RewardItemView& item = *it->second;
+    const glm::vec3 at = ui::ScreenCentre(item.button ? &item.button->gameObject() : item.go);
+    lightRect->anchoredPosition = ui::AnchoredAt(*lightRect, {at.x, at.y});
 }
 
 void PiggyBankWindow::OnClaim(int id) {
@@ -220,6 +225,7 @@ void PiggyBankWindow::OnShowPiggyProps(const MsgArgs&) {
     // A new cycle began: the hammer stays shown as claimed until the window closes.
     if (auto it = rewardDic.find(hammerID); it != rewardDic.end()) it->second->ShowClaimed();
     ui::Show(light, false);
+    lightOn = 0;
 }
 
 void PiggyBankWindow::InitMsg() {

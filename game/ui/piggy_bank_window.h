@@ -28,11 +28,14 @@ public:
     static constexpr int SHORT_FILL_BELOW = 3;
     static constexpr float SHORT_FILL_DIVISOR = 1.4f;
 
+    PiggyBankWindow() { wantsUpdate = true; }
+
     void InitCtrl() override;
     void OnPreOpen() override;
     void OnPreClose() override;
     void InitMsg() override;
     void ClearMsg() override;
+    void Update() override;
 
     void Refresh();
     // A tap on a reward (its button).
@@ -71,6 +74,8 @@ private:
     engine::Text* txtProBar = nullptr;
     engine::GameObject* light = nullptr;
     int buyListener = 0;
+    // The reward the light stands on (0: none).
+    int lightOn = 0;
 };
 
 }  // namespace kerbside

@@ -42,6 +42,7 @@ protected:
             LocalSave::SetInt(save_keys::HAMMER_KEY, hammers);
             LocalSave::SetInt(save_keys::WIN_STREAK, streak);
         });
+        finger.reset();  // it lets go of the game it drives, which StartGame ends
         StartGame();
         finger = std::make_unique<PlayerInput>(Host());
         ASSERT_TRUE(RunUntil([] { return Home() && Home()->IsFullyOpen(); }, 10.f));
@@ -64,6 +65,11 @@ protected:
         finger->TapWidget(node);
     }
     static BuildingViewMgr& City() { return BuildingViewMgr::Instance(); }
+
+    void TearDown() override {
+        finger.reset();
+        HostTest::TearDown();
+    }
 
     std::unique_ptr<PlayerInput> finger;
 };

@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/pref_store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/co_delegator.h"
 #include "game/base/tool_mgr.h"
@@ -106,6 +107,10 @@ bool GameHost::Boot() {
     OpenStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
+#ifdef KERBSIDE_SYSTEM_FONT_FOLDERS
+    // A development build draws what its fonts lack from the system's full fonts.
+    engine::TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});
+#endif
 
     SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
                                               : engine::AudioDevice::CreateSdl());

@@ -158,6 +158,14 @@ const std::vector<std::string>& Resources::Roots() {
 std::vector<std::string> Resources::DefaultRoots() {
     std::vector<std::string> candidates;
     std::string exeDir = ExecutableDir();
+#ifdef KERBSIDE_INSTALLED_RESOURCES
+    // An installed game reads its own tree only, never a development tree left on the machine.
+    if (!exeDir.empty()) {
+        std::error_code ec;
+        const fs::path installed = fs::path(exeDir) / KERBSIDE_INSTALLED_RESOURCES;
+        if (fs::is_directory(installed, ec)) return {fs::weakly_canonical(installed, ec).string()};
+    }
+#endif
     if (!exeDir.empty()) {
         candidates.push_back(exeDir + "/resources");
         candidates.push_back(exeDir + "/../resources");

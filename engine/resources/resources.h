@@ -22,7 +22,8 @@ public:
     // Folders searched in order. Defaults: see DefaultRoots.
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
-    // The built resources beside the binary, then the source tree's resources folder.
+    // An installed game: its own tree only (share/kerbside/resources beside bin/). Otherwise the
+    // built resources beside the binary, then the source tree's resources folder.
     static std::vector<std::string> DefaultRoots();
 
     // The full file path for a resource path and one of the extensions; empty when absent.

@@ -107,6 +107,8 @@ bool GameHost::Boot() {
     OpenStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
+    for (const std::string& root : engine::Resources::Roots())
+        engine::Log::Info("Kerbside: resources from " + root);
 #ifdef KERBSIDE_SYSTEM_FONT_FOLDERS
     // A development build draws what its fonts lack from the system's full fonts.
     engine::TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});

@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gles_shaders.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -167,6 +168,7 @@ private:
     size_t overlayCapacity = 0;  // quads
     std::vector<OverlayVertex> overlayVertices;
     std::vector<uint8_t> premultiplied;
+    std::vector<uint8_t> mipOdd, mipEven;  // the levels being made, kept for the next upload
     std::set<GLenum> reportedErrors;
     Mesh discMesh, quadMesh;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -310,13 +312,18 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
 GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw,
                              FrameStats& stats) {
     const Image* img = image ? image.get() : raw;
+    if (!img || img->Empty()) return whiteTexture;
+    // Uploaded already: the pixels are not looked at (they may have been let go).
+    if (auto it = textures.find(img);
+        it != textures.end() && it->second.id && it->second.version == img->version) {
+        it->second.lastUsed = frame;
+        return it->second.id;
+    }
     // Pixels() decodes a sprite (or draws a label) the first time it is drawn.
-    if (!img || img->Empty() || img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4)
-        return whiteTexture;
+    if (img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4) return whiteTexture;
     GpuTexture& t = textures[img];
     t.lastUsed = frame;
     if (image) t.keep = image;
-    if (t.id && t.version == img->version) return t.id;
     stats.textureUploads++;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -338,7 +345,17 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels, made here rather than by glGenerateMipmap (see mip_chain.h).
+    int w = img->width, h = img->height;
+    const uint8_t* level = pixels;
+    for (GLint l = 1; w > 1 || h > 1; ++l) {
+        std::vector<uint8_t>& next = l % 2 ? mipOdd : mipEven;
+        MakeMipLevel(level, w, h, next, w, h);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = next.data();
+    }
+    // The GPU has the picture now; a sprite or a label can make its pixels again if asked.
+    img->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

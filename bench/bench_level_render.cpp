@@ -9,8 +9,8 @@
 // BM_LevelFrameGles: the same into the GLES renderer of an offscreen window, time to issue the
 //   frame; the GPU's work is waited for outside the timing ("shrink" 10: a tenth of the size, the
 //   closer look at the issuing cost on a software rasteriser).
-// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "triangles", "frame_share" =
-// time / 16.7 ms.
+// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "draw_calls_of_goal" =
+// draw calls / 40 (the goal; below 1 is within it), "triangles", "frame_share" = time / 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 constexpr float STEP = 1.f / 60.f;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int WIDTH = 1080, HEIGHT = 1920;
+constexpr double DRAW_CALL_GOAL = 40.0;
 // The buildings' last levels, as the city's table has them.
 constexpr int LEVEL_ENDS[] = {8, 18, 30, 44, 58, 72, 86, 100};
 
@@ -128,6 +129,7 @@ void Report(benchmark::State& state, const BiggestLevel& level, const engine::Fr
         state.counters["buses"] = double(view->busViewDic.size());
     state.counters["objects"] = stats.instances;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["draw_calls_of_goal"] = double(stats.drawCalls) / DRAW_CALL_GOAL;
     state.counters["culled"] = stats.culled;
     state.counters["triangles"] = double(stats.triangles);
     if (state.iterations() > 0)

@@ -186,6 +186,13 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
         if (order.empty()) continue;
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Systems drawn alike one after the other share a draw: within one draw the particles
+        // still blend in the order they would have in two (a smoke puff per bus is one draw).
+        const bool join =
+            options.instancing && !billboardBatches.empty() &&
+            billboardBatches.back().texture == pending.texture &&
+            billboardBatches.back().blend == pending.blend &&
+            billboardBatches.back().first + billboardBatches.back().count == instances.size();
         BillboardBatch batch{pending.texture, pending.blend, uint32_t(instances.size()),
                              uint32_t(order.size())};
         for (const auto& [depth, p] : order) {
@@ -197,7 +204,10 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
             instances.push_back(d);
         }
         stats.billboards += int(batch.count);
-        billboardBatches.push_back(std::move(batch));
+        if (join)
+            billboardBatches.back().count += batch.count;
+        else
+            billboardBatches.push_back(std::move(batch));
     }
 
     stats.drawCalls += int(opaque.size() + transparent.size() + billboardBatches.size()) +

@@ -246,6 +246,37 @@ TEST(GlesScene, ParticlesFaceTheCamera) {
     ExpectMatchesReference(frame, "particles");
 }
 
+// Overlapping particle systems of one look drawn in one draw blend exactly as in one draw each.
+TEST(GlesScene, ParticleSystemsSharingADrawBlendAsTheirOwnDrawsDo) {
+    REQUIRE_GL(r);
+    FrameSettings settings = LookAt({0.f, 3.f, -6.f}, {0.f, 0.5f, 0.f});
+    settings.background = {0.1f, 0.1f, 0.15f, 1.f};
+    std::vector<std::vector<Billboard>> systems(6);
+    for (int s = 0; s < 6; ++s)
+        for (int i = 0; i < 4; ++i) {
+            Billboard b;
+            b.position = {float(s) * 0.35f - 1.f, 0.4f + float(i) * 0.3f, float(i % 2) * 0.2f};
+            b.size = 0.9f;
+            b.color = {0.2f + 0.13f * float(s), 0.8f - 0.1f * float(i), 0.5f, 0.6f};
+            systems[size_t(s)].push_back(b);
+        }
+    auto draw = [&] {
+        r->BeginFrame(settings);
+        for (const auto& s : systems) r->SubmitBillboards(s.data(), s.size());
+        return EndAndRead(*r);
+    };
+    r->Options().instancing = true;
+    const Image shared = draw();
+    EXPECT_EQ(r->LastStats().drawCalls, 1);
+    r->Options().instancing = false;
+    const Image own = draw();
+    EXPECT_EQ(r->LastStats().drawCalls, 6);
+    r->Options().instancing = true;
+    const ImageDiff d = CompareImages(shared, own, 0);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.differingShare, 0.0) << "largest difference " << d.maxDifference;
+}
+
 // Slanted edges blend into the background: the frame is multisampled even where the window
 // itself is not (or only claims to be).
 TEST(GlesScene, EdgesAreAntiAliased) {

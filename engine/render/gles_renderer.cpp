@@ -26,6 +26,7 @@
 #include "engine/render/gles_shaders.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mip_chain.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -34,50 +35,14 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // 1. programs
 
-GLuint CompileShader(GLenum type, const char* source, const char* name) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        Log::ErrorF("Render: shader {} does not compile: {}", name, log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        Log::ErrorF("Render: program {} does not link: {}", name, log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
+// A program is built the first time a pass needs it (a frame of the interface alone never builds
+// the scene's), from a kept binary when there is one (program_cache.h).
 struct Program {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
     GLuint id = 0;
+    bool failed = false;  // did not build: its passes draw nothing, and it is not tried again
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name) {
         auto it = uniforms.find(name);
@@ -130,7 +95,7 @@ struct OverlayVertex {
 
 class GlesRenderer final : public Renderer {
 public:
-    bool Init();
+    bool Init(const std::string& programFolder);
     ~GlesRenderer() override;
     const char* Name() const override { return "gles3"; }
     bool ReadPixels(Image& out) override;
@@ -152,7 +117,15 @@ private:
     void FreeTarget();
     void Present();
 
-    Program lit, shadow, billboard, overlay, present;
+    // True when the program is built (now, if this is its first use).
+    bool Ready(Program& p);
+
+    gles::ProgramCache programs;
+    Program lit{"lit", gles::LIT_VERTEX, gles::LIT_FRAGMENT};
+    Program shadow{"shadow", gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT};
+    Program billboard{"billboard", gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT};
+    Program overlay{"overlay", gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT};
+    Program present{"present", gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT};
     struct Target {
         GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
         GLuint resolveFbo = 0, resolveTexture = 0;
@@ -178,17 +151,10 @@ private:
     const Material* boundMaterial = nullptr;
 };
 
-bool GlesRenderer::Init() {
-    lit.id = LinkProgram(gles::LIT_VERTEX, gles::LIT_FRAGMENT, "lit");
-    shadow.id = LinkProgram(gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT, "shadow");
-    billboard.id = LinkProgram(gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT, "billboard");
-    overlay.id = LinkProgram(gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT, "overlay");
-    present.id = LinkProgram(gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT, "present");
-    if (!lit.id || !shadow.id || !billboard.id || !overlay.id || !present.id) return false;
-    for (Program* p : {&lit, &billboard, &overlay, &present}) {
-        glUseProgram(p->id);
-        glUniform1i(p->U("uTexture"), 0);
-    }
+bool GlesRenderer::Init(const std::string& programFolder) {
+    programs.SetFolder(programFolder);
+    // Every frame presents through this one: built now, it also proves the driver compiles.
+    if (!Ready(present)) return false;
     glGenBuffers(1, &instanceBuffer);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -217,6 +183,20 @@ bool GlesRenderer::Init() {
     Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA)",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples);
+    return true;
+}
+
+bool GlesRenderer::Ready(Program& p) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    p.id = programs.Build(p.vertex, p.fragment, p.name);
+    if (!p.id) {
+        p.failed = true;
+        return false;
+    }
+    glUseProgram(p.id);
+    const GLint texture = p.U("uTexture");
+    if (texture >= 0) glUniform1i(texture, 0);
     return true;
 }
 
@@ -473,23 +453,27 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-    glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g,
-                light.ambientGround.b);
-    glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y,
-                queue.cameraPosition.z);
-    glUniform1f(lit.U("uShininess"), light.shininess);
-    DrawBatches(queue.opaque, stats);
+    // The lit program serves the solid and the see-through objects alike.
+    const bool lighting = (!queue.opaque.empty() || !queue.transparent.empty()) && Ready(lit);
+    if (lighting) {
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+        glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g,
+                    light.ambientGround.b);
+        glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y,
+                    queue.cameraPosition.z);
+        glUniform1f(lit.U("uShininess"), light.shininess);
+        DrawBatches(queue.opaque, stats);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
 
-    if (queue.shadowCount > 0) {
+    if (queue.shadowCount > 0 && Ready(shadow)) {
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glDisable(GL_CULL_FACE);
@@ -503,13 +487,13 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    if (!queue.transparent.empty()) {
+    if (!queue.transparent.empty() && lighting) {
         glUseProgram(lit.id);
         boundMaterial = nullptr;
         DrawBatches(queue.transparent, stats);
     }
 
-    if (!queue.billboardBatches.empty()) {
+    if (!queue.billboardBatches.empty() && Ready(billboard)) {
         glUseProgram(billboard.id);
         glDisable(GL_CULL_FACE);
         glUniformMatrix4fv(billboard.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
@@ -547,7 +531,7 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
 }
 
 void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
-    if (queue.overlay.empty()) return;
+    if (queue.overlay.empty() || !Ready(overlay)) return;
     glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -733,9 +717,9 @@ bool GlesRenderer::ReadPixels(Image& out) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlesRenderer() {
+std::unique_ptr<Renderer> CreateGlesRenderer(const std::string& programFolder) {
     auto r = std::make_unique<GlesRenderer>();
-    if (!r->Init()) return nullptr;
+    if (!r->Init(programFolder)) return nullptr;
     return r;
 }
 

@@ -68,12 +68,16 @@ LevelSimulator* GameHost::Simulator() const {
     return launch ? launch->Simulator() : nullptr;
 }
 
+std::string GameHost::DataDir() const {
+    return options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+}
+
 void GameHost::OpenStore() {
     if (options.inMemoryStore) {
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
         return;
     }
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    const std::string dataDir = DataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec)
@@ -97,8 +101,15 @@ void GameHost::InstallInterface() {
 }
 
 bool GameHost::Boot() {
-    if (options.window)
-        display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface);
+    if (options.window) {
+        // Linked shader programs are kept beside the save for the next start (a store in memory
+        // keeps nothing on disk, programs included).
+        const std::string programs = options.inMemoryStore
+                                         ? std::string()
+                                         : (std::filesystem::path(DataDir()) / "shaders").string();
+        display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface,
+                                      programs);
+    }
     if (!display) {
         if (options.window)
             engine::Log::Warning("Kerbside: no game window could be opened; running headless");

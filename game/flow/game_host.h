@@ -115,6 +115,8 @@ public:
 
 private:
     void OpenStore();
+    // The folder of the save (options.dataDir, or the platform's folder for the game).
+    std::string DataDir() const;
     void InstallInterface();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);

@@ -11,9 +11,14 @@
 // offscreen pbuffer reports four samples and draws one, and GLES 3.0 cannot read back a
 // multisampled window at all. When the target cannot be made, passes draw straight to the window.
 //
+// The resolve: on GLES 3.1 the target's colour is a multisampled texture, averaged into the
+// resolved frame by a pass of our own, exactly as glBlitFramebuffer averages it. The driver's blit
+// is the fallback (GLES 3.0): on a software GL it compiles a shader of its own on every start,
+// which Mesa's shader cache does not keep, where ours is kept like any of our programs.
+//
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
-#include <GLES3/gl3.h>
+#include <GLES3/gl31.h>
 
 #include <algorithm>
 #include <array>
@@ -116,6 +121,9 @@ private:
     bool EnsureTarget();  // false: draw straight to the window
     void FreeTarget();
     void Present();
+    // The multisampled frame averaged into the resolved one by our own pass; false when it
+    // cannot be (GLES 3.0, or turned off): the driver's blit does it then.
+    bool ResolveByPass();
 
     // True when the program is built (now, if this is its first use).
     bool Ready(Program& p);
@@ -128,10 +136,13 @@ private:
     Program present{"present", gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT};
     struct Target {
         GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        bool colorIsTexture = false;  // a multisampled texture our resolve pass reads (GLES 3.1)
         GLuint resolveFbo = 0, resolveTexture = 0;
         int width = 0, height = 0;
         bool failed = false;  // could not be made at this size: draw to the window
     } target;
+    bool multisampleTextures = false;  // GLES 3.1 or later, with as many samples as renderbuffers
+    Program resolve{"resolve", gles::RESOLVE_VERTEX, gles::RESOLVE_FRAGMENT};
     GLuint presentVao = 0;
     int maxSamples = 0;
     GLuint instanceBuffer = 0;
@@ -178,11 +189,20 @@ bool GlesRenderer::Init(const std::string& programFolder) {
     glGenVertexArrays(1, &presentVao);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = maxSamples >= 2 ? std::min(4, int(maxSamples)) : 0;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 3 || (major == 3 && minor >= 1)) {
+        GLint textureSamples = 0;
+        glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
+        multisampleTextures = textureSamples >= samples;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA)",
+    Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA, resolved by {})",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples);
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples,
+               multisampleTextures ? "our own pass" : "the driver's blit");
     return true;
 }
 
@@ -207,7 +227,7 @@ GlesRenderer::~GlesRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [img, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&lit, &shadow, &billboard, &overlay, &present})
+    for (Program* p : {&lit, &shadow, &billboard, &overlay, &present, &resolve})
         if (p->id) glDeleteProgram(p->id);
     FreeTarget();
     if (presentVao) glDeleteVertexArrays(1, &presentVao);
@@ -617,17 +637,32 @@ bool GlesRenderer::EnsureTarget() {
     target.height = targetHeight;
     samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
 
-    glGenRenderbuffers(1, &target.msaaColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth, targetHeight);
+    target.colorIsTexture = multisampleTextures && samples >= 2;
+    if (target.colorIsTexture) {
+        glGenTextures(1, &target.msaaColor);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target.msaaColor);
+        // Fixed sample locations: the depth beside it is a renderbuffer.
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, targetWidth,
+                                  targetHeight, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    } else {
+        glGenRenderbuffers(1, &target.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth,
+                                         targetHeight);
+    }
     glGenRenderbuffers(1, &target.msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.msaaDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth,
                                      targetHeight);
     glGenFramebuffers(1, &target.msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              target.msaaColor);
+    if (target.colorIsTexture)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               target.msaaColor, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  target.msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               target.msaaDepth);
     const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -661,7 +696,10 @@ bool GlesRenderer::EnsureTarget() {
 void GlesRenderer::FreeTarget() {
     glDeleteFramebuffers(1, &target.msaaFbo);
     glDeleteFramebuffers(1, &target.resolveFbo);
-    glDeleteRenderbuffers(1, &target.msaaColor);
+    if (target.colorIsTexture)
+        glDeleteTextures(1, &target.msaaColor);
+    else
+        glDeleteRenderbuffers(1, &target.msaaColor);
     glDeleteRenderbuffers(1, &target.msaaDepth);
     glDeleteTextures(1, &target.resolveTexture);
     target = Target{};
@@ -671,10 +709,12 @@ void GlesRenderer::Present() {
     // Resolve the samples, then copy the picture to the window with a full-screen triangle (a
     // blit into the window would fail on windows that are multisampled or of another format).
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
-    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!ResolveByPass()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
+        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -688,6 +728,24 @@ void GlesRenderer::Present() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool GlesRenderer::ResolveByPass() {
+    if (!target.colorIsTexture || !Options().ownResolve || !Ready(resolve)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(resolve.id);
+    glUniform1i(resolve.U("uFrame"), 0);
+    glUniform1i(resolve.U("uSamples"), samples);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target.msaaColor);
+    glBindVertexArray(presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    return true;
 }
 
 bool GlesRenderer::ReadPixels(Image& out) {

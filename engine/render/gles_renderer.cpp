@@ -11,10 +11,12 @@
 // offscreen pbuffer reports four samples and draws one, and GLES 3.0 cannot read back a
 // multisampled window at all. When the target cannot be made, passes draw straight to the window.
 //
-// The resolve: on GLES 3.1 the target's colour is a multisampled texture, averaged into the
-// resolved frame by a pass of our own, exactly as glBlitFramebuffer averages it. The driver's blit
-// is the fallback (GLES 3.0): on a software GL it compiles a shader of its own on every start,
-// which Mesa's shader cache does not keep, where ours is kept like any of our programs.
+// The resolve: on GLES 3.1 the target's colour is a multisampled texture, averaged by a pass of
+// our own straight into the window, exactly as glBlitFramebuffer averages it; a frame read back
+// is resolved again into a texture of its own. The driver's blit into a resolved texture, copied
+// to the window, is the fallback (GLES 3.0): on a software GL that blit compiles a shader of its
+// own on every start, which Mesa's shader cache does not keep, where ours is kept like any of our
+// programs; and the window's copy is one full-screen pass and one frame of memory fewer.
 //
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
@@ -121,9 +123,11 @@ private:
     bool EnsureTarget();  // false: draw straight to the window
     void FreeTarget();
     void Present();
-    // The multisampled frame averaged into the resolved one by our own pass; false when it
-    // cannot be (GLES 3.0, or turned off): the driver's blit does it then.
-    bool ResolveByPass();
+    // The multisampled frame averaged by our own pass into a framebuffer (0: the window); false
+    // when it cannot be (GLES 3.0, or turned off): the driver's blit does it then.
+    bool ResolveByPass(GLuint into);
+    void BlitResolve();  // the driver's resolve, into the single-sampled frame
+    bool EnsureResolveTarget();
 
     // True when the program is built (now, if this is its first use).
     bool Ready(Program& p);
@@ -666,21 +670,10 @@ bool GlesRenderer::EnsureTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               target.msaaDepth);
     const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    glGenTextures(1, &target.resolveTexture);
-    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth, targetHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &target.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           target.resolveTexture, 0);
-    const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The driver's blit needs a single-sampled frame to resolve into at once; our own pass
+    // resolves straight into the window and makes one only when a frame is read back.
+    const bool resolveOk = target.colorIsTexture || EnsureResolveTarget();
     if (msaaOk && resolveOk) return true;
 
     Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window",
@@ -691,6 +684,30 @@ bool GlesRenderer::EnsureTarget() {
     target.failed = true;
     samples = 0;
     return false;
+}
+
+bool GlesRenderer::EnsureResolveTarget() {
+    if (target.resolveFbo) return true;
+    glGenTextures(1, &target.resolveTexture);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &target.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target.resolveTexture, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &target.resolveFbo);
+        glDeleteTextures(1, &target.resolveTexture);
+        target.resolveFbo = target.resolveTexture = 0;
+    }
+    return ok;
 }
 
 void GlesRenderer::FreeTarget() {
@@ -706,15 +723,18 @@ void GlesRenderer::FreeTarget() {
 }
 
 void GlesRenderer::Present() {
-    // Resolve the samples, then copy the picture to the window with a full-screen triangle (a
-    // blit into the window would fail on windows that are multisampled or of another format).
     glDisable(GL_SCISSOR_TEST);
-    if (!ResolveByPass()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
-        glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Our own resolve draws straight into the window (a triangle, which any window takes).
+    if (ResolveByPass(0)) {
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        return;
     }
+    // Otherwise the driver's blit resolves the samples, and the picture is copied to the window
+    // with a full-screen triangle (a blit into the window would fail on windows that are
+    // multisampled or of another format).
+    if (!EnsureResolveTarget()) return;
+    BlitResolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -730,9 +750,16 @@ void GlesRenderer::Present() {
     glEnable(GL_DEPTH_TEST);
 }
 
-bool GlesRenderer::ResolveByPass() {
+void GlesRenderer::BlitResolve() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool GlesRenderer::ResolveByPass(GLuint into) {
     if (!target.colorIsTexture || !Options().ownResolve || !Ready(resolve)) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -752,7 +779,20 @@ bool GlesRenderer::ReadPixels(Image& out) {
     out.width = targetWidth;
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);  // 0 (the window) without a target
+    // The frame drawn last is still in the multisampled target: resolved again, into a frame of
+    // its own that can be read (a multisampled window could not be). Without a target the
+    // passes drew into the window, which is read as it is.
+    if (target.msaaFbo) {
+        if (!EnsureResolveTarget()) {
+            Log::Error("Render: no frame to read the picture back from");
+            return false;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (!ResolveByPass(target.resolveFbo)) BlitResolve();
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");

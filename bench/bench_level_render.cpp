@@ -10,7 +10,9 @@
 //   frame; the GPU's work is waited for outside the timing ("shrink" 10: a tenth of the size, the
 //   closer look at the issuing cost on a software rasteriser).
 // Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "draw_calls_of_goal" =
-// draw calls / 40 (the goal; below 1 is within it), "triangles", "frame_share" = time / 16.7 ms.
+// draw calls / 40 (the goal; below 1 is within it), "triangles", "frame_share" = time / 16.7 ms,
+// "allocs_per_frame" = heap allocations of a measured frame on average (steady play allocates
+// nothing, drawing included: 0).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -24,6 +26,7 @@
 #include <regex>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/mesh_renderer.h"
@@ -123,7 +126,9 @@ engine::FrameSettings CameraFrame(const engine::Renderer& r) {
 }
 
 void Report(benchmark::State& state, const BiggestLevel& level, const engine::FrameStats& stats,
-            double seconds) {
+            double seconds, long long allocs) {
+    if (state.iterations() > 0)
+        state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
     state.SetLabel("level " + std::to_string(level.level) + ":" + std::to_string(level.sub));
     if (const RoomView* view = RoomViewMgr::Instance().currentRoomView)
         state.counters["buses"] = double(view->busViewDic.size());
@@ -142,6 +147,11 @@ void BM_LevelFrameBuild(benchmark::State& state) {
     const BiggestLevel& level = EnterBiggestLevel();
     engine::FrameStats stats;
     double seconds = 0.0;
+    // A first frame outside the count: buffers grow to the frame's size once.
+    renderer->BeginFrame(CameraFrame(*renderer));
+    engine::SubmitScene(engine::Scene::Get(), *renderer);
+    renderer->EndFrame();
+    const long long allocsBefore = g_allocs.load();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         renderer->BeginFrame(CameraFrame(*renderer));
@@ -149,7 +159,7 @@ void BM_LevelFrameBuild(benchmark::State& state) {
         stats = renderer->EndFrame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    Report(state, level, stats, seconds);
+    Report(state, level, stats, seconds, g_allocs.load() - allocsBefore);
 }
 BENCHMARK(BM_LevelFrameBuild)->Unit(benchmark::kMicrosecond);
 
@@ -179,6 +189,11 @@ void BM_LevelFrameGles(benchmark::State& state) {
     const BiggestLevel& level = EnterBiggestLevel();
     engine::FrameStats stats;
     double seconds = 0.0;
+    gl.renderer->BeginFrame(CameraFrame(*gl.renderer));
+    engine::SubmitScene(engine::Scene::Get(), *gl.renderer);
+    gl.renderer->EndFrame();
+    glFinish();
+    const long long allocsBefore = g_allocs.load();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         gl.renderer->BeginFrame(CameraFrame(*gl.renderer));
@@ -189,7 +204,7 @@ void BM_LevelFrameGles(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    Report(state, level, stats, seconds);
+    Report(state, level, stats, seconds, g_allocs.load() - allocsBefore);
 }
 BENCHMARK(BM_LevelFrameGles)->ArgName("shrink")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 

@@ -239,11 +239,10 @@ std::shared_ptr<const SceneTemplate> Resources::LoadTemplate(std::string_view pa
 
 std::shared_ptr<const Image> Resources::LoadImage(std::string_view path) {
     ResourceState& s = State();
+    // A picture that is not there is remembered too: a particle effect asks every frame.
     if (auto it = s.images.find(path); it != s.images.end()) return it->second;
     std::string file = Resolve(path, {".png"});
-    if (file.empty()) return nullptr;
-    std::shared_ptr<const Image> image = OpenImage(file);
-    if (!image) return nullptr;
+    std::shared_ptr<const Image> image = file.empty() ? nullptr : OpenImage(file);
     s.images.emplace(std::string(path), image);
     return image;
 }

@@ -33,8 +33,9 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     // Scene-object templates (.json), parsed once and cached.
     static std::shared_ptr<const SceneTemplate> LoadTemplate(std::string_view path);
-    // Pictures (.png), cached. The size is read from the header at once; the pixels are decoded
-    // the first time Image::Pixels() is asked for them, so pictures nobody draws cost no decoding.
+    // Pictures (.png), cached, a missing one too (until ClearCache). The size is read from the
+    // header at once; the pixels are decoded the first time Image::Pixels() is asked for them, so
+    // pictures nobody draws cost no decoding.
     static std::shared_ptr<const Image> LoadImage(std::string_view path);
     // Audio files (.wav, .ogg): the file path, for the audio backend to decode.
     static std::string ResolveAudio(std::string_view path);

@@ -73,13 +73,6 @@ endforeach()
 # (TextRenderer::SetFallbackFontFolders); a release build ships and reads the subsets only. The
 # interface tests of the engine are development programs too: their sample lines go beyond what
 # the game shows.
-if(NOT DEFINED KERBSIDE_DEV_BUILD)
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set(KERBSIDE_DEV_BUILD ON)
-  else()
-    set(KERBSIDE_DEV_BUILD OFF)
-  endif()
-endif()
 set(font_folder_list "")
 foreach(folder ${KERBSIDE_SYSTEM_FONT_FOLDERS})
   string(APPEND font_folder_list "\"${folder}\",")

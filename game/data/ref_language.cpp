@@ -21,6 +21,9 @@ void RefLanguage::LoadByLine(const RowMap& row, int lineNumber) {
     tr = GetString("TR");
     vi = GetString("VI");
     zhTw = GetString("ZH_TW");
+    // Only a few keys need it, so a table without the column is as good.
+    const std::string* english = Cell("EN");
+    en = english ? *english : std::string();
 }
 
 const std::string& RefLanguage::TextFor(SystemLanguage language) const {
@@ -54,7 +57,7 @@ const std::string& RefLanguage::TextFor(SystemLanguage language) const {
         case SystemLanguage::ChineseTraditional:
             return zhTw;
         default:
-            return key;
+            return en.empty() ? key : en;
     }
 }
 

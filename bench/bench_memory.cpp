@@ -17,10 +17,13 @@
 //
 //   cmake --build build/<dir> --target bench_memory && build/<dir>/bench/bench_memory
 //
-// KERBSIDE_BENCH_BINARY=<path> measures another build of the game instead.
+// KERBSIDE_BENCH_BINARY=<path> measures another build of the game instead, and
+// KERBSIDE_BENCH_RESOURCES=<root>[:<root>...] the fonts of its resource folders in
+// BM_EveryFontInUse (for another build: its build folder's resources, then its source tree's).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,8 +113,22 @@ BENCHMARK(BM_GameResidentMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The resource folders whose fonts BM_EveryFontInUse opens.
+std::vector<std::string> FontRoots() {
+    const char* other = std::getenv("KERBSIDE_BENCH_RESOURCES");
+    if (!other || !*other) return engine::Resources::DefaultRoots();
+    std::vector<std::string> roots;
+    std::string list = other;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) roots.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return roots;
+}
+
 void BM_EveryFontInUse(benchmark::State& state) {
-    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    engine::Resources::SetRoots(FontRoots());
     engine::TextRenderer& text = engine::TextRenderer::Get();
     const double before = StatusMb("/proc/self/status", "VmRSS");
     // One line of the game's own texts per face; the language hint picks the CJK face for Han

@@ -131,6 +131,11 @@ private:
 
     // True when the program is built (now, if this is its first use).
     bool Ready(Program& p);
+    // The program that brings a frame to the window: our resolve pass, or the copy after the
+    // driver's blit.
+    Program& PresentingProgram() {
+        return multisampleTextures && Options().ownResolve ? resolve : present;
+    }
 
     gles::ProgramCache programs;
     Program lit{"lit", gles::LIT_VERTEX, gles::LIT_FRAGMENT};
@@ -168,8 +173,6 @@ private:
 
 bool GlesRenderer::Init(const std::string& programFolder) {
     programs.SetFolder(programFolder);
-    // Every frame presents through this one: built now, it also proves the driver compiles.
-    if (!Ready(present)) return false;
     glGenBuffers(1, &instanceBuffer);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -203,6 +206,9 @@ bool GlesRenderer::Init(const std::string& programFolder) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Every frame reaches the window through one of these: built now, it also proves the driver
+    // compiles. The other is built only should a frame ever need it.
+    if (!Ready(PresentingProgram())) return false;
     Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA, resolved by {})",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples,
@@ -636,7 +642,7 @@ bool GlesRenderer::EnsureTarget() {
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
-    if (targetWidth <= 0 || targetHeight <= 0 || !present.id) return false;
+    if (targetWidth <= 0 || targetHeight <= 0 || !PresentingProgram().id) return false;
     target.width = targetWidth;
     target.height = targetHeight;
     samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
@@ -733,7 +739,7 @@ void GlesRenderer::Present() {
     // Otherwise the driver's blit resolves the samples, and the picture is copied to the window
     // with a full-screen triangle (a blit into the window would fail on windows that are
     // multisampled or of another format).
-    if (!EnsureResolveTarget()) return;
+    if (!EnsureResolveTarget() || !Ready(present)) return;
     BlitResolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.width, target.height);

@@ -1,5 +1,6 @@
-// The payload: what a player downloads, as `cmake --install` lays it out (the binary, the
-// resources, the fonts), against Android Go's 40 MB install and the game's goal of 15 MB.
+// The payload: what a player downloads, as `cmake --install <build> --strip` lays it out (the
+// binary without its symbol table, the resources, the fonts), against Android Go's 40 MB install
+// and the game's goal of 15 MB.
 // Counters in MB (1024 x 1024 bytes, the files' own sizes): "binary", "resources" (all but the
 // fonts), "fonts", "payload" (their sum), "of_40MB" and "of_goal" (payload / 15 MB; below 1 is
 // within the goal).
@@ -50,8 +51,9 @@ void BM_InstalledPayload(benchmark::State& state) {
     for (auto _ : state) {
         fs::path tree = other && *other ? fs::path(other) : dir / "kerbside";
         if (!(other && *other)) {
-            const bench::ChildRun install = bench::RunChild(
-                {KERBSIDE_CMAKE, "--install", KERBSIDE_BUILD_DIR, "--prefix", tree.string()});
+            const bench::ChildRun install =
+                bench::RunChild({KERBSIDE_CMAKE, "--install", KERBSIDE_BUILD_DIR, "--prefix",
+                                 tree.string(), "--strip"});
             if (!install.ok) {
                 state.SkipWithError("cmake --install failed");
                 break;

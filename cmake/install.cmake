@@ -1,7 +1,8 @@
-# What ships, laid out by `cmake --install <build> --prefix <dir>`: the executable in bin/, and in
-# share/kerbside/ its resources (the content of resources/ with the built fonts and sprites) and
-# the licences of the fonts it carries. An installed game finds its resources from its own place
-# (bin/../share/kerbside/resources) and reads nothing else; this tree is the game's payload.
+# What ships, laid out by `cmake --install <build> --prefix <dir> --strip`: the executable in
+# bin/, and in share/kerbside/ its resources (the content of resources/ with the built fonts and
+# sprites) and the licences of the fonts it carries. An installed game finds its resources from
+# its own place (bin/../share/kerbside/resources) and reads nothing else; this tree is the game's
+# payload.
 include(GNUInstallDirs)
 set(KERBSIDE_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/kerbside)
 file(RELATIVE_PATH kerbside_resources_from_bin

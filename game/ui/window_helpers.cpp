@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "game/base/local_asset_mgr.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/services/sound_mgr.h"
@@ -15,6 +16,33 @@ glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint) {
     if (!parent) return rect.anchoredPosition;
     const glm::vec2 here = parent->ScreenToLocal(glm::vec2(ScreenCentre(&rect.gameObject())));
     return rect.anchoredPosition + parent->ScreenToLocal(screenPoint) - here;
+}
+
+const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_view path) {
+    const nlohmann::json* node = &root;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const nlohmann::json* next = nullptr;
+        if (auto it = node->find("children"); it != node->end() && it->is_array())
+            for (const nlohmann::json& child : *it)
+                if (child.is_object() && child.value("name", "") == name) {
+                    next = &child;
+                    break;
+                }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+std::shared_ptr<engine::SceneTemplate> WindowPart(const std::string& windowName,
+                                                  std::string_view path) {
+    auto tmpl = LocalAssetMgr::Instance().Load_UI(windowName);
+    const nlohmann::json* node = tmpl ? FindTemplateNode(tmpl->Root(), path) : nullptr;
+    if (!node) return nullptr;
+    return engine::SceneTemplate::FromJson(*node, windowName + "/" + std::string(path));
 }
 
 engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float time) {

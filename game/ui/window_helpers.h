@@ -1,10 +1,15 @@
 #pragma once
 // Small helpers the level windows share (internal to game/ui).
+#include <memory>
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_template.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -48,6 +53,12 @@ glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint);
 engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float time);
 // Fades a group's opacity from where it is to `to`, tied to the group's node.
 engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time);
+
+// The authored node at a slash-separated path of names below a template's root, or nullptr.
+const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_view path);
+// A template of one node of a window's template (list items copied at run time), or nullptr.
+std::shared_ptr<engine::SceneTemplate> WindowPart(const std::string& windowName,
+                                                  std::string_view path);
 
 // The click every button of the game makes, for taps handled in code.
 void ClickSound();

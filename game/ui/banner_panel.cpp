@@ -7,6 +7,8 @@
 #include "game/data/ref_sale.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_iap_manager.h"
+#include "game/store/prop_mgr.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -15,8 +17,13 @@ BannerPanel::BannerPanel(engine::GameObject* group, std::shared_ptr<engine::Scen
     : groupGO(group), dotTemplate(std::move(dot)) {
     scroll = ui::Get<engine::ScrollRect>(group, "Scroll View");
     const std::string content = CONTENT;
-    if (engine::GameObject* card = ui::Node(group, content + "/NoAdsPlus"))
+    if (engine::GameObject* card = ui::Node(group, content + "/NoAdsPlus")) {
         noAdsPlus = std::make_unique<NoAdsView>(card);
+        noAdsPlus->onPlusBought = [] {
+            if (auto pack = PropMgr::Instance().GetPropList("NoAdsPlus"))
+                RewardWindow::ShowRewards(*pack);
+        };
+    }
     if (engine::GameObject* card = ui::Node(group, content + "/FirstPurchasePack"))
         firstPack = std::make_unique<GiftView>(card);
     if (engine::GameObject* card = ui::Node(group, content + "/LimitedTimeOffer"))

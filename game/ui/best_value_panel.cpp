@@ -4,8 +4,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_iap_manager.h"
+#include "game/store/prop_mgr.h"
 #include "game/ui/iap_wait_window.h"
-#include "game/ui/shop_rewards.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -32,7 +33,9 @@ void BestValueView::SetData(const IAPData* product) {
 void BestValueView::Buy() {
     if (productId.empty() || !MyIAPManager::Instance().GetIAPData(productId)) return;
     IAPWaitWindow::ShowWindow([](bool ok) {
-        if (ok) ShopRewards::ShowPack("BestValue");
+        if (!ok) return;
+        if (auto pack = PropMgr::Instance().GetPropList("BestValue"))
+            RewardWindow::ShowRewards(*pack);
     });
     MyIAPManager::Instance().Purchase(productId);
 }

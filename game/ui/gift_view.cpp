@@ -6,9 +6,10 @@
 #include "game/store/charge_info.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_iap_manager.h"
+#include "game/store/prop_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/iap_wait_window.h"
-#include "game/ui/shop_rewards.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -62,7 +63,8 @@ void GiftView::Buy() {
     if (sellOut || productId.empty() || !MyIAPManager::Instance().GetIAPData(productId)) return;
     const std::string type = rewardType;
     IAPWaitWindow::ShowWindow([type](bool ok) {
-        if (ok) ShopRewards::ShowPack(type);
+        if (!ok) return;
+        if (auto pack = PropMgr::Instance().GetPropList(type)) RewardWindow::ShowRewards(*pack);
     });
     MyIAPManager::Instance().Purchase(productId);
 }

@@ -1,10 +1,6 @@
 #include "game/ui/language_window.h"
 
-#include <string_view>
-
 #include "engine/core/log.h"
-#include "engine/scene/scene_template.h"
-#include "game/base/local_asset_mgr.h"
 #include "game/services/language_mgr.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_helpers.h"
@@ -37,7 +33,7 @@ void LanguageWindow::InitCtrl() {
     rootTR = Node(root, "Root");
     btnClose = Get<engine::Button>(root, "Root/BG/btnClose");
     viewPrefab = Node(root, BUTTON_PATH);
-    auto button = ui::WindowPart(WindowName(), BUTTON_PATH);
+    auto button = ui::ChildTemplate(WindowName(), BUTTON_PATH);
     if (!viewPrefab || !button || !btnClose) {
         engine::Log::Error("[ui] LanguageWindow: the template lacks " + std::string(BUTTON_PATH) +
                            " or its close button");

@@ -9,7 +9,7 @@
 #include "game/store/shop_mgr.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/msg_tip_window.h"
-#include "game/ui/shop_rewards.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -66,7 +66,7 @@ void IAPView::OnClick() {
     isDouble = false;
     const std::string icon = rewardIcon;
     IAPWaitWindow::ShowWindow([icon, coins](bool ok) {
-        if (ok) ShopRewards::Show({{icon, coins}});
+        if (ok) RewardWindow::ShowRewards({{icon, coins}});
     });
     MyIAPManager::Instance().Purchase(productId);
 }
@@ -98,7 +98,7 @@ void FreeView::OnClick() {
         shop.SetFreeCoinLimit(shop.FreeCoinLimit() + 1);
         CurrencyMgr::Instance().AddCoin(coinNum);
     }
-    ShopRewards::Show({{rewardIcon, coinNum}});
+    RewardWindow::ShowRewards({{rewardIcon, coinNum}});
     Refresh();
     Send::SendMsg(SendType::RefreshMenuTip);
 }

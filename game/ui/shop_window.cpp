@@ -36,11 +36,11 @@ void ShopWindow::InitCtrl() {
         return;
     }
     iapPanel = std::make_unique<IAPPanel>(
-        coins, ui::WindowPart(WindowName(), base + "IAP/" + IAPPanel::ITEM));
+        coins, ui::ChildTemplate(WindowName(), base + "IAP/" + IAPPanel::ITEM));
     noAdsPanel = std::make_unique<NoAdsPanel>(noAds);
     bestValuePanel = std::make_unique<BestValuePanel>(bestValue);
     bannerPanel = std::make_unique<BannerPanel>(
-        banner, ui::WindowPart(WindowName(), base + "BannerRoot/NodeRoot/NodeTip"));
+        banner, ui::ChildTemplate(WindowName(), base + "BannerRoot/NodeRoot/NodeTip"));
 }
 
 void ShopWindow::RefreshList() {

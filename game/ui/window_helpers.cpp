@@ -8,16 +8,9 @@
 #include "game/services/sound_mgr.h"
 
 namespace kerbside::ui {
+namespace {
 
-glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint) {
-    engine::Transform* parentNode = rect.transform().Parent();
-    auto* parent =
-        parentNode ? parentNode->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-    if (!parent) return rect.anchoredPosition;
-    const glm::vec2 here = parent->ScreenToLocal(glm::vec2(ScreenCentre(&rect.gameObject())));
-    return rect.anchoredPosition + parent->ScreenToLocal(screenPoint) - here;
-}
-
+// The authored node at a slash-separated path of names below a template's root, or nullptr.
 const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_view path) {
     const nlohmann::json* node = &root;
     while (!path.empty()) {
@@ -37,12 +30,23 @@ const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_v
     return node;
 }
 
-std::shared_ptr<engine::SceneTemplate> WindowPart(const std::string& windowName,
-                                                  std::string_view path) {
+}  // namespace
+
+std::shared_ptr<engine::SceneTemplate> ChildTemplate(const std::string& windowName,
+                                                     std::string_view path) {
     auto tmpl = LocalAssetMgr::Instance().Load_UI(windowName);
     const nlohmann::json* node = tmpl ? FindTemplateNode(tmpl->Root(), path) : nullptr;
     if (!node) return nullptr;
     return engine::SceneTemplate::FromJson(*node, windowName + "/" + std::string(path));
+}
+
+glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint) {
+    engine::Transform* parentNode = rect.transform().Parent();
+    auto* parent =
+        parentNode ? parentNode->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!parent) return rect.anchoredPosition;
+    const glm::vec2 here = parent->ScreenToLocal(glm::vec2(ScreenCentre(&rect.gameObject())));
+    return rect.anchoredPosition + parent->ScreenToLocal(screenPoint) - here;
 }
 
 engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float time) {

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include <glm/glm.hpp>
 
 #include "engine/scene/game_object.h"
@@ -54,11 +52,10 @@ engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float t
 // Fades a group's opacity from where it is to `to`, tied to the group's node.
 engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time);
 
-// The authored node at a slash-separated path of names below a template's root, or nullptr.
-const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_view path);
-// A template of one node of a window's template (list items copied at run time), or nullptr.
-std::shared_ptr<engine::SceneTemplate> WindowPart(const std::string& windowName,
-                                                  std::string_view path);
+// A template of its own for the node at `path` of a window's template (the item a list copies),
+// or nullptr when the window or the node is missing.
+std::shared_ptr<engine::SceneTemplate> ChildTemplate(const std::string& windowName,
+                                                     std::string_view path);
 
 // The click every button of the game makes, for taps handled in code.
 void ClickSound();

@@ -28,6 +28,7 @@
 #include "game/ui/pause_window.h"
 #include "game/ui/rate_window.h"
 #include "game/ui/remove_ads_window.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
@@ -186,6 +187,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<RateWindow>();
     RegisterWindowComponent<RemoveAdsWindow>();
     RegisterWindowComponent<ShopWindow>();
+    RegisterWindowComponent<RewardWindow>();
 }
 
 }  // namespace kerbside

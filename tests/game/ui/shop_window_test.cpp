@@ -33,7 +33,7 @@
 #include "game/store/shop_mgr.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/msg_tip_window.h"
-#include "game/ui/shop_rewards.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
@@ -46,6 +46,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using RewardList = std::vector<RewardWindow::Reward>;
+
+RewardList Shown() {
+    RewardWindow& window = RewardWindow::Instance();
+    return window.IsOpen() ? window.Rewards() : RewardList();
+}
+
 class ShopTest : public HostTest {
 protected:
     void SetUp() override {
@@ -55,7 +62,6 @@ protected:
     void TearDown() override {
         HostTest::TearDown();
         DateTime::SetNowOverride(nullptr);
-        ShopRewards::ClearForTests();
     }
     void SetNow(DateTime when) {
         now = when;
@@ -135,40 +141,39 @@ TEST_F(ShopTest, EveryOfferBuysThroughTheWaitWindowAndShowsWhatItGave) {
          },
          700,
          {{"coin", 700}}},
-        {"best value", [](ShopWindow& s) { return s.BestValue()->Card()->btnBuy; }, 1000,
-         ShopRewards::PackRewards("BestValue")},
-        {"first purchase", [](ShopWindow& s) { return s.Banner()->FirstPurchase()->btnBuy; }, 300,
-         ShopRewards::PackRewards("FirstCharge")},
-        {"limited time", [](ShopWindow& s) { return s.Banner()->LimitedTime()->btnBuy; }, 150,
-         ShopRewards::PackRewards("LimitTime")},
+        {"best value",
+         [](ShopWindow& s) { return s.BestValue()->Card()->btnBuy; },
+         1000,
+         {{"coin", 1000}, {"vip_01", 10}, {"sx_01", 10}, {"px_01", 10}}},
+        {"first purchase",
+         [](ShopWindow& s) { return s.Banner()->FirstPurchase()->btnBuy; },
+         300,
+         {{"coin", 300}, {"vip_01", 3}, {"sx_01", 3}, {"px_01", 3}}},
+        {"limited time",
+         [](ShopWindow& s) { return s.Banner()->LimitedTime()->btnBuy; },
+         150,
+         {{"coin", 150}, {"vip_01", 3}, {"sx_01", 3}, {"px_01", 3}}},
         // The sale table runs both removals at a discount: their sale buttons sell.
         {"removal plus",
          [](ShopWindow& s) { return s.Banner()->NoAdsPlus()->btnBuySale; },
          250,
-         {}},
+         {{"coin", 250}, {"vip_01", 3}, {"sx_01", 5}, {"px_01", 2}}},
         {"removal", [](ShopWindow& s) { return s.NoAds()->NoAds()->btnBuySale; }, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        ShopRewards::ClearForTests();
         ShopWindow& shop = Open();
         const int gold = CurrencyMgr::Instance().Gold();
         Click(c.button(shop));
         FinishPurchase();
         EXPECT_EQ(CurrencyMgr::Instance().Gold() - gold, c.coins);
-        EXPECT_EQ(ShopRewards::Last(), c.shown);
+        EXPECT_EQ(Shown(), c.shown);
         EXPECT_TRUE(shop.hasOpen) << "a purchase leaves the shop open";
     }
-    // The last case: a 30-day removal runs, its card shows the time left.
+    // The last case: a 30-day removal runs.
     EXPECT_TRUE(NoAdsMgr::Instance().CanSkipAD());
     EXPECT_EQ(MyAdManager::Instance().GetRemoveADType(), RemoveADType::NoAds);
-    // The packs list their items as the store grants them.
-    ASSERT_EQ(ShopRewards::PackRewards("BestValue").size(), 4u);
-    EXPECT_EQ(ShopRewards::PackRewards("BestValue")[0],
-              (std::pair<std::string, int>("coin", 1000)));
-    EXPECT_EQ(ShopRewards::PackRewards("BestValue")[1],
-              (std::pair<std::string, int>("vip_01", 10)));
 }
 
 TEST_F(ShopTest, TheFirstPackIsSoldOutForTheRunAndGoneAfterARestart) {
@@ -220,7 +225,7 @@ TEST_F(ShopTest, TheFreeGiftPaysOncePerDayAndMidnightInTheShopFreesIt) {
     const int gold = CurrencyMgr::Instance().Gold();
     Click(free->btnFree);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), gold + 10);
-    EXPECT_EQ(ShopRewards::Last(), (RewardList{{"coin", 10}}));
+    EXPECT_EQ(Shown(), (RewardList{{"coin", 10}}));
     EXPECT_EQ(LocalSave::GetInt(ShopMgr::FREE_COIN_LIMIT_KEY), 1);
     EXPECT_FALSE(free->tipTR->ActiveSelf());
     EXPECT_FALSE(free->btnBG->interactable);

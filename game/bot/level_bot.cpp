@@ -282,6 +282,12 @@ void LevelBot::EndTry(bool won, const char* why) {
 void LevelBot::LeaveTry(float dt) {
     sinceTap += dt;
     if (sinceTap < TAP_INTERVAL) return;
+    // A window over the result or the home screen (the rating request after a claim, the offer
+    // to remove adverts) is answered first, as a player would.
+    if (BotWindows::PassPlayWindows()) {
+        sinceTap = 0.f;
+        return;
+    }
     const GameState state = GameStateMgr::Instance().curState;
     // The game has built the next lot (straight on after a claim, or "try again").
     if (roomsEntered != roomsAtEnd && state == GameState::Battle) {

@@ -1,5 +1,7 @@
 #include "game/ui/window_helpers.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/base/local_asset_mgr.h"
@@ -61,6 +63,11 @@ engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time) {
     engine::CanvasGroup* g = &group;
     return engine::Tweens::Float([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to, time,
                                  engine::ObjectRef(&group.gameObject()));
+}
+
+std::string PercentText(float fraction) {
+    const float percent = std::isfinite(fraction) ? fraction * 100.f : 0.f;
+    return std::to_string(std::lround(percent)) + "%";
 }
 
 void ClickSound() {

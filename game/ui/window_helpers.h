@@ -57,6 +57,10 @@ engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time);
 std::shared_ptr<engine::SceneTemplate> ChildTemplate(const std::string& windowName,
                                                      std::string_view path);
 
+// A share as a player reads it: whole percents ("30%", "120%"); 0.3 is stored as 0.30000001
+// and must not show its float noise.
+std::string PercentText(float fraction);
+
 // The click every button of the game makes, for taps handled in code.
 void ClickSound();
 

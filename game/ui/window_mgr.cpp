@@ -26,6 +26,7 @@
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
 #include "game/ui/pause_window.h"
+#include "game/ui/piggy_bank_window.h"
 #include "game/ui/rate_window.h"
 #include "game/ui/remove_ads_window.h"
 #include "game/ui/reward_window.h"
@@ -188,6 +189,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<RemoveAdsWindow>();
     RegisterWindowComponent<ShopWindow>();
     RegisterWindowComponent<RewardWindow>();
+    RegisterWindowComponent<PiggyBankWindow>();
 }
 
 }  // namespace kerbside

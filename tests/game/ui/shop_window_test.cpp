@@ -375,6 +375,36 @@ TEST_F(ShopTest, OverALevelTheTopBarOpensTheShopWhichHoldsTheLevelOnce) {
     Send::UnregisterMsg(SendType::PauseTimer, BroadcastCallBack(this, 1, [](const MsgArgs&) {}));
 }
 
+TEST_F(ShopTest, TheHomeScreensButtonsOpenTheShopTheFirstPurchaseOneOnItsCard) {
+    Start();
+    PlayerInput finger(Host());
+    BaseWindow* home = WindowMgr::Instance().GetWindow("MenuWindow");
+    ASSERT_TRUE(home && home->hasOpen);
+    struct Case {
+        const char* button;
+        int card;
+        bool slides;
+    };
+    const Case cases[] = {{"Root/Top/LeftPanel/shop_BG/btnShop", 0, true},
+                          {"Root/Top/RightPanel/first_BG/btnFirst", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::UiSystem::Get().ForceLayout();
+        engine::Transform* button = home->gameObject().transform().Find(c.button);
+        ASSERT_NE(button, nullptr);
+        finger.TapWidget(&button->gameObject());
+        RunSeconds(0.5f);
+        ShopWindow* shop = ShopWindow::Instance();
+        ASSERT_TRUE(shop && shop->hasOpen);
+        EXPECT_EQ(shop->Banner()->Snap().CurClosestIndex(), c.card);
+        RunSeconds(ScrollSnap::SLIDE_TIME);
+        EXPECT_EQ(shop->Banner()->Snap().CurClosestIndex(), c.slides ? 1 : c.card);
+        shop->OnCloseClick();
+        RunSeconds(0.5f);
+        EXPECT_FALSE(shop->LocationFirst) << "the stay on the last card ends with the visit";
+    }
+}
+
 class ShopPicturesTest : public ShopTest, public ::testing::WithParamInterface<SystemLanguage> {};
 
 TEST_P(ShopPicturesTest, TheShopFitsItsTextsAndDrawsEveryGlyph) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/store/pref_store.h"
 #include "game/data/local_save.h"
 #include "game/store/currency_mgr.h"
 
@@ -25,6 +26,7 @@ void LevelClaim::Store(int coins) {
 }
 
 void LevelClaim::Pay(int coins) {
+    engine::PrefBatch batch;  // the coins and the end of their claim, together
     if (coins > 0) CurrencyMgr::Instance().AddCoin(std::min(coins, 2 * MAX_COINS));
     LocalSave::DeleteKey(save_keys::PENDING_CLAIM);
 }

@@ -7,9 +7,8 @@
 // them and removes it, and a start that still finds it pays it then. A pending claim never lives
 // beside another: a second win before the first was claimed pays the first.
 //
-// The win's two writes (the level and the claim) and the claim's two (the coins and the removal)
-// each belong together. The coins are written before the claim is removed, so a process killed
-// between the two pays twice rather than never.
+// The win's writes (the level and the claim) and the claim's two (the coins and the removal) each
+// go in one batch of the save, so a process killed between them stores neither.
 namespace kerbside {
 
 class LevelClaim {

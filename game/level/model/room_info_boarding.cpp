@@ -1,6 +1,7 @@
 // The core rule: a freed bus takes a spot, passengers board from the head of the queue, full
 // buses leave, and every settled move is tested for a win or a loss.
 #include "engine/core/log.h"
+#include "engine/store/pref_store.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
@@ -171,12 +172,17 @@ void RoomInfo::Settlement() {
     }
     Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
-    // Kept until the win panel's claim pays it: the stored level moves on right now.
-    LevelClaim::Store(PassAddCoin);
-    if (Level > BUILD_LV - 1 && RefBuilding)
-        Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
-    RoomMgr::Instance().Data.LevelPass();
-    if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    {
+        // The win's writes land together or not at all: the pending coins, the hammers, the
+        // stored level and the streak.
+        engine::PrefBatch batch;
+        // Kept until the win panel's claim pays it: the stored level moves on right now.
+        LevelClaim::Store(PassAddCoin);
+        if (Level > BUILD_LV - 1 && RefBuilding)
+            Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
+        RoomMgr::Instance().Data.LevelPass();
+        if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    }
     Track(LevelTrack::Kind::Success);
     GameStateMgr::Instance().SwitchState(GameState::GameOver);
 }

@@ -311,11 +311,6 @@ void LevelBot::LeaveTry(float dt) {
                 return;
             }
             if (state != GameState::Main) return;
-            // A prompt over the home screen (the rating, the ad-removal offer) is answered first.
-            if (BotWindows::PassPlayWindows()) {
-                sinceTap = 0.f;
-                return;
-            }
             if (StepBuilding()) {
                 sinceTap = 0.f;
                 return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
+#include "game/base/game_state_mgr.h"
 #include "game/data/ref_sale.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_ad_manager.h"
@@ -40,6 +41,8 @@ void RemoveAdsWindow::OnPreOpen() {
     Refresh();
     RefreshTime();
     Send::SendMsg(SendType::ShowNoAds, Args(true));
+    // The offer takes the home screen's place, whether its button or the advert policy opened it.
+    WindowMgr::Instance().CloseWindow("MenuWindow");
     if (!adsPanel) return;
     const bool pad = ui::IsPadScreen();
     Util::SetScale(&adsPanel->transform(), pad ? 0.8f : 1.f);
@@ -112,8 +115,10 @@ void RemoveAdsWindow::OnBuy(const std::string& id) {
 
 void RemoveAdsWindow::OnCloseTap() {
     CloseWindow();
-    // The home screen comes back with the home screen's own issue; the city leaves the set.
+    // The television leaves the set; at home, the home screen comes back.
     Send::SendMsg(SendType::ShowNoAds, Args(false));
+    if (GameStateMgr::Instance().curState == GameState::Main)
+        WindowMgr::Instance().OpenWindow("MenuWindow");
 }
 
 void RemoveAdsWindow::OnRemoveAd(const MsgArgs&) {

@@ -5,7 +5,10 @@
 // smashed, "Buy" below 100% sending the player into a level, and what the save holds afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/base/game_state_mgr.h"
 #include "game/city/building_view_mgr.h"
 #include "game/data/local_save.h"
@@ -14,10 +17,14 @@
 #include "game/meta/building_mgr.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/store/currency_mgr.h"
+#include "game/store/my_ad_manager.h"
+#include "game/store/no_ads_mgr.h"
+#include "game/store/shop_mgr.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/menu_window.h"
 #include "game/ui/piggy_bank_window.h"
 #include "game/ui/reward_window.h"
+#include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
@@ -35,6 +42,7 @@ protected:
             LocalSave::SetInt(save_keys::HAMMER_KEY, hammers);
             LocalSave::SetInt(save_keys::WIN_STREAK, streak);
         });
+        finger.reset();  // it lets go of the game it drives, which StartGame ends
         StartGame();
         finger = std::make_unique<PlayerInput>(Host());
         ASSERT_TRUE(RunUntil([] { return Home() && Home()->IsFullyOpen(); }, 10.f));
@@ -57,6 +65,11 @@ protected:
         finger->TapWidget(node);
     }
     static BuildingViewMgr& City() { return BuildingViewMgr::Instance(); }
+
+    void TearDown() override {
+        finger.reset();
+        HostTest::TearDown();
+    }
 
     std::unique_ptr<PlayerInput> finger;
 };
@@ -218,6 +231,74 @@ TEST_F(HomeLoopTest, BuyBelowAFullStreakSendsThePlayerIntoALevel) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->gameObject().ActiveInHierarchy());
     EXPECT_EQ(PiggyBankMgr::Instance().WinStreak(), 7);
+}
+
+TEST_F(HomeLoopTest, TopBadgesShowWhatTheSaveHolds) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool timeShown;
+        const char* time;
+        bool pigDot;
+        const char* percent;
+        bool firstShown;
+    };
+    const Case cases[] = {
+        {"a fresh player", [] {}, false, nullptr, false, "0%", true},
+        {"thirty days without adverts", [] { NoAdsMgr::Instance().SetLimit(30); }, true,
+         "720:00:00", false, "0%", true},
+        {"adverts removed for good",
+         [] { MyAdManager::Instance().SetRemoveADType(RemoveADType::Plus); }, true, "Owned", false,
+         "0%", true},
+        {"three wins", [] { PiggyBankMgr::Instance().WinStreakSet(3); }, false, nullptr, true,
+         "30%", true},
+        {"the hammer claimed, the pig not bought",
+         [] { PiggyBankMgr::Instance().SetRewardGet({7}); }, false, nullptr, true, "0%", true},
+        {"the first purchase made",
+         [] { ShopMgr::Instance().SetFirstCharge(MenuWindow::FIRST_CHARGE_ID); }, false, nullptr,
+         false, "0%", false},
+    };
+    for (const Case& c : cases) {
+        StartAt(5);
+        MenuWindow* home = Home();
+        c.set();
+        home->Refresh();
+        home->RefreshLimitTime();
+        const char* TIME = "Root/Top/LeftPanel/ads_BG/txtTime";
+        EXPECT_EQ(Shown(home, TIME), c.timeShown) << c.name;
+        if (c.time) {
+            EXPECT_EQ(ui::Get<engine::Text>(&home->gameObject(), TIME)->GetText(), c.time)
+                << c.name;
+        }
+        EXPECT_EQ(Shown(home, "Root/Top/RightPanel/pig_BG/tip"), c.pigDot) << c.name;
+        EXPECT_EQ(ui::Get<engine::Text>(&home->gameObject(), "Root/Top/RightPanel/pig_BG/txtPro")
+                      ->GetText(),
+                  c.percent)
+            << c.name;
+        EXPECT_EQ(Shown(home, "Root/Top/RightPanel/first_BG"), c.firstShown) << c.name;
+        EXPECT_FALSE(Shown(home, "Root/Top/LeftPanel/shop_BG/tip")) << c.name;
+    }
+}
+
+TEST_F(HomeLoopTest, TheBubbleStandsOnTheTopOfTheProgressOnEveryScreen) {
+    const glm::ivec2 screens[] = {{540, 960}, {1080, 1920}, {1536, 2048}, {720, 1600}};
+    for (const glm::ivec2& size : screens) {
+        StartAt(5, 3);
+        engine::Screen::SetSize(size.x, size.y);
+        UIRootTwoD::Resize(size.x, size.y);
+        RunSeconds(0.2f);
+        engine::GameObject* bubble = Control(Home(), "bubble");
+        ASSERT_TRUE(bubble && bubble->ActiveInHierarchy());
+        engine::UiSystem::Get().ForceLayout();
+        const glm::vec3 bar =
+            engine::Camera::Main()->WorldToScreenPoint(*City().GetCurBuildingViewBarPoint());
+        const glm::vec2 barUi{bar.x, float(size.y) - bar.y};
+        const glm::vec3 centre = ui::ScreenCentre(bubble);
+        // Straight above the bar point, a little way up whatever the screen's scale.
+        EXPECT_NEAR(centre.x, barUi.x, 2.f) << size.x << "x" << size.y;
+        EXPECT_LT(centre.y, barUi.y) << size.x << "x" << size.y;
+        EXPECT_GT(centre.y, barUi.y - size.y * 0.1f) << size.x << "x" << size.y;
+    }
 }
 
 TEST(HomeTexts, TimeLeftAndPercentsAsAPlayerReadsThem) {

@@ -51,6 +51,8 @@ bool BotWindows::PassPlayWindows() {
         {"GarageWindow", "Root"},
         {"RateWindow", "Root/BtnNo"},
         {"RemoveAdsWindow", "Root/btnClose"},
+        // Too few coins for a revive or a prop send a player to the shop; the bot buys nothing.
+        {"ShopWindow", "Root/BG/Top/btnClose"},
     };
     bool any = false;
     for (const Answer& a : ANSWERS) {

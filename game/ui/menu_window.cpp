@@ -18,6 +18,7 @@
 #include "game/store/my_ad_manager.h"
 #include "game/store/no_ads_mgr.h"
 #include "game/store/shop_mgr.h"
+#include "game/ui/shop_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -296,7 +297,7 @@ void MenuWindow::OnPiggy() {
 
 void MenuWindow::OnFirst() {
     // The shop opened at its first-purchase card.
-    WindowMgr::Instance().OpenWindow("ShopWindow");
+    ShopWindow::OpenByFirst();
 }
 
 void MenuWindow::EnterLevel(bool withFeedback, bool withClick) {

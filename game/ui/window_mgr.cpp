@@ -33,6 +33,7 @@
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/shop_window.h"
 #include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_hollow_out_image.h"
@@ -186,6 +187,7 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<AdWindow>();
     RegisterWindowComponent<RateWindow>();
     RegisterWindowComponent<RemoveAdsWindow>();
+    RegisterWindowComponent<ShopWindow>();
     RegisterWindowComponent<RewardWindow>();
     RegisterWindowComponent<PiggyBankWindow>();
 }

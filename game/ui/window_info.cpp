@@ -56,6 +56,7 @@ void WindowInfo::Read(const nlohmann::json& b) {
     defaultPos = ReadVec3(b, "defaultPos", defaultPos);
     openPos = ReadVec3(b, "openPos", openPos);
     group = engine::JsonInt(b, "group", group);
+    coversScreen = engine::JsonBool(b, "coversScreen", coversScreen);
 }
 
 }  // namespace kerbside

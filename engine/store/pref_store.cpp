@@ -184,8 +184,8 @@ private:
         const char* setup[] = {
             "PRAGMA journal_mode=WAL",
             "PRAGMA synchronous=NORMAL",
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-            "NULL, \"int\" INTEGER, \"real\" REAL, \"text\" TEXT) WITHOUT ROWID",
+            ("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+             "NULL, \"int\" INTEGER, \"real\" REAL, \"text\" TEXT) WITHOUT ROWID"),
         };
         for (const char* sql : setup) {
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

@@ -25,12 +25,7 @@ bool ParseFloatCell(std::string_view text, float& out) {
     text = TrimView(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    float value = 0.f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
+    return ParseRealText(text, out);
 }
 
 bool ParseBoolCell(std::string_view text, bool& out) {

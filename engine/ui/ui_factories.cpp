@@ -41,10 +41,11 @@ glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& f
         glm::vec4 c(1.f);
         bool ok = true;
         for (size_t i = 0; i < it->size(); ++i) {
-            if (!(*it)[i].is_number())
+            float f = 0.f;
+            if (!JsonToFloat((*it)[i], f))
                 ok = false;
             else
-                c[int(i)] = (*it)[i].get<float>();
+                c[int(i)] = f;
         }
         if (ok) return c;
     }
@@ -62,15 +63,16 @@ glm::vec<N, float> JsonVec(const nlohmann::json& j, const char* key,
     if (it->is_array() && it->size() == size_t(N)) {
         glm::vec<N, float> v;
         for (int i = 0; i < N; ++i) {
-            if (!(*it)[size_t(i)].is_number()) {
+            float f = 0.f;
+            if (!JsonToFloat((*it)[size_t(i)], f)) {
                 Log::ErrorF("[ui] bad vector in field {}", key);
                 return fallback;
             }
-            v[i] = (*it)[size_t(i)].get<float>();
+            v[i] = f;
         }
         return v;
     }
-    if (it->is_number()) return glm::vec<N, float>(it->get<float>());
+    if (float f = 0.f; JsonToFloat(*it, f)) return glm::vec<N, float>(f);
     Log::ErrorF("[ui] bad vector in field {}", key);
     return fallback;
 }
@@ -79,8 +81,7 @@ template <typename E, size_t K>
 E JsonEnum(const nlohmann::json& j, const char* key, E fallback, const char* const (&names)[K]) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if (it->is_number_integer()) {
-        int v = it->get<int>();
+    if (int v = -1; JsonToInt(*it, v)) {
         if (v >= 0 && size_t(v) < K) return E(v);
     } else if (it->is_string()) {
         std::string s = it->get<std::string>();

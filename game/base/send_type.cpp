@@ -252,6 +252,8 @@ const char* SendTypeName(SendType type) {
             return "TrackLevel";
         case SendType::TrackLevelSchedule:
             return "TrackLevelSchedule";
+        case SendType::LevelRefused:
+            return "LevelRefused";
     }
     return "?";
 }

@@ -134,6 +134,8 @@ enum class SendType : int {
     WinStreakAdd = 122,        // a won level for the piggy bank's streak
     TrackLevel = 123,          // LevelTrack: a level event for the analytics
     TrackLevelSchedule = 124,  // int: a milestone of levels passed
+    // 185-189: bad content met in play.
+    LevelRefused = 185,  // int: the level whose files cannot be played; the game goes home
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

@@ -1,8 +1,12 @@
 #include "game/level/model/room_info.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
+#include "game/base/game_global_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/data/level_check.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
 
@@ -27,6 +31,8 @@ RoomInfo::~RoomInfo() {
 
 void RoomInfo::Init() {
     InitRandomLv();
+    CheckFiles();
+    if (Refused()) return;
     CountAmbulanceTime();
     InitPark();
     Track(LevelTrack::Kind::Enter);
@@ -53,6 +59,26 @@ void RoomInfo::InitPark() {
     for (int i = 0; i <= PARK_MAX_NUM; ++i)
         ParkList.push_back(std::make_unique<kerbside::ParkInfo>(
             i, this, i == VIP_PARK_ID ? ParkType::VIP : ParkType::Normal));
+}
+
+void RoomInfo::CheckFiles() {
+    // Buses placed in a level template (a developer switch) do not come from the layout file.
+    if (GameGlobalMgr::Instance().LevelBusByPrefab || !RoomMgr::Instance().checkLevelFiles) return;
+    std::string why = CheckSubLevelFiles(RandomLv, RandomSubLv);
+    if (why.empty()) return;
+    Refusal = fmt::format("level {} (layout {}_{}) cannot be played: {}", Level, RandomLv,
+                          RandomSubLv, why);
+    engine::Log::ErrorF("RoomInfo: {}; back to the home screen", Refusal);
+}
+
+bool RoomInfo::EndlessLayoutPlayable(const LevelItem& item) const {
+    if (GameGlobalMgr::Instance().LevelBusByPrefab || !RoomMgr::Instance().checkLevelFiles)
+        return true;
+    std::string why = CheckSubLevelFiles(item.Lv, item.SubLv);
+    if (why.empty()) return true;
+    engine::Log::ErrorF("RoomInfo: endless layout {}_{} cannot be played: {}; another is drawn",
+                        item.Lv, item.SubLv, why);
+    return false;
 }
 
 void RoomInfo::InitRandomLv() {
@@ -82,6 +108,12 @@ void RoomInfo::InitRandomLv() {
     LoopRound = pool > 0 ? (Level - maxLv) / pool + 1 : 1;
 
     LevelItem item;
+    if (static_cast<int>(data.RandomLv().size()) >= SubLv &&
+        !EndlessLayoutPlayable(data.RandomLv()[SubLv - 1])) {
+        // A layout remembered for this sub-level that no longer plays: draw this one anew.
+        std::vector<LevelItem> kept(data.RandomLv().begin(), data.RandomLv().begin() + (SubLv - 1));
+        data.SetRandomLv(std::move(kept));
+    }
     if (static_cast<int>(data.RandomLv().size()) >= SubLv) {
         item = data.RandomLv()[SubLv - 1];
     } else {
@@ -101,6 +133,11 @@ void RoomInfo::InitRandomLv() {
                 }
         }
         item = ToolMgr::Instance().RandomAndRemove(candidates);
+        // A broken layout of the pool counts as drawn for this pass, so it is not drawn again.
+        while (item.Lv != 0 && !EndlessLayoutPlayable(item)) {
+            data.AddRandomUseLv(item);
+            item = ToolMgr::Instance().RandomAndRemove(candidates);
+        }
         if (item.Lv == 0) {
             // Nothing left to draw: play the first layout of the pool and start the pass afresh.
             // The layout really played is what this sub-level remembers, so a replay of the

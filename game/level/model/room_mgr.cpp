@@ -86,6 +86,12 @@ void RoomMgr::EnterGame() {
 void RoomMgr::InitRomByLevel(int _level) {
     curRoomInfo.reset();  // the previous level's records go before the new ones are made
     curRoomInfo = std::make_unique<RoomInfo>(_level);
+    if (curRoomInfo->Refused()) {
+        // Nothing of it was set up and nothing stored changed: no level stands.
+        curRoomInfo.reset();
+        Send::SendMsg(SendType::LevelRefused, Args(_level));
+        return;
+    }
     Send::SendMsg(SendType::EnterRoomView);
 }
 

@@ -80,6 +80,9 @@ public:
     bool VipUsing = false;
     bool StopOperate = false;
     bool createConfig = true;
+    // Whether a sub-level's files are checked before it is played (RoomInfo::CheckFiles). Off
+    // only where a sub-level's records are made by hand rather than from its files (model tests).
+    bool checkLevelFiles = true;
 
 private:
     void OnEnterRoom(const MsgArgs& a);

@@ -63,7 +63,9 @@ void RoomInfo::InitPark() {
 
 void RoomInfo::CheckFiles() {
     // Buses placed in a level template (a developer switch) do not come from the layout file.
-    if (GameGlobalMgr::Instance().LevelBusByPrefab || !RoomMgr::Instance().checkLevelFiles) return;
+    if (Refused() || GameGlobalMgr::Instance().LevelBusByPrefab ||
+        !RoomMgr::Instance().checkLevelFiles)
+        return;
     std::string why = CheckSubLevelFiles(RandomLv, RandomSubLv);
     if (why.empty()) return;
     Refusal = fmt::format("level {} (layout {}_{}) cannot be played: {}", Level, RandomLv,
@@ -106,6 +108,18 @@ void RoomInfo::InitRandomLv() {
     SubMax = RANDOM_SUBLV_MAX;
     const int pool = maxLv - RoomMgr::RANDOM_START_LV;
     LoopRound = pool > 0 ? (Level - maxLv) / pool + 1 : 1;
+    if (maxLv == 0) {
+        // An empty (or unreadable) level table: no level is authored, and playing the pool's
+        // first layout would pass another level's lot off as this one.
+        Refusal = fmt::format("the level table has no levels, so level {} has no layout", Level);
+        engine::Log::ErrorF("RoomInfo: {}; back to the home screen", Refusal);
+        return;
+    }
+    if (pool <= 0)
+        engine::Log::ErrorF(
+            "RoomInfo: level {} lies past the last level {} of a table too short for an endless "
+            "pool (levels {} on); it plays layout {}_{}",
+            Level, maxLv, RoomMgr::RANDOM_START_LV, RoomMgr::RANDOM_START_LV, SubLv);
 
     LevelItem item;
     if (static_cast<int>(data.RandomLv().size()) >= SubLv &&

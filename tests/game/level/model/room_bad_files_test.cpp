@@ -98,3 +98,19 @@ TEST_F(LevelTest, AnEndlessLevelDrawsPastTheBrokenLayoutsOfItsPool) {
 }
 
 }  // namespace kerbside::test
+
+namespace kerbside::test {
+
+TEST_F(LevelTest, WithAnEmptyLevelTableNoLevelIsPlayedInAnotherOnesPlace) {
+    SetLevels({});
+    StartGame();
+    engine::LogCapture log;
+    EnterStoredLevel();
+    EXPECT_EQ(Room(), nullptr);
+    EXPECT_TRUE(
+        log.Contains("RoomInfo: the level table has no levels, so level 1 has no layout; "
+                     "back to the home screen"));
+    EXPECT_TRUE(Data().RandomLv().empty());
+}
+
+}  // namespace kerbside::test

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,41 +24,31 @@
 
 #include "engine/store/pref_store.h"
 #include "game/base/game_enums.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kReachedMain = "[info] GameStateMgr: Loading -> Main";
-// Errors a clean start may still show: the lines of a home-screen window whose template is not
-// in the resources yet. Once the template ships, its lines count as errors again.
-std::vector<std::string> ToleratedErrors() {
-    std::vector<std::string> lines;
-    for (const std::string window : {"MenuWindow", "TopDataWindow"}) {
-        if (fs::exists(fs::path(KERBSIDE_SOURCE_RESOURCES) / "ui" / ("Win_" + window + ".json")))
-            continue;
-        lines.push_back("[error] Failed UIPrb_Local from ui/Win_" + window);
-        lines.push_back("[error] 无法获得窗口" + window + "资源！");
-        lines.push_back("[error] open window fail window is null " + window);
-    }
-    return lines;
-}
 
+// One run of the game. Its warnings and errors must all be expected: a line the test asserts
+// with Has is expected, and ExpectErrorsOf excuses a run whose whole point is broken content
+// (and says why). The fixture checks every run when the test ends.
 struct GameRun {
     int exitCode = -1;  // -1 when the process did not exit by itself
     std::string log;
+    mutable std::set<std::string> expected;
+    std::string excused;  // why this run may log warnings and errors no test names
 
-    bool Has(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
-    // Error lines nobody expects.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        const std::vector<std::string> tolerated = ToleratedErrors();
-        std::istringstream in(log);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("[error]", 0) == 0 &&
-                std::find(tolerated.begin(), tolerated.end(), line) == tolerated.end())
-                out.push_back(line);
-        return out;
+    bool Has(const std::string& line) const {
+        if (kerbside::test::IsWarningOrError(line)) expected.insert(line);
+        return log.find(line + "\n") != std::string::npos;
+    }
+    void ExpectErrorsOf(std::string why) { excused = std::move(why); }
+    // Warning and error lines nobody expects.
+    std::vector<std::string> Unexpected() const {
+        return kerbside::test::UnexpectedLogLines(log, expected);
     }
 };
 
@@ -75,6 +67,11 @@ protected:
         save = data / "prefs.sqlite";
     }
     void TearDown() override {
+        for (const GameRun& run : runsDone) {
+            if (run.excused.empty()) {
+                EXPECT_EQ(run.Unexpected(), std::vector<std::string>{}) << run.log;
+            }
+        }
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -114,10 +111,10 @@ protected:
         _exit(127);
     }
 
-    GameRun RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
+    GameRun& RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
         fs::path logFile = root / ("run" + std::to_string(++runs) + ".log");
         pid_t child = Spawn(args, lang, logFile);
-        GameRun run;
+        GameRun& run = runsDone.emplace_back();
         int status = 0;
         if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
             run.exitCode = WEXITSTATUS(status);
@@ -131,6 +128,7 @@ protected:
 
     fs::path root, data, save;
     int runs = 0;
+    std::deque<GameRun> runsDone;  // checked for unexpected warnings and errors at the end
 };
 
 int LanguageId(kerbside::SystemLanguage language) {
@@ -138,13 +136,12 @@ int LanguageId(kerbside::SystemLanguage language) {
 }
 
 TEST_F(GameRunTest, AFreshStartReachesTheHomeScreenAndStoresTheFirstStartStamps) {
-    GameRun run = RunGame(Args("120"), "fr_FR.UTF-8");
+    GameRun& run = RunGame(Args("120"), "fr_FR.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"fr-FR\" gives French")) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
     EXPECT_TRUE(run.Has("[info] Kerbside: quit after 120 frames")) << run.log;
-    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
     ASSERT_TRUE(fs::exists(save));
     auto store = OpenSave();
     EXPECT_EQ(store->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::French));
@@ -164,7 +161,7 @@ TEST_F(GameRunTest, ASecondRunReadsBackWhatTheFirstStored) {
         ASSERT_TRUE(store->SetInt("OpenMusic", 0));
     }
     // The device language has changed since; the stored choice stays.
-    GameRun second = RunGame(Args("30"), "de_DE.UTF-8");
+    GameRun& second = RunGame(Args("30"), "de_DE.UTF-8");
     EXPECT_EQ(second.exitCode, 0) << second.log;
     EXPECT_TRUE(second.Has(kReachedMain)) << second.log;
     EXPECT_TRUE(second.Has("[info] CurrencyMgr: 77 coins, 3 hammers")) << second.log;
@@ -198,7 +195,8 @@ TEST_F(GameRunTest, AKilledGameLosesNothingItStored) {
 }
 
 TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
-    GameRun run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
+    GameRun& run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
+    run.ExpectErrorsOf("a game with no resources at all misses every file it has");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     for (const char* table : {"language", "building", "level", "piggybank", "sale", "propuse"}) {
@@ -223,8 +221,9 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     std::ofstream(damaged / "refdata" / "level.tsv")
         << "levels\r\nLevel\tSubNum\r\n\r\n1\r\n  \r\n";
     std::ofstream(damaged / "refdata" / "language.tsv") << "only a comment\n";
-    GameRun run = RunGame(
-        Args("10", {"--resources", damaged.string(), "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    GameRun& run =
+        RunGame(Args("10", {"--resources", damaged.string(), "--resources",
+                            KERBSIDE_BUILT_RESOURCES, "--resources", KERBSIDE_SOURCE_RESOURCES}));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[error] ContentKey: config/content_key must hold \"pieces\": four texts"))
@@ -232,6 +231,13 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(run.Has("[warning] 这是一个空行,表:level , 行:4")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<level> end !!! cnt:0")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<language> end !!! cnt:0")) << run.log;
+    // The new player's level 1 has no row left: it is refused once, and the home screen stays.
+    EXPECT_TRUE(
+        run.Has("[error] RoomInfo: the level table has no levels, so level 1 has no "
+                "layout; back to the home screen"))
+        << run.log;
+    EXPECT_EQ(run.log.find("Main -> Battle", run.log.find("Battle -> Main")), std::string::npos)
+        << run.log;
     // The undamaged tables still come from the shipped resources.
     EXPECT_NE(run.log.find("[info] LoadTable:<building> end !!! cnt:"), std::string::npos)
         << run.log;
@@ -245,11 +251,14 @@ TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {
         std::ofstream out(save, std::ios::binary);
         out << garbage;
     }
-    GameRun run = RunGame(Args("10"), "ja_JP.UTF-8");
+    GameRun& run = RunGame(Args("10"), "ja_JP.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
     EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"ja-JP\" gives Japanese")) << run.log;
+    EXPECT_TRUE(
+        run.Has("[error] Prefs: could not prepare " + save.string() + ": file is not a database"))
+        << run.log;
     EXPECT_TRUE(run.Has("[error] Prefs: the store " + save.string() +
                         " could not be read; kept 0 values, moved "
                         "the file to " +
@@ -273,7 +282,7 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
         ASSERT_TRUE(store->SetString("CurLanguage", "French"));
         ASSERT_TRUE(store->SetInt("REMOVE_AD_TYPE", 2));
     }
-    GameRun run = RunGame(Args("10"));
+    GameRun& run = RunGame(Args("10"));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
@@ -287,6 +296,12 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
         << run.log;
     EXPECT_TRUE(run.Has(
         "[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
+    EXPECT_TRUE(run.Has(
+        "[error] LocalSave: the value under \"CurLanguage\" is not an integer; using the default"));
+    for (const char* key : {"RANDOM_USE_LV", "EVENT_LEVEL_ENTER"})
+        EXPECT_TRUE(run.Has(std::string("[error] LocalSave: the list under \"") + key +
+                            "\" cannot be read: {\"target\":[1,; using an empty list"))
+            << key;
     EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
 }
@@ -318,7 +333,7 @@ fs::path LayoutPastTheTopRoad(const fs::path& root) {
 TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusMetNoRoad) {
     // Level 266 begins the fourth pass, which stands the lot straight: the layout as it is.
     const fs::path lot = LayoutPastTheTopRoad(root);
-    GameRun run =
+    GameRun& run =
         RunGame(Args("", {"--bot", "--levels", "266", "--tries", "1", "--layouts", "45:1,45:1,45:1",
                           "--resources", lot.string(), "--resources", KERBSIDE_BUILT_RESOURCES,
                           "--resources", KERBSIDE_SOURCE_RESOURCES}));
@@ -339,7 +354,7 @@ TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusM
 }
 
 TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
     EXPECT_NE(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(
         "[error] PinEndlessLayouts: layout 100:1 is not in the endless pool (45:1 to 99:3)"))
@@ -347,7 +362,7 @@ TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
     EXPECT_TRUE(run.Has("bot: level 101 cannot play the layouts asked for; the run stops"))
         << run.log;
     for (const char* bad : {"45:4", "45", "45:1,,46:1", "45:1,46:1,47:1,48:1"}) {
-        GameRun refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
+        GameRun& refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
         EXPECT_EQ(refused.exitCode, 2) << bad;
         EXPECT_NE(refused.log.find("--layouts needs one to three L:S items, comma separated"),
                   std::string::npos)

@@ -21,6 +21,7 @@
 #include "engine/core/image.h"
 #include "engine/ui/soft_compositor.h"
 #include "game/level/scene/scene_content.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
@@ -64,9 +65,12 @@ Shot RunGame(const std::string& name, const std::string& args, int frames) {
     return shot;
 }
 
-#define REQUIRE_FRAME(shot)                                                               \
-    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos) \
-    GTEST_SKIP() << "no game window on this machine"
+// Skips where no window can be made; otherwise the run's log must hold no warning or error.
+#define REQUIRE_FRAME(shot)                                                                   \
+    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos)     \
+        GTEST_SKIP() << "no game window on this machine";                                     \
+    EXPECT_EQ(kerbside::test::UnexpectedLogLines((shot).log, {}), std::vector<std::string>{}) \
+        << (shot).log
 
 glm::vec3 PixelAt(const engine::Image& image, int x, int y) {
     const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
@@ -169,6 +173,8 @@ TEST(LevelScreenshot, LevelOneInMidPlayHasItsBusesInTheSpotsAndTheLotEmpty) {
     Shot start = RunGame("level1-bot-start", "--bot --levels 1-1", 40);
     REQUIRE_FRAME(start);
     Shot mid = RunGame("level1-bot-mid", "--bot --levels 1-1", 140);
+    EXPECT_EQ(kerbside::test::UnexpectedLogLines(mid.log, {}), std::vector<std::string>{})
+        << mid.log;
     ASSERT_FALSE(start.image.Empty()) << start.log;
     ASSERT_FALSE(mid.image.Empty()) << mid.log;
     // Before the first tap the buses stand in the lot; by now the bot (playing its careful first

@@ -241,6 +241,7 @@ void RoomInfo::SubLevelPass() {
     if (Refused()) {
         // The next sub-level's files cannot be played (an endless layout drawn now): the level
         // stops here, unwon and unlost, and nothing stored changes.
+        RoomMgr::Instance().RefusedLevel = Level;
         Send::SendMsg(SendType::LevelRefused, Args(Level));
         return;
     }

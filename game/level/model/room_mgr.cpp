@@ -89,6 +89,7 @@ void RoomMgr::InitRomByLevel(int _level) {
     if (curRoomInfo->Refused()) {
         // Nothing of it was set up and nothing stored changed: no level stands.
         curRoomInfo.reset();
+        RefusedLevel = _level;
         Send::SendMsg(SendType::LevelRefused, Args(_level));
         return;
     }

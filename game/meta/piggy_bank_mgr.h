@@ -21,7 +21,7 @@ public:
     // counts every won level announced by WinStreakAdd.
     void Init();
     void Clear();
-    void WinStreakAdd() { WinStreakSet(m_winStreak + 1); }
+    void WinStreakAdd() { WinStreakSet(ClampedAdd(m_winStreak, 1, 0, limits::MAX_STREAK)); }
     void WinStreakSet(int value);
     void SetRewardGet(std::vector<int> list);
     void RewardGetAdd(int id);

@@ -306,6 +306,33 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
 }
 
+TEST_F(GameRunTest, ImpossibleStoredValuesAreLoggedAndBroughtWithinTheirBounds) {
+    fs::create_directories(data);
+    {
+        auto store = OpenSave();
+        ASSERT_TRUE(store->SetInt("Gold", -50));
+        ASSERT_TRUE(store->SetInt("HAMMER_KEY", -3));
+        ASSERT_TRUE(store->SetInt("LEVEL_KEY", 999999999));
+        ASSERT_TRUE(store->SetInt("WIN_STREAK", 2147483647));
+        ASSERT_TRUE(store->SetInt("PROP_VIP", -8));
+    }
+    GameRun& run = RunGame(Args("10"));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[info] CurrencyMgr: 0 coins, 0 hammers")) << run.log;
+    for (const char* line :
+         {"[error] LocalSave: the value -50 under \"Gold\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value -3 under \"HAMMER_KEY\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value 999999999 under \"LEVEL_KEY\" is outside 1..100000; using "
+          "100000",
+          "[error] LocalSave: the value 2147483647 under \"WIN_STREAK\" is outside 0..1000000; "
+          "using 1000000",
+          "[error] LocalSave: the value -8 under \"PROP_VIP\" is outside 0..1000000; using 0"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.log;
+    // Read within bounds, nothing is written back until the game changes a value itself.
+    EXPECT_EQ(OpenSave()->GetInt("Gold", 0), -50);
+}
+
 // A pool layout of the test's own in front of the game's resources: bus 1 stands past the top
 // road, where a lot turned about the wrong point put buses, so its trip meets no road; bus 2 can
 // leave. Both take the queue's one colour.

@@ -7,12 +7,7 @@
 namespace kerbside {
 
 RoomData::RoomData() {
-    m_level = LocalSave::GetInt(LEVEL_KEY, 1);
-    if (m_level < 1) {
-        engine::Log::ErrorF("RoomData: stored {} {} is no level, playing level 1", LEVEL_KEY,
-                            m_level);
-        m_level = 1;
-    }
+    m_level = LocalSave::GetIntIn(LEVEL_KEY, 1, 1, limits::MAX_LEVEL);
     m_propRefesh = ReadStock(PROP_REFESH);
     m_propVip = ReadStock(PROP_VIP);
     m_propSort = ReadStock(PROP_SORT);
@@ -22,10 +17,7 @@ RoomData::RoomData() {
 }
 
 int RoomData::ReadStock(std::string_view key) {
-    const int value = LocalSave::GetInt(key, 0);
-    if (value >= 0) return value;
-    engine::Log::ErrorF("RoomData: stored {} {} is negative, read as 0", key, value);
-    return 0;
+    return LocalSave::GetIntIn(key, 0, 0, limits::MAX_PROP_STOCK);
 }
 
 std::vector<LevelItem> RoomData::ReadItems(std::string_view key) {
@@ -33,7 +25,8 @@ std::vector<LevelItem> RoomData::ReadItems(std::string_view key) {
     std::vector<LevelItem> out;
     out.reserve(items.size());
     for (const LevelItem& item : items) {
-        if (item.Lv >= 1 && item.SubLv >= 1)
+        if (item.Lv >= 1 && item.Lv <= limits::MAX_LEVEL && item.SubLv >= 1 &&
+            item.SubLv <= limits::MAX_SUB_LEVELS)
             out.push_back(item);
         else
             engine::Log::ErrorF("RoomData: stored {} holds no layout ({}, {}), left out", key,
@@ -88,16 +81,16 @@ bool RoomData::IsStocked(PropTypeEnum propType) {
 void RoomData::PropNumChange(PropTypeEnum propType, int num) {
     switch (propType) {
         case PropTypeEnum::VIP:
-            SetPropVip(m_propVip + num);
+            SetPropVip(ClampedAdd(m_propVip, num, 0, limits::MAX_PROP_STOCK));
             break;
         case PropTypeEnum::Sort:
-            SetPropSort(m_propSort + num);
+            SetPropSort(ClampedAdd(m_propSort, num, 0, limits::MAX_PROP_STOCK));
             break;
         case PropTypeEnum::Refesh:
-            SetPropRefesh(m_propRefesh + num);
+            SetPropRefesh(ClampedAdd(m_propRefesh, num, 0, limits::MAX_PROP_STOCK));
             break;
         case PropTypeEnum::Turbo:
-            SetPropTurbo(m_propTurbo + num);
+            SetPropTurbo(ClampedAdd(m_propTurbo, num, 0, limits::MAX_PROP_STOCK));
             break;
         default:
             break;
@@ -122,7 +115,7 @@ int RoomData::GetPropNum(PropTypeEnum propType) const {
 void RoomData::LevelPass() {
     const int maxLv = RoomMgr::Instance().MaxLv;
     const int pool = maxLv - RoomMgr::RANDOM_START_LV;
-    SetLevel(m_level + 1);
+    SetLevel(ClampedAdd(m_level, 1, 1, limits::MAX_LEVEL));
     const int passed = m_level - 1;
     // A whole pass through the endless pool is over: its layouts may be drawn again.
     if (passed > maxLv && (pool == 0 || (passed - maxLv) % pool == 0)) SetRandomUseLv({});

@@ -1,20 +1,13 @@
 // kerbside: the game's executable.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/level_flow.h"
 #include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/platform/quit_watchdog.h"
 #include "game/flow/game_host.h"
-
-namespace {
-
-void OnSignal(int) {
-    kerbside::GameHost::RequestQuit();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,8 +22,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kerbside: %s\n%s", error.c_str(), kerbside::UsageText());
         return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // From here on SIGINT and SIGTERM stop the game within a second, whatever it is doing.
+    engine::QuitWatchdog::Install(&kerbside::GameHost::RequestQuit);
     kerbside::GameHost host(kerbside::HostOptionsOf(*options));
     if (!host.Boot()) return 1;
     // The level flow (or the bot) plays at the start of every frame; the bot's verdict ends the
@@ -40,5 +33,9 @@ int main(int argc, char** argv) {
         flow.Update(dt);
         if (flow.Finished()) host.Finish(flow.ExitCode());
     });
-    return host.Run();
+    const int code = host.Run();
+    engine::QuitWatchdog::Disarm();
+    if (const int sig = engine::QuitWatchdog::Signal())
+        engine::Log::InfoF("Kerbside: stopped by signal {}", sig);
+    return code;
 }

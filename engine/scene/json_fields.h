@@ -22,7 +22,7 @@
 namespace engine {
 
 inline constexpr size_t JSON_MAX_BYTES = 8u << 20;  // 8 MiB: far beyond any file we ship
-inline constexpr int JSON_MAX_DEPTH = 64;           // arrays and objects inside each other
+inline constexpr int JSON_MAX_DEPTH = 128;          // arrays and objects inside each other
 inline constexpr double JSON_MAX_MAGNITUDE = 1e6;   // the largest real number content may hold
 
 // False (with `why`) when `text` is larger than maxBytes or nests deeper than maxDepth. Strings

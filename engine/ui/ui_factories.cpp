@@ -131,7 +131,7 @@ void RegisterUiComponentFactories() {
     });
     ComponentFactories::Register("Canvas", [](GameObject& go, const nlohmann::json& b) {
         auto* c = go.GetOrAddComponent<Canvas>();
-        c->sortingOrder = JsonInt(b, "sortingOrder", c->sortingOrder);
+        c->sortingOrder = JsonIntIn(b, "sortingOrder", c->sortingOrder, -32768, 32767);
         c->referenceResolution = JsonVec2(b, "referenceResolution", c->referenceResolution);
         c->matchWidthOrHeight = JsonFloat(b, "matchWidthOrHeight", c->matchWidthOrHeight);
     });
@@ -154,7 +154,7 @@ void RegisterUiComponentFactories() {
         img->fillMethod = JsonEnum(b, "fillMethod", img->fillMethod, FILL_METHODS);
         img->fillOrigin = JsonInt(b, "fillOrigin", img->fillOrigin);
         img->fillClockwise = JsonBool(b, "fillClockwise", img->fillClockwise);
-        img->SetFillAmount(JsonFloat(b, "fillAmount", img->fillAmount));
+        img->SetFillAmount(JsonFloatIn(b, "fillAmount", img->fillAmount, 0.f, 1.f));
         img->preserveAspect = JsonBool(b, "preserveAspect", img->preserveAspect);
         img->envelopeAspect = JsonBool(b, "envelopeAspect", img->envelopeAspect);
         img->envelopeAnchor = JsonVec2(b, "envelopeAnchor", img->envelopeAnchor);
@@ -167,13 +167,13 @@ void RegisterUiComponentFactories() {
     ComponentFactories::Register("Text", [](GameObject& go, const nlohmann::json& b) {
         auto* t = go.AddComponent<Text>();
         t->SetText(JsonString(b, "text", ""));
-        t->fontSize = JsonFloat(b, "fontSize", t->fontSize);
+        t->fontSize = JsonFloatIn(b, "fontSize", t->fontSize, 1.f, 1000.f);
         t->bold = JsonBool(b, "bold", t->bold);
         t->alignment = JsonEnum(b, "alignment", t->alignment, ANCHORS);
         t->wrap = JsonBool(b, "wrap", t->wrap);
         t->bestFit = JsonBool(b, "bestFit", t->bestFit);
-        t->minSize = JsonFloat(b, "minSize", t->minSize);
-        t->lineSpacing = JsonFloat(b, "lineSpacing", t->lineSpacing);
+        t->minSize = JsonFloatIn(b, "minSize", t->minSize, 1.f, 1000.f);
+        t->lineSpacing = JsonFloatIn(b, "lineSpacing", t->lineSpacing, 0.1f, 10.f);
         t->color = JsonColor(b, "color", t->color);
         t->effect = JsonEnum(b, "effect", t->effect, EFFECTS);
         t->effectColor = JsonColor(b, "effectColor", t->effectColor);
@@ -188,7 +188,7 @@ void RegisterUiComponentFactories() {
     });
     ComponentFactories::Register("CanvasGroup", [](GameObject& go, const nlohmann::json& b) {
         auto* g = go.GetOrAddComponent<CanvasGroup>();
-        g->alpha = JsonFloat(b, "alpha", g->alpha);
+        g->alpha = JsonFloatIn(b, "alpha", g->alpha, 0.f, 1.f);
         g->interactable = JsonBool(b, "interactable", g->interactable);
         g->blocksRaycasts = JsonBool(b, "blocksRaycasts", g->blocksRaycasts);
     });
@@ -216,7 +216,7 @@ void RegisterUiComponentFactories() {
         ReadLayoutGroup(*g, b);
         g->cellSize = JsonVec2(b, "cellSize", g->cellSize);
         g->cellSpacing = JsonVec2(b, "cellSpacing", g->cellSpacing);
-        g->constraintCount = JsonInt(b, "constraintCount", g->constraintCount);
+        g->constraintCount = JsonIntIn(b, "constraintCount", g->constraintCount, 0, 1000);
     });
     ComponentFactories::Register("HollowOut", [](GameObject& go, const nlohmann::json& b) {
         auto* h = go.AddComponent<HollowOut>();

@@ -52,7 +52,9 @@ void WindowInfo::Read(const nlohmann::json& b) {
     maskAlpha = glm::clamp(engine::JsonFloat(b, "maskAlpha", maskAlpha), 0.f, 1.f);
     defaultPos = ReadVec3(b, "defaultPos", defaultPos);
     openPos = ReadVec3(b, "openPos", openPos);
-    group = engine::JsonInt(b, "group", group);
+    // Each state switch closes the groups of the five states; a window of another group would
+    // stay open over every screen after it.
+    group = engine::JsonIntIn(b, "group", group, 0, MAX_GROUP);
 }
 
 }  // namespace kerbside

@@ -33,6 +33,7 @@ public:
     glm::vec3 openPos{0.f};
     // Opening a window of a non-zero group first closes the other open windows of that group.
     int group = 0;
+    static constexpr int MAX_GROUP = 4;
 
     // Reads a "WindowInfo" template block; bad values log and keep the defaults.
     void Read(const nlohmann::json& block);

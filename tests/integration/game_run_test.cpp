@@ -194,6 +194,69 @@ TEST_F(GameRunTest, AKilledGameLosesNothingItStored) {
     EXPECT_FALSE(store->GetString("LAST_DATE_TIME", "").empty());
 }
 
+// SIGTERM and SIGINT stop the game the ordinary way (its quit saves) whatever it is doing: while
+// it starts, on the home screen, while the bot plays.
+TEST_F(GameRunTest, ASignalStopsTheGameTheOrdinaryWayWhateverItIsDoing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* after;  // the log line the signal waits for
+        int sig;
+    } cases[] = {
+        {"starting", Args(""), "[info] Kerbside: save ", SIGTERM},
+        {"home", Args(""), kReachedMain, SIGINT},
+        {"bot", Args("", {"--bot", "--levels", "1-20", "--tries", "3"}), "level 1: win", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        fs::path logFile = root / (std::string(c.name) + ".log");
+        pid_t child = Spawn(c.args, "C", logFile);
+        ASSERT_GT(child, 0);
+        bool ready = false;
+        for (int i = 0; i < 2000 && !ready; i++) {  // up to 20 s on a busy machine
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ready = ReadFile(logFile).find(c.after) != std::string::npos;
+        }
+        kill(child, c.sig);
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) != child; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (kill(child, 0) == 0) {  // still running after five seconds
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        GameRun& run = runsDone.emplace_back();
+        run.log = ReadFile(logFile);
+        ASSERT_TRUE(ready) << c.name << "\n" << run.log;
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << "\n" << run.log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_TRUE(run.Has("[info] Launch: quit, saving")) << c.name << "\n" << run.log;
+        EXPECT_TRUE(run.Has("[info] Kerbside: stopped by signal " + std::to_string(c.sig)))
+            << c.name;
+        auto store = OpenSave();
+        EXPECT_TRUE(store->HasKey("CurLanguage") || std::string(c.name) == "starting") << c.name;
+    }
+}
+
+TEST_F(GameRunTest, ABadCommandLineIsRefusedWithCodeTwoAndTheBotRunsOnAFixedStep) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--fixed-dt", "1e-30"},
+                                                {"--frames", "-5"},
+                                                {"--seed", "x"},
+                                                {"--level", "0"},
+                                                {"--nonsense"}}) {
+        GameRun& refused = RunGame(Args("", bad));
+        EXPECT_EQ(refused.exitCode, 2) << bad[0];
+        EXPECT_EQ(refused.log.rfind("kerbside: ", 0), 0u) << refused.log;
+        EXPECT_NE(refused.log.find(bad[0]), std::string::npos) << refused.log;
+    }
+    // No --fixed-dt: the bot still plays on the fixed step, as fast as the machine allows.
+    std::vector<std::string> args = {
+        KERBSIDE_BINARY, "--headless",  "--bot",  "--levels", "1", "--tries", "1",
+        "--data-dir",    data.string(), "--seed", "7"};
+    GameRun& bot = RunGame(args);
+    EXPECT_EQ(bot.exitCode, 0) << bot.log;
+    EXPECT_TRUE(bot.Has("[info] Kerbside: a fixed frame time of 0.02 s")) << bot.log;
+}
+
 TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
     GameRun& run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
     run.ExpectErrorsOf("a game with no resources at all misses every file it has");

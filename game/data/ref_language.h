@@ -26,7 +26,11 @@ public:
     // The cell for a language (English and the languages without a column: the key).
     const std::string& TextFor(SystemLanguage language) const;
 
-    static inline RefTable<std::string, RefLanguage> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<std::string, RefLanguage> cacheMap;
 };
+
+inline RefTable<std::string, RefLanguage> RefLanguage::cacheMap;
 
 }  // namespace kerbside

@@ -5,9 +5,12 @@
 
 #include "app/level_flow.h"
 #include "app/options.h"
+#include "app/purchase_script.h"
 #include "engine/core/log.h"
 #include "engine/platform/quit_watchdog.h"
+#include "game/base/date_time.h"
 #include "game/flow/game_host.h"
+#include "game/sdk/halt_point.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,13 +27,17 @@ int main(int argc, char** argv) {
     }
     // From here on SIGINT and SIGTERM stop the game within a second, whatever it is doing.
     engine::QuitWatchdog::Install(&kerbside::GameHost::RequestQuit);
+    if (options->now) kerbside::WallClock::StartAt(*options->now);
+    if (!options->haltAt.empty()) kerbside::ArmHaltPoint(options->haltAt, options->haltCount);
     kerbside::GameHost host(kerbside::HostOptionsOf(*options));
     if (!host.Boot()) return 1;
     // The level flow (or the bot) plays at the start of every frame; the bot's verdict ends the
-    // run.
+    // run. Purchases of --buy follow one another once the game has started.
     kerbside::LevelFlow flow(*options);
+    kerbside::PurchaseScript purchases(options->buy);
     host.SetDriver([&](float dt) {
         flow.Update(dt);
+        purchases.Update();
         if (flow.Finished()) host.Finish(flow.ExitCode());
     });
     const int code = host.Run();

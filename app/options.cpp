@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/base/date_time.h"
 #include "game/base/text_format.h"
 #include "game/data/content_limits.h"
+#include "game/sdk/halt_point.h"
+#include "game/store/iap_data.h"
 
 namespace kerbside {
 namespace {
@@ -65,6 +68,38 @@ bool ReadLayouts(const std::string& text, std::vector<LevelItem>& out) {
     return !out.empty();
 }
 
+// Product ids of the catalogue, comma separated, at most 1000.
+bool ReadProducts(const std::string& text, std::vector<std::string>& out, std::string& bad) {
+    out.clear();
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string id = text.substr(at, comma - at);
+        const auto& catalogue = IAPCatalogue();
+        if (out.size() == 1000 || std::none_of(catalogue.begin(), catalogue.end(),
+                                               [&](const IAPData& d) { return d.id == id; })) {
+            bad = id;
+            return false;
+        }
+        out.push_back(id);
+        at = comma + 1;
+    }
+    return !out.empty();
+}
+
+// A Unix time in seconds, or "+Nd" / "-Nd": that many days from the real now.
+bool ReadNow(const std::string& text, int64_t& out) {
+    int64_t n = 0;
+    if (text.size() > 2 && (text[0] == '+' || text[0] == '-') && text.back() == 'd') {
+        if (!ReadInt(text.substr(1, text.size() - 2), n) || n < 0 || n > 36500) return false;
+        out = WallClock::UnixSeconds() + (text[0] == '-' ? -n : n) * 86400;
+        return true;
+    }
+    if (!ReadInt(text, n) || n < 0 || n > 253402300799) return false;  // up to year 9999
+    out = n;
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -72,7 +107,31 @@ const char* UsageText() {
            "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
            "                [--bot --levels A-B [--tries N] [--real-time]] [--layouts "
-           "L:S,L:S,L:S]\n";
+           "L:S,L:S,L:S]\n"
+           "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
+           "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
+           "                [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "\n"
+           "  --store A     how the desktop store answers purchases: ask the player in its dialog\n"
+           "                (the default with a window), buy (the default headless), later (the\n"
+           "                payment stays pending until a later start), decline, cancel, or\n"
+           "                unavailable (the store cannot be reached)\n"
+           "  --buy IDS     buys these products one after another once the game has started, as a\n"
+           "                selling screen would (catalogue ids, comma separated)\n"
+           "  --halt-at P   the process kills itself (SIGKILL) the N-th time (default 1) a "
+           "purchase\n"
+           "                reaches P: pending (a deferred payment recorded), purchased (a "
+           "payment\n"
+           "                recorded), granted (its grant stored), consume (before the store\n"
+           "                consumes it); for tests of what survives a kill\n"
+           "  --now T       the game's clock starts at Unix time T, or N days from now (+Nd, "
+           "-Nd)\n"
+           "  --ads M       what the desktop's adverts do: watch (play to the end by themselves, "
+           "the\n"
+           "                default headless), skip (closed at once, paying nothing), unloaded "
+           "(never\n"
+           "                load), failshow (fail to show), ask (the player decides; the default\n"
+           "                with a window)\n";
 }
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -82,9 +141,20 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
         std::string v;
+        // "--flag=value" is read as "--flag value".
+        std::optional<std::string> attached;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a = a.substr(0, eq);
+        }
         auto value = [&]() {
+            if (attached) {
+                v = *attached;
+                attached.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) return false;
             v = args[++i];
             return true;
@@ -141,9 +211,39 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         } else if (a == "--layouts") {
             if (!value() || !ReadLayouts(v, o.layouts))
                 return fail("--layouts needs one to three L:S items, comma separated");
+        } else if (a == "--store") {
+            std::optional<StoreAnswer> answer = value() ? ParseStoreAnswer(v) : std::nullopt;
+            if (!answer)
+                return fail("--store needs one of ask, buy, later, decline, cancel, unavailable");
+            o.store = answer;
+        } else if (a == "--buy") {
+            std::string bad;
+            if (!value() || !ReadProducts(v, o.buy, bad))
+                return fail("--buy needs product ids of the catalogue, comma separated" +
+                            (bad.empty() ? std::string() : " (no product " + bad + ")"));
+        } else if (a == "--halt-at") {
+            const size_t colon = value() ? v.find(':') : std::string::npos;
+            const std::string name = v.substr(0, colon);
+            int64_t count = 1;
+            if (!IsHaltPointName(name) ||
+                (colon != std::string::npos &&
+                 (!ReadInt(v.substr(colon + 1), count) || count < 1 || count > 100000)))
+                return fail("--halt-at needs pending, purchased, granted or consume, and :N");
+            o.haltAt = name;
+            o.haltCount = static_cast<int>(count);
+        } else if (a == "--now") {
+            int64_t when = 0;
+            if (!value() || !ReadNow(v, when))
+                return fail("--now needs a Unix time in seconds, or +Nd / -Nd days from now");
+            o.now = when;
+        } else if (a == "--ads") {
+            const std::optional<AdMode> mode = value() ? ParseAdMode(v) : std::nullopt;
+            if (!mode) return fail("--ads needs watch, skip, unloaded, failshow or ask");
+            o.ads = mode;
         } else {
             return fail("unknown flag " + a);
         }
+        if (attached) return fail(a + " takes no value");
     }
     return o;
 }
@@ -161,6 +261,8 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.resourceRoots = o.resourceRoots;
     h.seed = o.seed;
     h.screenshot = o.screenshot;
+    h.adMode = o.ads;
+    h.storeAnswer = o.store.value_or(o.headless ? StoreAnswer::Buy : StoreAnswer::Ask);
     return h;
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/flow/game_host.h"
 #include "game/level/model/level_item.h"
+#include "game/sdk/store_backend.h"
 
 namespace kerbside {
 
@@ -38,6 +39,18 @@ struct GameOptions {
     int botTries = 5;
     // Endless levels (of --level or the bot's range) play these pool layouts instead of drawing.
     std::vector<LevelItem> layouts;
+    // What the desktop's adverts do (--ads=watch|skip|unloaded|failshow, or ask); none chosen: the
+    // player decides at the advert window, and headless runs watch every advert to its end.
+    std::optional<AdMode> ads;
+    // How the desktop store answers purchases (default: ask in a window, buy when headless).
+    std::optional<StoreAnswer> store;
+    // Products bought one after another once the game has started (--buy).
+    std::vector<std::string> buy;
+    // The process kills itself at this point of a purchase (--halt-at NAME[:N]).
+    std::string haltAt;
+    int haltCount = 1;
+    // The run starts its clock at this Unix time (--now).
+    std::optional<int64_t> now;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

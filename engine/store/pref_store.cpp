@@ -20,6 +20,10 @@
 //    store runs from memory. A file that is no database or is damaged is never deleted: it is
 //    moved aside as <name>.corrupt-<n> together with its journal, whatever could still be read is
 //    kept, and a fresh file takes its place so progress from now on is saved again.
+//  - A batch is one explicit transaction (BEGIN IMMEDIATE ... COMMIT) around the writes of one
+//    action. A write refused inside it spoils the whole batch: the commit becomes a rollback, so
+//    the file holds all of the action or none of it. The memory keeps what was set either way,
+//    as it does for any refused write.
 
 namespace engine {
 namespace {
@@ -128,27 +132,32 @@ public:
     void DeleteKey(std::string_view key) override {
         auto it = values.find(key);
         if (it != values.end()) values.erase(it);
-        if (!db) return;
+        if (!db || SpoiltBatch(key)) return;
         sqlite3_reset(deleteStmt);
         sqlite3_bind_text(deleteStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(deleteStmt);
         sqlite3_reset(deleteStmt);
         sqlite3_clear_bindings(deleteStmt);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
+            if (batchDepth > 0) batchFailed = true;
             Log::ErrorF("Prefs: could not delete {}: {}", key, sqlite3_errmsg(db));
+        }
     }
 
     void DeleteAll() override {
         values.clear();
-        if (!db) return;
+        if (!db || SpoiltBatch("every key")) return;
         sqlite3_reset(deleteAllStmt);
         int rc = sqlite3_step(deleteAllStmt);
         sqlite3_reset(deleteAllStmt);
-        if (rc != SQLITE_DONE) Log::ErrorF("Prefs: could not delete all: {}", sqlite3_errmsg(db));
+        if (rc != SQLITE_DONE) {
+            if (batchDepth > 0) batchFailed = true;
+            Log::ErrorF("Prefs: could not delete all: {}", sqlite3_errmsg(db));
+        }
     }
 
     void Flush() override {
-        if (!db) return;
+        if (!db || batchDepth > 0) return;
         int rc =
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         // Busy means a reader holds the journal; the values are safe in it all the same.
@@ -157,6 +166,48 @@ public:
     }
 
     const std::string& Path() const override { return path; }
+
+    void BeginBatch() override {
+        if (batchDepth++ > 0 || !db) return;
+        batchFailed = false;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            // The writes then go one by one, as outside a batch; the end reports the failure.
+            Log::ErrorF("Prefs: could not begin a batch in {}: {}", path, sqlite3_errmsg(db));
+            batchFailed = true;
+        }
+    }
+
+    bool EndBatch() override {
+        if (batchDepth == 0) {
+            Log::Error(
+                "Prefs: EndBatch without BeginBatch; pair each BeginBatch with one EndBatch");
+            return false;
+        }
+        if (--batchDepth > 0) return true;
+        if (!db) return !degraded;
+        const bool open = !sqlite3_get_autocommit(db);
+        if (batchFailed) {
+            if (open) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            RefusedWrite("a batch", "one of its writes was refused; none of it was stored");
+            return false;
+        }
+        if (!open) {
+            RefusedWrite("a batch", "its transaction was lost");
+            return false;
+        }
+        int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string why = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            RefusedWrite("a batch", why);
+            return false;
+        }
+        return true;
+    }
+
+    int BatchDepth() const override { return batchDepth; }
 
     void MarkDegraded() { degraded = true; }
 
@@ -270,6 +321,7 @@ private:
 
     bool Write(std::string_view key, const Value& value) {
         if (!db) return true;  // memory-only by design
+        if (SpoiltBatch(key)) return false;
         sqlite3_stmt* s = upsertStmt;
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -283,9 +335,18 @@ private:
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         if (rc != SQLITE_DONE) {
+            if (batchDepth > 0) batchFailed = true;
             RefusedWrite(key, sqlite3_errmsg(db));
             return false;
         }
+        return true;
+    }
+
+    // Once a batch has failed, its later writes stay off the disk too: written one by one they
+    // would store part of the action.
+    bool SpoiltBatch(std::string_view key) {
+        if (batchDepth == 0 || !batchFailed) return false;
+        RefusedWrite(key, "an earlier write of its batch was refused");
         return true;
     }
 
@@ -330,6 +391,9 @@ private:
     sqlite3_stmt* deleteAllStmt = nullptr;
     // A file store that could not open its file: values live in memory, writes report false.
     bool degraded = false;
+    int batchDepth = 0;
+    // A write of the open batch was refused: its end rolls everything back.
+    bool batchFailed = false;
 };
 
 std::unique_ptr<PrefStore>& GlobalStore() {
@@ -362,6 +426,23 @@ PrefStore& Prefs() {
 
 void SetPrefs(std::unique_ptr<PrefStore> store) {
     GlobalStore() = std::move(store);
+}
+
+PrefBatch::PrefBatch() : PrefBatch(Prefs()) {}
+
+PrefBatch::PrefBatch(PrefStore& s) : store(s) {
+    store.BeginBatch();
+}
+
+PrefBatch::~PrefBatch() {
+    Commit();
+}
+
+bool PrefBatch::Commit() {
+    if (ended) return result;
+    ended = true;
+    result = store.EndBatch();
+    return result;
 }
 
 }  // namespace engine

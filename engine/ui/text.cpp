@@ -35,7 +35,8 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
     key.effectColor = effect == TextEffect::None ? glm::vec4(0.f) : effectColor;
     key.effectDistance = effect == TextEffect::None ? glm::vec2(0.f) : effectDistance;
     key.flags = (bold ? 1 : 0) | (bestFit ? 2 : 0) | (int(effect) << 2) | (int(alignment) << 4);
-    key.languageVersion = TextRenderer::Get().LanguageVersion();
+    key.languageVersion = language.empty() ? TextRenderer::Get().LanguageVersion() : 0u;
+    key.language = language;
     if (!(key == lastKey)) {
         lastKey = key;
         rendered.reset();
@@ -54,6 +55,7 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
             style.color = key.rgb;
             style.effect = effect;
             style.effectColor = effectColor;
+            style.language = language;
             if (effect == TextEffect::Outline) {
                 style.effectOffset = glm::ivec2(
                     std::max(1, int(std::lround(std::fabs(effectDistance.x) * scale))), 0);

@@ -53,6 +53,9 @@ public:
     glm::vec4 effectColor{0.f, 0.f, 0.f, 0.5f};
     // Outline width or shadow offset (x right, y up), in canvas units.
     glm::vec2 effectDistance{3.f, -3.f};
+    // The language the label is written in when it is not the interface's ("ja" for "日本語" in
+    // a list of languages), so its characters take that language's face; empty: the interface's.
+    std::string language;
 
     void Populate(const RectTransform& rect, UiDrawContext& context) override;
 
@@ -74,6 +77,7 @@ private:
         glm::vec2 effectDistance{0.f};
         int flags = 0;
         unsigned languageVersion = 0;
+        std::string language;
         bool operator==(const Key&) const = default;
     };
     std::string text;

@@ -179,6 +179,7 @@ void RegisterUiComponentFactories() {
         t->effectColor = JsonColor(b, "effectColor", t->effectColor);
         t->effectDistance = JsonVec2(b, "effectDistance", t->effectDistance);
         t->raycastTarget = JsonBool(b, "raycastTarget", t->raycastTarget);
+        t->language = JsonString(b, "language", t->language);
     });
     ComponentFactories::Register("Button", [](GameObject& go, const nlohmann::json& b) {
         auto* btn = go.AddComponent<Button>();

@@ -35,6 +35,9 @@ void MyEventManager::OnTrackLevel(const MsgArgs& args) {
         case LevelTrack::Kind::AdReward:
             LevelADRewardHandle(t.level, t.subLv, t.reason, t.randomLv, t.randomSubLv, t.loopRound);
             break;
+        case LevelTrack::Kind::Iap:
+            LevelIapHandle(t.level, t.subLv, t.reason, t.randomLv, t.randomSubLv, t.loopRound);
+            break;
     }
 }
 

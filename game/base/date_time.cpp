@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 
 namespace kerbside {
@@ -47,6 +48,29 @@ std::function<DateTime()>& NowOverride() {
     return fn;
 }
 
+// How now differs from the system clock: fixed at an instant, or shifted by an offset.
+struct ClockState {
+    std::optional<int64_t> fixedMillis;
+    int64_t shiftMillis = 0;
+    std::optional<int64_t> zoneOffset;
+};
+
+ClockState& Clock() {
+    static ClockState state;
+    return state;
+}
+
+int64_t SystemMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Whole seconds, rounded down also before 1970.
+int64_t FloorSeconds(int64_t millis) {
+    return millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000);
+}
+
 bool ReadNumber(std::string_view& s, int& out, int maxDigits) {
     size_t n = 0;
     while (n < s.size() && n < static_cast<size_t>(maxDigits) &&
@@ -87,11 +111,7 @@ DateTime DateTime::FromUnixSeconds(int64_t s) {
 
 DateTime DateTime::Now() {
     if (NowOverride()) return NowOverride()();
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min, std::min(local.tm_sec, 59));
+    return WallClock::LocalTime(WallClock::UnixSeconds());
 }
 
 DateTime DateTime::Today() {
@@ -167,6 +187,55 @@ std::optional<DateTime> DateTime::ParseEnUs(std::string_view s) {
     if (!s.empty() || hour < 1 || hour > 12 || minute > 59 || second > 59) return std::nullopt;
     int h24 = hour % 12 + (a == 'P' ? 12 : 0);
     return FromParts(year, month, day, h24, minute, second);
+}
+
+int64_t WallClock::UnixMillis() {
+    if (NowOverride()) return NowOverride()().UnixSeconds() * 1000;
+    const ClockState& c = Clock();
+    return c.fixedMillis ? *c.fixedMillis : SystemMillis() + c.shiftMillis;
+}
+
+int64_t WallClock::UnixSeconds() {
+    return FloorSeconds(UnixMillis());
+}
+
+int64_t WallClock::ZoneOffset(int64_t unixSeconds) {
+    if (NowOverride()) return 0;
+    if (Clock().zoneOffset) return *Clock().zoneOffset;
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return local.tm_gmtoff;
+}
+
+DateTime WallClock::LocalTime(int64_t unixSeconds) {
+    return DateTime::FromUnixSeconds(unixSeconds + ZoneOffset(unixSeconds));
+}
+
+void WallClock::SetFixed(int64_t unixSeconds) {
+    Clock().fixedMillis = unixSeconds * 1000;
+}
+
+void WallClock::StartAt(int64_t unixSeconds) {
+    Clock().fixedMillis.reset();
+    Clock().shiftMillis = unixSeconds * 1000 - SystemMillis();
+}
+
+void WallClock::Advance(int64_t seconds) {
+    ClockState& c = Clock();
+    if (c.fixedMillis)
+        *c.fixedMillis += seconds * 1000;
+    else
+        c.shiftMillis += seconds * 1000;
+}
+
+void WallClock::SetZoneOffset(std::optional<int64_t> secondsEastOfUtc) {
+    Clock().zoneOffset = secondsEastOfUtc;
+}
+
+void WallClock::Reset() {
+    Clock() = ClockState();
+    NowOverride() = nullptr;
 }
 
 std::string FormatClockSpan(int64_t s) {

@@ -3,6 +3,11 @@
 // with the "en-US" text form the save keeps: "12/22/2026 8:05:09 PM" (month/day/year, 12-hour
 // clock). Differences are plain calendar arithmetic, as a wall clock reads them; a daylight-saving
 // shift does not make a day 23 or 25 hours long here.
+//
+// WallClock is the one "now" every clock of the game reads: the Unix time in seconds (UTC), and
+// the local zone that turns it into the player's calendar. Tests fix it, jump it days ahead or
+// back, and fix the zone; the --now flag starts a run at a chosen instant. Nothing else in the
+// game reads the system clock for dates, offers or timers.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,11 +25,12 @@ public:
     // Seconds since 1970-01-01 00:00:00 of the same calendar (no zone conversion).
     static DateTime FromUnixSeconds(int64_t seconds);
 
-    // The local clock (or the override tests install), whole seconds.
+    // The local calendar time of WallClock's now, whole seconds.
     static DateTime Now();
     // Today at local midnight.
     static DateTime Today();
-    // Tests: a fixed "now"; an empty function restores the real clock.
+    // Tests: the local clock reads `now()`, in a zone at UTC (so WallClock reads the same
+    // instant); an empty function restores the real clock and zone.
     static void SetNowOverride(std::function<DateTime()> now);
 
     int Year() const;
@@ -56,6 +62,29 @@ public:
 private:
     explicit DateTime(int64_t s) : seconds(s) {}
     int64_t seconds = 0;  // since 0001-01-01 00:00:00
+};
+
+class WallClock {
+public:
+    // Now, in Unix seconds and milliseconds.
+    static int64_t UnixSeconds();
+    static int64_t UnixMillis();
+    // Seconds east of UTC of the player's zone at that instant (the fixed zone when one is set).
+    static int64_t ZoneOffset(int64_t unixSeconds);
+    // The local calendar time of an instant.
+    static DateTime LocalTime(int64_t unixSeconds);
+
+    // Now stands still at this instant until moved.
+    static void SetFixed(int64_t unixSeconds);
+    // Now runs with the real clock from this instant on (--now).
+    static void StartAt(int64_t unixSeconds);
+    // Moves now by that many seconds, ahead or back (negative), whichever way it runs.
+    static void Advance(int64_t seconds);
+    static void AdvanceDays(int days) { Advance(int64_t(days) * 86400); }
+    // A zone fixed at this offset from UTC, or the machine's (nullopt).
+    static void SetZoneOffset(std::optional<int64_t> secondsEastOfUtc);
+    // The real clock and the machine's zone again.
+    static void Reset();
 };
 
 // "hh:mm:ss" of a span in seconds, without sign; hours past a day wrap as a clock's do.

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "game/base/game_enums.h"
+#include "game/base/guide_point.h"
 
 namespace kerbside {
 
@@ -25,7 +28,7 @@ struct SoundRequest {
 // TrackLevel: what happened to the level, for the analytics. The level is named as the player
 // plays it (Level-SubLv) and as the layout that was drawn (RandomLv-RandomSubLv, LoopRound).
 struct LevelTrack {
-    enum class Kind { Enter, Success, Failed, AdReward };
+    enum class Kind { Enter, Success, Failed, AdReward, Iap };
     Kind kind = Kind::Enter;
     int level = 0;
     int subLv = 0;
@@ -34,8 +37,15 @@ struct LevelTrack {
     int loopRound = 0;
     // Failed: how often this sub-level was lost since it started.
     int failNum = 0;
-    // AdReward: the advert's reward ("AddUnlock", ...).
+    // AdReward: the advert's reward ("AddUnlock", ...); Iap: the product's reward type ("Unlock").
     std::string reason;
+};
+
+// OpenHandGuide: the tutorial's step and where its target stands: a world position for a step
+// with NeedTrans (projected by the main camera), else the prop button the window looks up itself.
+struct GuideHand {
+    GuidePoint point;
+    glm::vec3 position{0.f};
 };
 
 }  // namespace kerbside

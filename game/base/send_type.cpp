@@ -252,6 +252,16 @@ const char* SendTypeName(SendType type) {
             return "TrackLevel";
         case SendType::TrackLevelSchedule:
             return "TrackLevelSchedule";
+        case SendType::LevelIapTrack:
+            return "LevelIapTrack";
+        case SendType::ShowAdTip:
+            return "ShowAdTip";
+        case SendType::OpenHandGuide:
+            return "OpenHandGuide";
+        case SendType::CloseGuide:
+            return "CloseGuide";
+        case SendType::ColorAidChange:
+            return "ColorAidChange";
         case SendType::LevelRefused:
             return "LevelRefused";
     }

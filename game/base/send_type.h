@@ -134,6 +134,14 @@ enum class SendType : int {
     WinStreakAdd = 122,        // a won level for the piggy bank's streak
     TrackLevel = 123,          // LevelTrack: a level event for the analytics
     TrackLevelSchedule = 124,  // int: a milestone of levels passed
+    // The store's (125-139).
+    LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
+    // Adverts (140-154).
+    ShowAdTip = 140,  // TipText: a tip about adverts ("No Ad Ready!") in the advert tip window
+    // The tutorial's and the settings' (170-184).
+    OpenHandGuide = 170,   // GuideHand: the tutorial points at its next target
+    CloseGuide = 171,      // the tutorial's step is over: its hand or spotlight goes
+    ColorAidChange = 172,  // bool: the colour-blind aid was switched on or off
     // 185-189: bad content met in play.
     LevelRefused = 185,  // int: the level whose files cannot be played; the game goes home
 };

@@ -52,6 +52,8 @@ inline constexpr char IS_NEW_PLAYER[] = "IS_NEW_PLAYER";
 inline constexpr char SOUND_KEY[] = "OpenSound";
 inline constexpr char MUSIC_KEY[] = "OpenMusic";
 inline constexpr char VIBRATE_KEY[] = "OpenVibrate";
+// The colour-blind aid (a shape for each bus colour), off until the player turns it on.
+inline constexpr char COLOR_AID_KEY[] = "ColorAid";
 // LanguageMgr
 inline constexpr char CUR_LANGUAGE_KEY[] = "CurLanguage";
 // GuideMgr
@@ -67,6 +69,8 @@ inline constexpr char PROP_SORT[] = "PROP_SORT";
 inline constexpr char PROP_TURBO[] = "PROP_TURBO";
 inline constexpr char RANDOM_LV[] = "RANDOM_LV";
 inline constexpr char RANDOM_USE_LV[] = "RANDOM_USE_LV";
+// PropStock (the four prop keys above, and the spot unlocks bought while no level could take them)
+inline constexpr char HELD_UNLOCK[] = "IAP_HELD_UNLOCK";
 // CurrencyMgr
 inline constexpr char GOLD_KEY[] = "Gold";
 inline constexpr char HAMMER_KEY[] = "HAMMER_KEY";
@@ -94,6 +98,8 @@ inline constexpr char UNLOCK_LIMIT_KEY[] = "UnlockLimit";
 inline constexpr char FREE_COIN_LIMIT_KEY[] = "FREE_COIN_LIMIT";
 inline constexpr char FIRST_CHARGES_KEY[] = "FIRST_CHARGES";
 inline constexpr char CHARGES_KEY[] = "CHARGES_KEY";
+// MyIAPManager: the store transactions granted and not yet confirmed consumed by the store
+inline constexpr char IAP_GRANTED[] = "IAP_GRANTED";
 // MyEventManager
 inline constexpr char LEVEL_ENTER[] = "EVENT_LEVEL_ENTER";
 inline constexpr char LEVEL_ENTER_LOOP[] = "EVENT_LEVEL_ENTER_LOOP";
@@ -115,6 +121,7 @@ inline constexpr int GRADE = 1;
 inline constexpr bool OPEN_SOUND = true;
 inline constexpr bool OPEN_MUSIC = true;
 inline constexpr bool OPEN_VIBRATE = true;
+inline constexpr bool COLOR_AID = false;
 inline constexpr bool IS_NEW_PLAYER = true;
 inline constexpr int AD_IS_FIRST_OPEN = 1;
 inline constexpr int REMOVE_AD_KEY = -1;

@@ -25,6 +25,8 @@ void RefLanguage::LoadByLine(const RowMap& row, int lineNumber) {
     tr = GetStringIn("TR", limits::MAX_TEXT_BYTES);
     vi = GetStringIn("VI", limits::MAX_TEXT_BYTES);
     zhTw = GetStringIn("ZH_TW", limits::MAX_TEXT_BYTES);
+    // Only a few keys need it, so a table without the column is as good.
+    en = Cell("EN") ? GetStringIn("EN", limits::MAX_TEXT_BYTES) : std::string();
 }
 
 const std::string& RefLanguage::TextFor(SystemLanguage language) const {
@@ -58,7 +60,7 @@ const std::string& RefLanguage::TextFor(SystemLanguage language) const {
         case SystemLanguage::ChineseTraditional:
             return zhTw;
         default:
-            return key;
+            return en.empty() ? key : en;
     }
 }
 

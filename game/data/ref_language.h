@@ -1,6 +1,7 @@
 #pragma once
 // The interface texts in every language. The English text is the key; each other column holds
-// its translation. A missing row or an empty cell shows the English text.
+// its translation. A missing row or an empty cell shows the English text. A key that is not
+// English itself (a text kept as the game first wrote it) has its English in the "EN" column.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class RefLanguage : public RefBase {
 public:
     std::string key;  // the English text
     std::string cn, de, es, fr, id, it, ja, ko, pt, ru, th, tr, vi, zhTw;
+    std::string en;  // the English text when the key is not English; empty otherwise
 
     std::string GetFirstKeyName() const override { return "Key"; }
     void LoadByLine(const RowMap& row, int lineNumber) override;
@@ -23,7 +25,8 @@ public:
     // GetValue, then "{0}", "{1}" ... filled with the arguments.
     static std::string GetValueParam(const std::string& key, const std::vector<std::string>& args);
 
-    // The cell for a language (English and the languages without a column: the key).
+    // The cell for a language (English and the languages without a column: the EN cell, or the
+    // key when that is empty).
     const std::string& TextFor(SystemLanguage language) const;
 
     // Defined after the class: the table's vector of rows needs the row type complete, which it

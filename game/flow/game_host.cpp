@@ -25,8 +25,15 @@
 #include "game/flow/display.h"
 #include "game/flow/launch.h"
 #include "game/level/scene/scene_content.h"
+#include "game/sdk/ad_manager.h"
+#include "game/sdk/desktop_analytics_backend.h"
+#include "game/sdk/desktop_store_backend.h"
+#include "game/sdk/kestro_iap_manager.h"
+#include "game/sdk/sdk_bundle.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/ad_window.h"
+#include "game/ui/store_dialog_window.h"
 #include "game/ui/ui_root_two_d.h"
 
 namespace kerbside {
@@ -43,12 +50,20 @@ std::string DefaultDataDir() {
     return out;
 }
 
+// The pointer and the camera count screen pixels from the bottom-left; the interface lays out in
+// pixels from the top-left. A tap goes to the interface in the interface's own terms.
+glm::vec2 InterfacePoint(glm::vec2 pointer) {
+    return {pointer.x, static_cast<float>(engine::Screen::Height()) - pointer.y};
+}
+
 }  // namespace
 
 GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {}
 
 GameHost::~GameHost() {
     ResetProcess();
+    if (analyticsBackend && SDKBundle::Backend() == analyticsBackend.get())
+        SDKBundle::SetBackend(nullptr);
     frameDriver.reset();
     display.reset();
     quitRequested = false;
@@ -72,7 +87,7 @@ void GameHost::OpenStore() {
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
         return;
     }
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec)
@@ -82,6 +97,44 @@ void GameHost::OpenStore() {
     engine::SetPrefs(engine::PrefStore::Open(storePath));
     ToolMgr::SetDeveloperDataFolder(dataDir);
     engine::Log::Info("Kerbside: save " + storePath);
+    InstallAnalytics();
+}
+
+void GameHost::InstallAnalytics() {
+    // A run on a data folder records its analytics there; a backend a test installed stays.
+    if (SDKBundle::Backend()) return;
+    auto backend = std::make_shared<DesktopAnalyticsBackend>(
+        (std::filesystem::path(dataDir) / DesktopAnalyticsBackend::EVENT_LOG_NAME).string());
+    SDKBundle::SetBackend(backend);
+    analyticsBackend = backend;
+    engine::Log::Info("Kerbside: analytics " + backend->Path());
+}
+
+void GameHost::InstallAdverts() {
+    const bool window = display->HasWindow();
+    const AdSettings settings = options.adSettings ? *options.adSettings : AdSettings::Load();
+    const AdMode mode = options.adMode.value_or(window ? AdMode::Ask : AdMode::Watch);
+    const bool timed = options.adTimings.value_or(window);
+    auto network = std::make_unique<DesktopAdNetwork>(
+        mode, timed ? settings.desktop : DesktopAdTimings::Instant());
+    // With an interface the adverts show in the advert window; without one they play by
+    // themselves.
+    if (options.interface) network->SetScreen(std::make_unique<AdWindowScreen>());
+    AdManager& ads = AdManager::Instance();
+    ads.SetSettings(settings);
+    ads.SetNetwork(std::move(network));
+}
+
+void GameHost::InstallPurchaseStore() {
+    if (options.storeBackend) {
+        KestroIAPManager::SetBackend(options.storeBackend);
+        return;
+    }
+    const std::string ledger =
+        options.inMemoryStore ? std::string()
+                              : (std::filesystem::path(dataDir) / StoreLedger::FILE_NAME).string();
+    KestroIAPManager::SetBackend(
+        std::make_shared<DesktopStoreBackend>(ledger, options.storeAnswer, options.seed));
 }
 
 void GameHost::InstallInterface() {
@@ -89,9 +142,11 @@ void GameHost::InstallInterface() {
     // window opens on the first frame).
     UIRootTwoD::Init(engine::Screen::Width(), engine::Screen::Height());
     UIRootTwoD::UseWindowMgrForGameStates();
+    // The desktop store asks the player in its own window.
+    StoreDialogWindow::Install();
     // A tap over the interface belongs to it, never to the lot behind it.
     engine::TapDispatcher::Get().isOverInterface = [](glm::vec2 p) {
-        return engine::UiSystem::Get().IsPointerOverUi(p);
+        return engine::UiSystem::Get().IsPointerOverUi(InterfacePoint(p));
     };
 }
 
@@ -104,12 +159,16 @@ bool GameHost::Boot() {
         display = Display::Headless(options.interface);
     }
     OpenStore();
+    InstallPurchaseStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
 
-    SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
-                                              : engine::AudioDevice::CreateSdl());
-    SettingsMgr::SetHaptics(engine::Haptics::CreateDesktop());
+    if (options.audioDevice)
+        SoundMgr::SetDevice(options.audioDevice());
+    else
+        SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
+                                                  : engine::AudioDevice::CreateSdl());
+    SettingsMgr::SetHaptics(options.haptics ? options.haptics() : engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
     engine::Log::InfoF("Kerbside: random seed {}", ToolMgr::Instance().SeedValue());
@@ -119,6 +178,7 @@ bool GameHost::Boot() {
         engine::Log::Info("Kerbside: frames follow the real clock");
 
     if (options.interface) InstallInterface();
+    InstallAdverts();
     // The game's one scene camera exists before the managers start (the camera fitting reads it).
     EnsureMainCamera();
 
@@ -154,15 +214,16 @@ void GameHost::RoutePointerToInterface() {
     // the engine systems) skip what lands on it.
     engine::UiSystem& ui = engine::UiSystem::Get();
     for (const engine::PointerEvent& e : engine::Input::Get().FrameEvents()) {
+        const glm::vec2 p = InterfacePoint(e.position);
         switch (e.kind) {
             case engine::PointerEvent::Kind::Press:
-                ui.PointerDown(e.position);
+                ui.PointerDown(p);
                 break;
             case engine::PointerEvent::Kind::Move:
-                ui.PointerMove(e.position);
+                ui.PointerMove(p);
                 break;
             case engine::PointerEvent::Kind::Release:
-                ui.PointerUp(e.position);
+                ui.PointerUp(p);
                 break;
         }
     }
@@ -246,6 +307,8 @@ void GameHost::ResetProcess() {
     engine::Clock().Reset();
     engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
     SetWindowService(nullptr);
+    StoreDialogWindow::Uninstall();
+    KestroIAPManager::SetBackend(nullptr);
 }
 
 }  // namespace kerbside

@@ -24,7 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "game/level/sim/level_simulator.h"
+#include "game/sdk/ad_settings.h"
+#include "game/sdk/desktop_ad_network.h"
+#include "game/sdk/store_backend.h"
 
 namespace engine {
 class FrameDriver;
@@ -33,6 +37,7 @@ struct WindowEvent;
 
 namespace kerbside {
 
+class AnalyticsBackend;
 class Display;
 class Launch;
 
@@ -60,11 +65,27 @@ struct HostOptions {
     // Which scene answers the level: the 3D scene, or the level simulator in this answer mode.
     bool levelSimulator = false;
     AnswerMode simulatorMode = AnswerMode::AtOnce;
+    // The store purchases go to: the desktop store (its ledger beside the save, in memory with
+    // the store in memory) answering as `storeAnswer` says, or a backend of the caller's (tests
+    // keep one store across several games, as a phone keeps its store while the game is closed).
+    StoreAnswer storeAnswer = StoreAnswer::Buy;
+    std::shared_ptr<StoreBackend> storeBackend;
     // The interface root, the window manager behind the application states, the level presenter
     // (the windows' answers to the level's messages) and the interface's share of each frame.
     // Without it the level's requests of the interface go unanswered (the designer plays the
     // rules alone).
     bool interface = true;
+    // The desktop advert service: what its adverts do (default: with a window the player decides,
+    // without one every advert plays to its end), whether they take their time (default: with a
+    // window only; headless adverts end at once, so the bot and the tests never wait), and the
+    // advert settings (default: the resource config/ads).
+    std::optional<AdMode> adMode;
+    std::optional<bool> adTimings;
+    std::optional<AdSettings> adSettings;
+    // The audio output and the haptics in place of the machine's (tests listen to what plays and
+    // what buzzes); none: the window's device (or the null one) and the desktop haptics.
+    std::function<std::unique_ptr<engine::AudioDevice>()> audioDevice;
+    std::function<std::unique_ptr<engine::Haptics>()> haptics;
 };
 
 class GameHost {
@@ -115,11 +136,15 @@ public:
 
 private:
     void OpenStore();
+    void InstallPurchaseStore();
     void InstallInterface();
+    void InstallAdverts();
+    void InstallAnalytics();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
 
     HostOptions options;
+    std::string dataDir;
     Launch* launch = nullptr;
     std::unique_ptr<Display> display;
     std::unique_ptr<engine::FrameDriver> frameDriver;
@@ -127,6 +152,8 @@ private:
     int exitCode = 0;
     int64_t framesRun = 0;
     bool quitDone = false;
+    // The analytics backend this host installed (removed again at teardown).
+    std::shared_ptr<AnalyticsBackend> analyticsBackend;
     static std::atomic<bool> quitRequested;
 };
 

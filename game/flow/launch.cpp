@@ -18,6 +18,7 @@
 #include "game/base/tool_mgr.h"
 #include "game/city/building_view_mgr.h"
 #include "game/data/local_save.h"
+#include "game/data/prop_stock.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/flow/battle_mgr.h"
@@ -32,6 +33,9 @@
 #include "game/meta/score_mgr.h"
 #include "game/meta/sign_mgr.h"
 #include "game/meta/task_mgr.h"
+#include "game/sdk/ad_manager.h"
+#include "game/sdk/in_app_review.h"
+#include "game/sdk/kestro_iap_manager.h"
 #include "game/services/guide_mgr.h"
 #include "game/services/lang_proxy.h"
 #include "game/services/language_mgr.h"
@@ -42,12 +46,17 @@
 #include "game/store/my_ad_manager.h"
 #include "game/store/my_iap_manager.h"
 #include "game/store/no_ads_mgr.h"
+#include "game/store/prop_mgr.h"
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
+#include "game/ui/kestro_msg_tip_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/msg_tip_window.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/window_mgr.h"
 
@@ -92,6 +101,8 @@ void Launch::InitLogic() {
     LanguageMgr::Instance().Init();
     ObjectPool::Instance().Init();
     MyEventManager::Instance().Init();
+    // The bundle's advert facade starts with the game's advert rules that stand on it.
+    AdManager::Instance().Init();
     MyAdManager::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();
@@ -109,9 +120,11 @@ void Launch::InitLogic() {
     GuideMgr::Instance().Init();
     RateMgr::Instance().Init();
     InitView();
-    MyIAPManager::Instance().InitIAP();
+    MyIAPManager::Instance().Init();
     PiggyBankMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    // Every manager a purchase's grant reaches has started: the store may hand purchases over.
+    MyIAPManager::Instance().StartDelivery();
 }
 
 void Launch::InitView() {
@@ -137,8 +150,10 @@ void Launch::UpdateView() {
     else
         RoomViewMgr::Instance().Update();
     NoAdsMgr::Instance().Update();
+    AdManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
     TimeMgr::Instance().Update(engine::Clock().DeltaTime());
-    ShopMgr::Instance().Update();
+    ShopMgr::Instance().Update(engine::Clock().DeltaTime());
+    MyIAPManager::Instance().Update(engine::Clock().UnscaledDeltaTime());
 }
 
 void Launch::OnApplicationQuit() {
@@ -159,6 +174,8 @@ void Launch::ResetAll() {
     LanguageMgr::ResetInstanceForTests();
     ObjectPool::ResetInstanceForTests();
     MyEventManager::ResetInstanceForTests();
+    AdManager::ResetInstanceForTests();
+    InAppReview::ResetForTests();
     MyAdManager::ResetInstanceForTests();
     BattleMgr::ResetInstanceForTests();
     GradeMgr::ResetInstanceForTests();
@@ -179,6 +196,8 @@ void Launch::ResetAll() {
     BuildingViewMgr::ResetInstanceForTests();
     RoomViewMgr::ResetInstanceForTests();
     MyIAPManager::ResetInstanceForTests();
+    KestroIAPManager::ResetInstanceForTests();
+    PropMgr::ResetInstanceForTests();
     PiggyBankMgr::ResetInstanceForTests();
     GameStateMgr::ResetInstanceForTests();
     LoadSceneMgr::ResetInstanceForTests();
@@ -193,13 +212,18 @@ void Launch::ResetAll() {
     RefLevelColor::ResetInstanceForTests();
     RefDataMgr::ResetInstanceForTests();
     RefDataMgr::ClearAllForTests();
+    PropStock::ResetInstanceForTests();
     // The interface: the window manager and the stand-ins the level rules use without it.
     WindowMgr::ResetInstanceForTests();
     MainWindow::ResetInstanceForTests();
     GameOverWindow::ResetInstanceForTests();
     HintWindow::ResetInstanceForTests();
     MsgTipMiniWindow::ResetInstanceForTests();
+    MsgTipWindow::ResetInstanceForTests();
+    KestroMsgTipWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    GuideWindow::ResetInstanceForTests();
+    IAPWaitWindow::ResetInstanceForTests();
 }
 
 }  // namespace kerbside

@@ -14,10 +14,25 @@ void PiggyBankMgr::Init() {
     winStreakPro = static_cast<float>(m_winStreak) / MAX_WIN_STREAK;
     m_rewardGets = LocalSave::GetList<int>(REWARD_GETS);
     Send::RegisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);
+    Send::RegisterMsg(SendType::PiggyBuySuccess, this, &PiggyBankMgr::OnPiggyBuySuccess);
 }
 
 void PiggyBankMgr::Clear() {
     Send::UnregisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);
+    Send::UnregisterMsg(SendType::PiggyBuySuccess, this, &PiggyBankMgr::OnPiggyBuySuccess);
+}
+
+void PiggyBankMgr::PigBought() {
+    if (!IsClaimed(PIG_ID)) RewardGetAdd(PIG_ID);
+    CheckAllClaimed();
+}
+
+void PiggyBankMgr::CheckAllClaimed() {
+    if (!IsClaimed(PIG_ID)) return;
+    for (const auto& [id, row] : RefPiggyBank::cacheMap)
+        if (!IsClaimed(id)) return;
+    WinStreakSet(0);
+    SetRewardGet({});
 }
 
 void PiggyBankMgr::WinStreakSet(int value) {

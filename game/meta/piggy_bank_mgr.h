@@ -17,8 +17,9 @@ public:
     // Recorded among the claimed ids once the pig is bought.
     static constexpr int PIG_ID = 100;
 
-    // Reads the stored streak and claimed list (a negative streak is logged and read as 0), and
-    // counts every won level announced by WinStreakAdd.
+    // Reads the stored streak and claimed list (a negative streak is logged and read as 0), counts
+    // every won level announced by WinStreakAdd, and records the bought pig (PiggyBuySuccess,
+    // sent by the purchase's grant whether or not the piggy bank's window is open).
     void Init();
     void Clear();
     void WinStreakAdd() { WinStreakSet(ClampedAdd(m_winStreak, 1, 0, limits::MAX_STREAK)); }
@@ -27,6 +28,10 @@ public:
     void RewardGetAdd(int id);
     // Rewards reached and not claimed, plus the pig once the hammer is claimed.
     int CompleteCount() const;
+    // The pig was bought: 100 joins the claimed list (once), then the all-claimed check.
+    void PigBought();
+    // Every reward of the table and the pig claimed: the streak and the list start over.
+    void CheckAllClaimed();
 
     int WinStreak() const { return m_winStreak; }
     // Not capped: 12 wins give 1.2.
@@ -36,6 +41,7 @@ public:
 private:
     bool IsClaimed(int id) const;
     void OnWinStreakAdd(const MsgArgs&) { WinStreakAdd(); }
+    void OnPiggyBuySuccess(const MsgArgs&) { PigBought(); }
 
     int m_winStreak = 0;
     float winStreakPro = 0.f;

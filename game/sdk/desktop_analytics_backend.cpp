@@ -1,29 +1,26 @@
 #include "game/sdk/desktop_analytics_backend.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/base/date_time.h"
 
 namespace kerbside {
 
-DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool developerMode)
-    : path(std::move(eventLogPath)), developerMode(developerMode) {}
+DesktopAnalyticsBackend::DesktopAnalyticsBackend(std::string eventLogPath, bool developerMode,
+                                                 long maxBytes)
+    : path(std::move(eventLogPath)), developerMode(developerMode), maxBytes(maxBytes) {}
 
 std::string DesktopAnalyticsBackend::NowStamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const int millis =
-        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
-                       utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    const int64_t millis = WallClock::UnixMillis();
+    const int64_t seconds = millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000);
+    const DateTime utc = DateTime::FromUnixSeconds(seconds);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.Year(), utc.Month(),
+                       utc.Day(), utc.Hour(), utc.Minute(), utc.Second(), millis - seconds * 1000);
 }
 
 std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event,
@@ -33,6 +30,7 @@ std::string DesktopAnalyticsBackend::FormatLine(const AnalyticsEvent& event,
     j["id"] = event.identifier;
     j["kind"] = event.kind;
     j["name"] = event.name;
+    if (!event.provider.empty()) j["provider"] = event.provider;
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const EventValue& v : event.values) {
         if (const int* n = std::get_if<int>(&v))
@@ -48,6 +46,19 @@ void DesktopAnalyticsBackend::Deliver(const AnalyticsEvent& event) {
     const std::string line = FormatLine(event, NowStamp());
     if (developerMode) engine::Log::Info("Analytics: " + line);
     std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (f && std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0 && size + long(line.size()) + 1 > maxBytes) {
+            std::fclose(f);
+            std::error_code ec;
+            std::filesystem::rename(path, RotatedPath(), ec);
+            if (ec)
+                engine::Log::WarningF("Analytics: cannot move the full event log aside: {}",
+                                      ec.message());
+            // Moved or not, the file starts again: the cap holds either way.
+            f = std::fopen(path.c_str(), ec ? "wb" : "ab");
+        }
+    }
     if (!f) {
         if (!reportedFailure) engine::Log::Error("Analytics: cannot open the event log " + path);
         reportedFailure = true;

@@ -11,6 +11,18 @@ std::shared_ptr<AnalyticsBackend>& BackendSlot() {
 }
 }  // namespace
 
+const char* AnalyticsProviderName(AnalyticsProvider provider) {
+    switch (provider) {
+        case AnalyticsProvider::Design:
+            return "design";
+        case AnalyticsProvider::Attribution:
+            return "attribution";
+        case AnalyticsProvider::Product:
+            return "product";
+    }
+    return "?";
+}
+
 std::vector<std::string> MemoryAnalyticsBackend::Identifiers() const {
     std::vector<std::string> out;
     out.reserve(events.size());
@@ -44,6 +56,10 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName,
 
 void SDKBundle::TrackAttributionEvent(const std::string& eventName) {
     Dispatch({"attribution", eventName, {}, eventName});
+}
+
+void SDKBundle::TrackProviderEvent(AnalyticsProvider provider, const std::string& eventName) {
+    Dispatch({"provider", eventName, {}, eventName, AnalyticsProviderName(provider)});
 }
 
 void SDKBundle::SetBackend(std::shared_ptr<AnalyticsBackend> backend) {

@@ -5,6 +5,7 @@
 //   OnGameStarted("12-2")                          → GameStarted:12-2
 //   GameSuccess("12-2", 0) / GameFailed("12-2", 0) → GameSuccess:12-2:0 / GameFailed:12-2:0
 //   TrackAttributionEvent("level_25")              → level_25
+//   TrackProviderEvent(Attribution, "ad_Reward_Count_5") → ad_Reward_Count_5 (that provider)
 // The game relies on nothing these return. With no backend set, events go nowhere.
 //
 // Room is left beside this facade for the store and advert facades of the same bundle.
@@ -15,15 +16,24 @@
 
 namespace kerbside {
 
+// The bundle's three analytics providers, each with custom events of its own: the design-event
+// service (where the design events go), the attribution service and the product-analytics service.
+enum class AnalyticsProvider { Design, Attribution, Product };
+inline constexpr AnalyticsProvider ANALYTICS_PROVIDERS[] = {
+    AnalyticsProvider::Design, AnalyticsProvider::Attribution, AnalyticsProvider::Product};
+// "design", "attribution", "product".
+const char* AnalyticsProviderName(AnalyticsProvider provider);
+
 // One value of a custom event: a text or an integer.
 using EventValue = std::variant<std::string, int>;
 
 // One analytics call as the backend receives it.
 struct AnalyticsEvent {
-    std::string kind;  // "design", "start", "success", "fail" or "attribution"
+    std::string kind;  // "design", "start", "success", "fail", "attribution" or "provider"
     std::string name;  // the event name or level text
     std::vector<EventValue> values;
     std::string identifier;  // the design-event identifier formed from the above
+    std::string provider;    // "provider" events: which provider's custom event it is
 };
 
 // What a backend must provide: deliver one event. A new backend (a phone's providers, a
@@ -55,6 +65,8 @@ public:
                                  const std::vector<EventValue>& values);
     // The attribution provider's event: a name and no properties.
     static void TrackAttributionEvent(const std::string& eventName);
+    // One provider's own custom event: a name and no properties.
+    static void TrackProviderEvent(AnalyticsProvider provider, const std::string& eventName);
 
     // The text of a value as it appears in an identifier.
     static std::string ValueText(const EventValue& value);

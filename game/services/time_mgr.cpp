@@ -1,8 +1,5 @@
 #include "game/services/time_mgr.h"
 
-#include <chrono>
-#include <cmath>
-
 #include "game/base/send.h"
 #include "game/data/local_save.h"
 
@@ -76,9 +73,7 @@ std::string TimeMgr::GetNexDayIntervalDes() {
 }
 
 int64_t TimeMgr::GetTimeStamp(bool seconds) {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    double ms = std::chrono::duration<double, std::milli>(now).count();
-    return static_cast<int64_t>(std::llround(seconds ? ms / 1000.0 : ms));
+    return seconds ? WallClock::UnixSeconds() : WallClock::UnixMillis();
 }
 
 int64_t TimeMgr::GetTimeStamp(const DateTime& when, bool seconds) {
@@ -87,9 +82,7 @@ int64_t TimeMgr::GetTimeStamp(const DateTime& when, bool seconds) {
 }
 
 int64_t TimeMgr::GetTimeSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return WallClock::UnixSeconds();
 }
 
 }  // namespace kerbside

@@ -36,7 +36,7 @@ public:
     // "hh:mm:ss" until the next local midnight; "00:00:00" when the day has just changed.
     std::string GetNexDayIntervalDes();
 
-    // Now (UTC) since 1970-01-01, in whole seconds or milliseconds.
+    // Now (UTC) since 1970-01-01, in whole seconds or milliseconds (WallClock's now).
     static int64_t GetTimeStamp(bool seconds);
     // A date-time since 1970-01-01 taken as it is (no zone conversion).
     static int64_t GetTimeStamp(const DateTime& when, bool seconds);

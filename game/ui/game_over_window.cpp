@@ -7,6 +7,7 @@
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/room_stamp.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
@@ -64,8 +65,15 @@ void NewWinView::InitBtn() {
     if (btnDouble)
         listeners.push_back(btnDouble->AddListener([this] {
             if (claimed) return;
-            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this] {
-                if (!claimed) Reward(true, &btnDouble->gameObject());
+            // The coins double only for the win the advert was asked for.
+            const RoomStamp stamp = RoomStamp::Of(roomInfo);
+            MyAdManager::Instance().ShowRewardAD(AdType::DoubleCoin, [this, stamp] {
+                if (claimed) return;
+                if (!roomInfo || stamp.Room() != roomInfo) {
+                    engine::Log::Warning("GameOverWindow: the doubled win is gone; nothing paid");
+                    return;
+                }
+                Reward(true, &btnDouble->gameObject());
             });
         }));
 }
@@ -96,6 +104,8 @@ void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
+    // The plain claim reports the doubling advert's reward too, as the result screen always has:
+    // the level's analytics count claims under that name.
     ReportAdReward(roomInfo, "DoubleCoin");
 }
 
@@ -209,8 +219,15 @@ void FailView::OnTryAgain() {
 }
 
 void FailView::OnAdsRevive() {
-    RoomInfo* room = roomInfo;
-    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, room] {
+    // The revive is for the failure it was asked for: the same sub-level, still lost.
+    const RoomStamp stamp = RoomStamp::Of(roomInfo);
+    MyAdManager::Instance().ShowRewardAD(AdType::ReviveAd, [this, stamp] {
+        RoomInfo* room = stamp.SubLevel();
+        if (!room || room != roomInfo || room->LevelGameState != LevelGameState::Fail) {
+            engine::Log::Warning("GameOverWindow: the failure the revive was for is gone");
+            stamp.TrackAdReward("ReviveAd");
+            return;
+        }
         Revive();
         ReportAdReward(room, "ReviveAd");
     });

@@ -11,6 +11,7 @@
 #include "game/base/tool_mgr.h"
 #include "game/data/ref_prop_use.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/model/room_stamp.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/services/util.h"
 #include "game/store/currency_mgr.h"
@@ -331,12 +332,18 @@ void HintwinView::OnUse() {
     PropsBottonView* button = propBtnView;
     if (!button || !button->refPropUse) return;
     const AdType ad = button->refPropUse->adType;
-    MyAdManager::Instance().ShowRewardAD(ad, [button, ad] {
-        button->GrantAndUse();
-        if (RoomInfo* room = RoomMgr::Instance().GetCurRoom())
-            MyEventManager::Instance().LevelADRewardHandle(room->Level, room->SubLv, EnumName(ad),
-                                                           room->RandomLv, room->RandomSubLv,
-                                                           room->LoopRound);
+    const PropTypeEnum type = button->Type;
+    // The prop is used on the sub-level it was asked for; if that is gone by the time the advert
+    // pays, the prop the player earned waits in stock.
+    const RoomStamp stamp = RoomStamp::Of(RoomMgr::Instance().GetCurRoom());
+    MyAdManager::Instance().ShowRewardAD(ad, [button, ad, type, stamp] {
+        if (stamp.SubLevel()) {
+            button->GrantAndUse();
+        } else {
+            engine::Log::Warning("MainWindow: the advert's sub-level is gone; the prop is stocked");
+            RoomMgr::Instance().Data.PropNumChange(type, 1);
+        }
+        stamp.TrackAdReward(EnumName(ad));
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/log.h"
 #include "game/base/send.h"
+#include "game/store/my_iap_manager.h"
+#include "game/store/shop_mgr.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -19,32 +22,45 @@ void ShopUnlockWindow::InitCtrl() {
 
 void ShopUnlockWindow::OnPreOpen() {
     LevelWindow::OnPreOpen();
+    MyIAPManager::Instance().CheckIAPInit();
     Refresh();
     if (bgTR) Util::SetScale(&bgTR->transform(), ui::IsPadScreen() ? 0.8f : 1.f);
 }
 
+int ShopUnlockWindow::UnlockLimit() const {
+    return ShopMgr::Instance().UnlockLimit();
+}
+
 void ShopUnlockWindow::Refresh() {
+    const IAPData* product = MyIAPManager::Instance().FirstOfReward("Unlock");
+    if (btnBuy) btnBuy->interactable = product != nullptr;
+    if (txtPrice) txtPrice->SetText(product ? product->PriceText() : std::string());
     Util::SetTextFormatArgs(txtLimit, "Limited to {0} Purchase Pre Day:{1}/{2}", DAY_LIMIT,
-                            unlockLimit, DAY_LIMIT);
-    Util::SetText(txtPrice, "Get");
+                            UnlockLimit(), DAY_LIMIT);
 }
 
 void ShopUnlockWindow::InitMsg() {
     if (btnClose && !closeListener) closeListener = btnClose->AddListener([this] { OnCloseTap(); });
     if (btnBuy && !buyListener) buyListener = btnBuy->AddListener([this] { OnBuy(); });
+    Send::RegisterMsg(SendType::RemoveAd, this, &ShopUnlockWindow::OnRemoveAd);
 }
 
 void ShopUnlockWindow::ClearMsg() {
     if (btnClose && closeListener) btnClose->RemoveListener(closeListener);
     if (btnBuy && buyListener) btnBuy->RemoveListener(buyListener);
     closeListener = buyListener = 0;
+    Send::UnregisterMsg(SendType::RemoveAd, this, &ShopUnlockWindow::OnRemoveAd);
 }
 
 void ShopUnlockWindow::OnBuy() {
-    // The store grants the spots at once on the desktop; the level closes this window.
-    unlockLimit += 1;
-    Send::SendMsg(SendType::IapUseUnlock, Args(UNLOCK_NUM));
-    if (hasOpen) CloseWindow();
+    const IAPData* product = MyIAPManager::Instance().FirstOfReward("Unlock");
+    if (!product) return;
+    IAPWaitWindow::ShowWindow([](bool ok) {
+        // The grant has counted the purchase and opened the spots; the level's analytics of an
+        // offer bought through its wait window are the offer's to send.
+        if (ok) Send::SendMsg(SendType::LevelIapTrack, Args(std::string("Unlock")));
+    });
+    MyIAPManager::Instance().Purchase(product->id);
 }
 
 void ShopUnlockWindow::OnCloseTap() {

@@ -1,15 +1,17 @@
 #pragma once
 // The offer of three extra parking spots during a level, opened by the passer-by who sells them.
-// Buying sends IapUseUnlock [3]; the level opens the spots and closes this window.
+// Buying goes through the store with the wait window; the purchase's grant counts it for the day
+// and opens the spots (the level then closes this window), whether or not the window is still
+// open when the store answers.
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/base/send.h"
 #include "game/ui/level_window.h"
 
 namespace kerbside {
 
 class ShopUnlockWindow : public LevelWindow<ShopUnlockWindow> {
 public:
-    static constexpr int UNLOCK_NUM = 3;
     static constexpr int DAY_LIMIT = 3;
 
     void InitCtrl() override;
@@ -18,11 +20,13 @@ public:
     void ClearMsg() override;
     void Refresh();
     // Purchases made today (the limit text shows it).
-    int UnlockLimit() const { return unlockLimit; }
+    int UnlockLimit() const;
 
 private:
     void OnBuy();
     void OnCloseTap();
+    // Every purchase's grant ends with RemoveAd: the day's count may have moved.
+    void OnRemoveAd(const MsgArgs&) { Refresh(); }
 
     engine::GameObject* bgTR = nullptr;
     engine::Button* btnClose = nullptr;
@@ -31,7 +35,6 @@ private:
     engine::Text* txtLimit = nullptr;
     int closeListener = 0;
     int buyListener = 0;
-    int unlockLimit = 0;
 };
 
 }  // namespace kerbside

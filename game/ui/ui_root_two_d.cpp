@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/services/language_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/advert_presenter.h"
 #include "game/ui/kestro_graphic_raycaster.h"
 #include "game/ui/level_presenter.h"
 #include "game/ui/window_mgr.h"
@@ -140,6 +141,7 @@ UIRootTwoD* UIRootTwoD::Init(int screenWidth, int screenHeight) {
     UIRootTwoD* root = Instance();
     // From now on the level's requests of the interface have someone to answer them.
     LevelPresenter::Instance().InitMsg();
+    AdvertPresenter::Instance().InitMsg();
     Resize(screenWidth, screenHeight);
     ApplyLanguage();
     return root;

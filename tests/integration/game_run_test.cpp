@@ -24,6 +24,7 @@
 
 #include "engine/store/pref_store.h"
 #include "game/base/game_enums.h"
+#include "tests/integration/game_process.h"
 #include "tests/support/log_lines.h"
 
 namespace {
@@ -93,22 +94,7 @@ protected:
     // whole log goes to a file of its own. Returns the child's id.
     pid_t Spawn(const std::vector<std::string>& args, const std::string& lang,
                 const fs::path& logFile) const {
-        pid_t child = fork();
-        if (child != 0) return child;
-        FILE* out = std::fopen(logFile.c_str(), "w");
-        if (!out) _exit(126);
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        unsetenv("LANGUAGE");
-        setenv("LANG", lang.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        return kerbside::test::SpawnGame(args, lang, logFile);
     }
 
     GameRun& RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
@@ -349,22 +335,18 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
-    EXPECT_TRUE(
-        run.Has("[error] LocalSave: the list under \"RANDOM_LV\" cannot be read: {\"target\":[1,; "
-                "using an empty list"))
-        << run.log;
-    EXPECT_TRUE(run.Has(
-        "[error] LocalSave: the list under \"REWARD_GETS\" cannot be read: {\"target\":[1,; "
-        "using an empty list"))
-        << run.log;
-    EXPECT_TRUE(run.Has(
-        "[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
-    EXPECT_TRUE(run.Has(
-        "[error] LocalSave: the value under \"CurLanguage\" is not an integer; using the default"));
-    for (const char* key : {"RANDOM_USE_LV", "EVENT_LEVEL_ENTER"})
+    // Every list read at start-up (a level's success events are read only when one is won).
+    for (const char* key : {"RANDOM_LV", "RANDOM_USE_LV", "REWARD_GETS", "GuideList",
+                            "FIRST_CHARGES", "CHARGES_KEY", "EVENT_LEVEL_ENTER"})
         EXPECT_TRUE(run.Has(std::string("[error] LocalSave: the list under \"") + key +
                             "\" cannot be read: {\"target\":[1,; using an empty list"))
+            << key << run.log;
+    for (const char* key : {"Gold", "CurLanguage"})
+        EXPECT_TRUE(run.Has(std::string("[error] LocalSave: the value under \"") + key +
+                            "\" is not an integer; using the default"))
             << key;
+    EXPECT_TRUE(run.Has(
+        "[error] LocalSave: the value under \"REMOVE_AD_TYPE\" is not a text; using the default"));
     EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
 }
@@ -458,6 +440,125 @@ TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
                   std::string::npos)
             << bad;
     }
+}
+
+// The advert and analytics services of a real run: the events of the levels played, in order,
+// in the data folder's event log; the opening countdown of the first run and of later ones; a
+// time-limited ad removal that ends at the first start after its thirty days while a permanent
+// one stays; and the advert modes of the command line.
+TEST_F(GameRunTest, AHeadlessRunLeavesTheEventsOfItsLevelsInOrderInTheDataFolder) {
+    auto levelEvents = [this] {
+        std::vector<std::string> ids;
+        std::istringstream in(ReadFile(data / "analytics_events.jsonl"));
+        const std::regex id("\"id\":\"([^\"]*)\"");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, id)) {
+                ADD_FAILURE() << "no id in " << line;
+                continue;
+            }
+            const std::string e = m[1].str();
+            if (e.rfind("Game", 0) == 0 || e.rfind("v3Level", 0) == 0 || e.rfind("level_", 0) == 0)
+                ids.push_back(e);
+        }
+        return ids;
+    };
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-2", "--tries", "2"}));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has("[info] Kerbside: analytics " + (data / "analytics_events.jsonl").string()))
+        << run.log;
+    const std::vector<std::string> played{"GameStarted:1-1",         "v3LevelEnter:1-1",
+                                          "v3LevelEnterFirst:1-1",   "level_1",
+                                          "GameSuccess:1-1:0",       "v3LevelSuccess:1-1",
+                                          "v3LevelSuccessFirst:1-1", "GameStarted:2-1",
+                                          "v3LevelEnter:2-1",        "v3LevelEnterFirst:2-1",
+                                          "GameSuccess:2-1:0",       "v3LevelSuccess:2-1",
+                                          "v3LevelSuccessFirst:2-1"};
+    EXPECT_EQ(levelEvents(), played);
+    // The next run adds its own after them; nothing of the first is lost.
+    ASSERT_EQ(RunGame(Args("", {"--bot", "--levels", "3", "--tries", "2"})).exitCode, 0);
+    const std::vector<std::string> both = levelEvents();
+    ASSERT_GT(both.size(), played.size());
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), both.begin()));
+    EXPECT_EQ(both[played.size()], "GameStarted:3-1");
+}
+
+TEST_F(GameRunTest, TheFirstRunWaitsLongerForItsFirstInterstitialThanLaterRuns) {
+    GameRun& first = RunGame(Args("5"));
+    EXPECT_TRUE(
+        first.Has("[info] Ads: no interstitial for the first 90 s of this run (the first "
+                  "run)"))
+        << first.log;
+    EXPECT_TRUE(first.Has("[info] Ads: the desktop advert service starts (watch)")) << first.log;
+    EXPECT_EQ(OpenSave()->GetInt("AD_IS_FIRST_OPEN", 0), -1);
+    GameRun& later = RunGame(Args("5", {"--ads=skip"}));
+    EXPECT_TRUE(
+        later.Has("[info] Ads: no interstitial for the first 30 s of this run (a later "
+                  "run)"))
+        << later.log;
+    EXPECT_TRUE(later.Has("[info] Ads: the desktop advert service starts (skip)")) << later.log;
+}
+
+TEST_F(GameRunTest, ATimedAdRemovalEndsAtTheFirstStartAfterItsDaysAndAPermanentOneStays) {
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    constexpr int64_t DAY = 86400;
+    struct Case {
+        const char* what;
+        const char* kind;
+        int64_t endsIn;
+        const char* kindAfter;
+        int limitAfter;
+    };
+    const Case cases[] = {
+        {"ended while the game was closed", "NoAds", -DAY, "None", 0},
+        {"still running", "NoAds", 10 * DAY, "NoAds", 1},
+        {"a permanent removal over an ended timed one", "Plus", -DAY, "Plus", 0},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        ASSERT_EQ(RunGame(Args("2")).exitCode, 0);
+        {
+            auto store = OpenSave();
+            ASSERT_TRUE(store->SetString("REMOVE_AD_TYPE", c.kind));
+            ASSERT_TRUE(store->SetInt("LIMIT_NOT_ADS", 1));
+            ASSERT_TRUE(store->SetString("Last_Remove_AD_Time", std::to_string(now - 30 * DAY)));
+            ASSERT_TRUE(store->SetString("Remove_AD_Time", std::to_string(now + c.endsIn)));
+        }
+        GameRun& run = RunGame(Args("30"));
+        EXPECT_EQ(run.exitCode, 0) << c.what << run.log;
+        const bool reset = std::string(c.kindAfter) == "None";
+        EXPECT_EQ(run.Has("[error] Reset"), reset) << c.what;
+        auto store = OpenSave();
+        EXPECT_EQ(store->GetString("REMOVE_AD_TYPE", ""), c.kindAfter) << c.what;
+        EXPECT_EQ(store->GetInt("LIMIT_NOT_ADS", -1), c.limitAfter) << c.what;
+    }
+}
+
+TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
+    for (const char* bad : {"--ads=maybe", "--ads=", "--ads"}) {
+        GameRun& run = RunGame(Args("5", {bad}));
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.log.find("kerbside: --ads needs watch, skip, unloaded, failshow or ask"),
+                  std::string::npos)
+            << bad << run.log;
+    }
+    GameRun& spaced = RunGame(Args("5", {"--ads", "failshow"}));
+    EXPECT_EQ(spaced.exitCode, 0) << spaced.log;
+    EXPECT_TRUE(spaced.Has("[info] Ads: the desktop advert service starts (failshow)"));
+}
+
+// The bot meets the tutorial as a player does (its hand and spotlights take no tap) and leaves
+// the save a player would: the levels passed and the tutorials it saw finished.
+TEST_F(GameRunTest, TheBotPlaysThroughTheTutorialsAndLeavesAPlayersSave) {
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-3", "--tries", "5"}));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("bot: 3 of 3 levels won"), std::string::npos) << run.log;
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("LEVEL_KEY", -1), 4);
+    EXPECT_EQ(store->GetString("GuideList", ""), "{\"target\":[101,102]}");
 }
 
 }  // namespace

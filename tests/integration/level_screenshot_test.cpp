@@ -194,4 +194,18 @@ TEST(LevelScreenshot, TheGarageLevelShowsItsManyColours) {
     EXPECT_GT(Count(shot.image, WHOLE, IsGrass), Area(shot.image, WHOLE) / 10);
 }
 
+TEST(LevelScreenshot, LevelOneShowsTheTutorialsCaptionOverTheLotAndLevelTwoDoesNot) {
+    // Once the intro has flown into the bar the tutorial's caption stands below the lot.
+    Shot first = RunGame("level1-tutorial", "--level 1", 80);
+    REQUIRE_FRAME(first);
+    Shot second = RunGame("level2-start", "--level 2", 80);
+    ASSERT_FALSE(first.image.Empty()) << first.log;
+    ASSERT_FALSE(second.image.Empty()) << second.log;
+    constexpr Region CAPTION{0.15f, 0.735f, 0.85f, 0.785f};
+    auto white = [](const glm::vec3& c) { return std::min({c.r, c.g, c.b}) > 0.92f; };
+    EXPECT_GT(Count(first.image, CAPTION, white), Area(first.image, CAPTION) / 2)
+        << "no caption under the lot";
+    EXPECT_LT(Count(second.image, CAPTION, white), Area(second.image, CAPTION) / 8);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The player's stored level progress and prop stock. Every setter writes its key at once.
+// The player's stored level progress, and the prop stock (kept by PropStock in the data layer, so
+// a purchase can grant props with no level loaded). Every setter writes its key at once.
 // Stored values are outside input: a level below 1, a negative stock or a layout item that names
 // no layout is logged and read as the default.
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "game/base/game_enums.h"
 #include "game/data/local_save.h"
+#include "game/data/prop_stock.h"
 #include "game/level/model/level_item.h"
 
 namespace kerbside {
@@ -26,14 +28,14 @@ public:
 
     int Level() const { return m_level; }
     void SetLevel(int value);
-    int PropRefesh() const { return m_propRefesh; }
-    void SetPropRefesh(int value);
-    int PropVip() const { return m_propVip; }
-    void SetPropVip(int value);
-    int PropSort() const { return m_propSort; }
-    void SetPropSort(int value);
-    int PropTurbo() const { return m_propTurbo; }
-    void SetPropTurbo(int value);
+    int PropRefesh() const { return GetPropNum(PropTypeEnum::Refesh); }
+    void SetPropRefesh(int value) { PropStock::Instance().Set(PropTypeEnum::Refesh, value); }
+    int PropVip() const { return GetPropNum(PropTypeEnum::VIP); }
+    void SetPropVip(int value) { PropStock::Instance().Set(PropTypeEnum::VIP, value); }
+    int PropSort() const { return GetPropNum(PropTypeEnum::Sort); }
+    void SetPropSort(int value) { PropStock::Instance().Set(PropTypeEnum::Sort, value); }
+    int PropTurbo() const { return GetPropNum(PropTypeEnum::Turbo); }
+    void SetPropTurbo(int value) { PropStock::Instance().Set(PropTypeEnum::Turbo, value); }
     // Layouts drawn for the sub-levels of the current endless level (index = sub-level - 1).
     const std::vector<LevelItem>& RandomLv() const { return m_randomLv; }
     void SetRandomLv(std::vector<LevelItem> list);
@@ -44,10 +46,12 @@ public:
     void AddRandomUseLv(LevelItem item);
 
     // Adds `num` (may be negative) to the stock of VIP, Sort, Refesh or Turbo; others ignored.
-    void PropNumChange(PropTypeEnum propType, int num);
-    int GetPropNum(PropTypeEnum propType) const;
+    void PropNumChange(PropTypeEnum propType, int num) {
+        PropStock::Instance().Change(propType, num);
+    }
+    int GetPropNum(PropTypeEnum propType) const { return PropStock::Instance().Get(propType); }
     bool PropCanUse(PropTypeEnum propType, int num) const {
-        return IsStocked(propType) && GetPropNum(propType) >= num;
+        return PropStock::IsStocked(propType) && GetPropNum(propType) >= num;
     }
 
     // The current level was won: the stored level advances.
@@ -56,15 +60,9 @@ public:
     void SetLevelPass(int _level);
 
 private:
-    static bool IsStocked(PropTypeEnum propType);
-    static int ReadStock(std::string_view key);
     static std::vector<LevelItem> ReadItems(std::string_view key);
 
     int m_level = 1;
-    int m_propRefesh = 0;
-    int m_propVip = 0;
-    int m_propSort = 0;
-    int m_propTurbo = 0;
     std::vector<LevelItem> m_randomLv;
     std::vector<LevelItem> m_randomUseLv;
 };

@@ -7,6 +7,7 @@
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/data/level_check.h"
+#include "game/data/prop_stock.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
 
@@ -38,7 +39,7 @@ void RoomInfo::Init() {
     Track(LevelTrack::Kind::Enter);
 }
 
-void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
+LevelTrack RoomInfo::TrackOf(LevelTrack::Kind kind, std::string reason) const {
     LevelTrack t;
     t.kind = kind;
     t.level = Level;
@@ -48,7 +49,11 @@ void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
     t.loopRound = LoopRound;
     t.failNum = failNumCount;
     t.reason = std::move(reason);
-    Send::SendMsg(SendType::TrackLevel, Args(t));
+    return t;
+}
+
+void RoomInfo::Track(LevelTrack::Kind kind, std::string reason) const {
+    Send::SendMsg(SendType::TrackLevel, Args(TrackOf(kind, std::move(reason))));
 }
 
 void RoomInfo::ShowTip(const char* key) {
@@ -59,6 +64,15 @@ void RoomInfo::InitPark() {
     for (int i = 0; i <= PARK_MAX_NUM; ++i)
         ParkList.push_back(std::make_unique<kerbside::ParkInfo>(
             i, this, i == VIP_PARK_ID ? ParkType::VIP : ParkType::Normal));
+    // Spots bought while no level was being played open on the next sub-level (before its views
+    // are built, so they are drawn open).
+    int held = PropStock::Instance().TakeHeldUnlocks(PARK_MAX_NUM - ParkNum);
+    for (const auto& park : ParkList)
+        if (held > 0 && park->State == ItemState::Lock && park->Type != ParkType::VIP) {
+            park->Unlock();
+            ParkNum += 1;
+            held--;
+        }
 }
 
 void RoomInfo::CheckFiles() {

@@ -85,6 +85,8 @@ public:
     // Tells the analytics what happened to this sub-level (TrackLevel); `reason` names an
     // advert's reward.
     void Track(LevelTrack::Kind kind, std::string reason = {}) const;
+    // What Track sends: this sub-level's numbers with the kind and reason.
+    LevelTrack TrackOf(LevelTrack::Kind kind, std::string reason = {}) const;
     void InitBus() {}
     void InitPeople() {}
     void InitGuide() {}
@@ -158,6 +160,8 @@ public:
     kerbside::ParkInfo* GetVipPark() const;
     BusInfo* GetBus(int id) const;
     int WindowPauseCount() const { return pauseRequests; }
+    // Expires when this record goes (a late answer tells it from a newer one; RoomStamp).
+    std::weak_ptr<bool> AliveToken() const { return alive; }
 
     // ---- State (names as the game's rules use them)
     int Level = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "game/base/game_state_mgr.h"
+#include "game/data/prop_stock.h"
 #include "game/data/ref_level.h"
 
 namespace kerbside {
@@ -36,6 +38,7 @@ void RoomMgr::InitMsg() {
     Send::RegisterMsg(SendType::PeopleInBus, this, &RoomMgr::OnPeopleInBus);
     Send::RegisterMsg(SendType::UnlockPark, this, &RoomMgr::OnUnlockPark);
     Send::RegisterMsg(SendType::IapUseUnlock, this, &RoomMgr::OnIapUseUnlock);
+    Send::RegisterMsg(SendType::LevelIapTrack, this, &RoomMgr::OnLevelIapTrack);
     Send::RegisterMsg(SendType::BombIgnition, this, &RoomMgr::OnBombIgnition);
     Send::RegisterMsg(SendType::ReviveEvent, this, &RoomMgr::OnReviveEvent);
     Send::RegisterMsg(SendType::RoomInfoClear, this, &RoomMgr::OnRoomInfoClear);
@@ -63,6 +66,7 @@ void RoomMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::PeopleInBus, this, &RoomMgr::OnPeopleInBus);
     Send::UnregisterMsg(SendType::UnlockPark, this, &RoomMgr::OnUnlockPark);
     Send::UnregisterMsg(SendType::IapUseUnlock, this, &RoomMgr::OnIapUseUnlock);
+    Send::UnregisterMsg(SendType::LevelIapTrack, this, &RoomMgr::OnLevelIapTrack);
     Send::UnregisterMsg(SendType::BombIgnition, this, &RoomMgr::OnBombIgnition);
     Send::UnregisterMsg(SendType::ReviveEvent, this, &RoomMgr::OnReviveEvent);
     Send::UnregisterMsg(SendType::RoomInfoClear, this, &RoomMgr::OnRoomInfoClear);
@@ -190,8 +194,21 @@ void RoomMgr::OnUnlockPark(const MsgArgs& a) {
     if (curRoomInfo) curRoomInfo->UseUnlock(MsgArg<ParkInfo*>(a, 0));
 }
 
+bool RoomMgr::IsLevelCurrent() const {
+    return curRoomInfo && GameStateMgr::Instance().curState == GameState::Battle &&
+           curRoomInfo->LevelGameState != LevelGameState::Pass;
+}
+
 void RoomMgr::OnIapUseUnlock(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->IapUseUnlock(MsgArg<int>(a, 0));
+    // Bought spots wait in the stock until a sub-level is being played to take them.
+    if (!IsLevelCurrent()) return;
+    const int count = MsgArg<int>(a, 0);
+    PropStock::Instance().TakeHeldUnlocks(count);
+    curRoomInfo->IapUseUnlock(count);
+}
+
+void RoomMgr::OnLevelIapTrack(const MsgArgs& a) {
+    if (IsLevelCurrent()) curRoomInfo->Track(LevelTrack::Kind::Iap, MsgArg<std::string>(a, 0));
 }
 
 void RoomMgr::OnBombIgnition(const MsgArgs& a) {

@@ -42,6 +42,8 @@ public:
     // The prop buttons are disabled while the VIP prop is armed or flying.
     bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
     bool IsGameOver() const;
+    // A sub-level is being played (the battle state, not yet won): purchases made now reach it.
+    bool IsLevelCurrent() const;
     void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
     void SetStopOperate(bool isStop) { StopOperate = isStop; }
     // Always 0 from the empty price map (tripled for VIP on an ambulance level); prices really
@@ -105,6 +107,7 @@ private:
     void OnPeopleInBus(const MsgArgs& a);
     void OnUnlockPark(const MsgArgs& a);
     void OnIapUseUnlock(const MsgArgs& a);
+    void OnLevelIapTrack(const MsgArgs& a);
     void OnBombIgnition(const MsgArgs& a);
     void OnReviveEvent(const MsgArgs& a);
     void OnRoomInfoClear(const MsgArgs& a);

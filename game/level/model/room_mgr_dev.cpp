@@ -17,7 +17,9 @@ void RoomMgr::GMConfigAuto(bool isCheck) {
     GameGlobalMgr& global = GameGlobalMgr::Instance();
     global.NoHintWin = true;
     createConfig = !isCheck;
+#if KERBSIDE_DEV_BUILD
     if (isCheck) global.GMMode = true;
+#endif
     Data.SetLevelPass(2);
     EnterGame();
     GMDelayCallPass();

@@ -25,17 +25,21 @@ void ParkMono::OnTap(const glm::vec2&) {
 UnlockRequest ParkMono::CaptureRequest() const {
     UnlockRequest request;
     request.spot = parkView ? parkView->ParkInfo : nullptr;
-    request.room = RoomMgr::Instance().GetCurRoom();
-    request.subLv = request.room ? request.room->SubLv : 0;
+    request.room = RoomStamp::Of(RoomMgr::Instance().GetCurRoom());
     return request;
 }
 
 void ParkMono::SuccessAD(const UnlockRequest& request) {
-    RoomInfo* room = RoomMgr::Instance().GetCurRoom();
+    RoomInfo* room = request.room.Room();
+    if (!room) {
+        engine::Log::Warning("ParkMono: the advert's level is gone; no spot opens");
+        request.room.TrackAdReward("AddUnlock");
+        return;
+    }
     kerbside::ParkInfo* spot = nullptr;
     // The record is only compared by address, and only within the sub-level it was taken from:
     // a record of a sub-level that is gone must not be read.
-    if (room && request.spot && request.room == room && request.subLv == room->SubLv)
+    if (request.spot && request.room.SubLevel())
         for (const auto& park : room->ParkList)
             if (park.get() == request.spot) spot = request.spot;
     if (request.spot && !spot)
@@ -44,7 +48,7 @@ void ParkMono::SuccessAD(const UnlockRequest& request) {
             "locked "
             "spot opens instead");
     Send::SendMsg(SendType::UnlockPark, Args(spot));
-    if (room) room->Track(LevelTrack::Kind::AdReward, "AddUnlock");
+    request.room.TrackAdReward("AddUnlock");
 }
 
 }  // namespace kerbside

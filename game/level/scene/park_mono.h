@@ -5,9 +5,12 @@
 // Trap: the advert can end after the sub-level changed. The spot record captured at the tap then
 // belongs to a sub-level that is gone (and its memory with it), so it is only passed on when it is
 // still one of the current sub-level's spots; otherwise the model opens its first locked spot.
+// When the level itself is gone (another level, or none) the reward opens nothing: it was for a
+// lot that no longer stands.
 #include <glm/glm.hpp>
 
 #include "engine/physics/tap_handler.h"
+#include "game/level/model/room_stamp.h"
 
 namespace kerbside {
 
@@ -18,8 +21,7 @@ class RoomInfo;
 // The spot a tap asked for, with the sub-level it belonged to at that moment.
 struct UnlockRequest {
     kerbside::ParkInfo* spot = nullptr;
-    const kerbside::RoomInfo* room = nullptr;
-    int subLv = 0;
+    RoomStamp room;
 };
 
 class ParkMono : public engine::TapHandler {
@@ -29,7 +31,8 @@ public:
     // What a tap on this spot asks for now.
     UnlockRequest CaptureRequest() const;
     // The advert was watched to the end: unlocks the requested spot if it is still one of the
-    // current sub-level's, else the first locked spot.
+    // current sub-level's, else the first locked spot of the same level (nothing when the level
+    // is gone).
     void SuccessAD(const UnlockRequest& request);
 
     ParkView* parkView = nullptr;

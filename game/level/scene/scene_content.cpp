@@ -18,9 +18,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factories.h"
+#include "game/city/no_ads_view.h"
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/car_park.h"
+#include "game/level/scene/color_aid.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 #include "game/level/scene/plain_garage.h"
@@ -385,7 +387,10 @@ void RegisterSceneContent() {
     RegisterBusMeshes();
     BusMono::RegisterFactory();
     RegisterFigureMeshes();
+    RegisterColorAidMeshes();
     LevelMono::RegisterFactory();
+    // The city's advert television (shown behind the ad-removal offer).
+    View::RegisterNoAdsContent();
 }
 
 void SetSceneLabel(engine::Transform* node, std::string_view text) {

@@ -2,7 +2,7 @@
 // The level scene's own content, built in code at start-up: the twelve bus and passenger
 // materials ("Material/Bus+Man/00".."11"; "00" is also the hidden bus look), the meshes of the
 // room (ground, roads, kerbs, spot paint, trees, lamp posts), the buses' and the figures' meshes,
-// and the "LevelMono" template block. Safe to call more than once.
+// the city's advert television, and the "LevelMono" template block. Safe to call more than once.
 #include <glm/glm.hpp>
 
 #include <string_view>

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -42,6 +43,29 @@ struct PrefStoreTest : testing::Test {
     static void WriteFile(const fs::path& p, const std::string& bytes) {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
+    }
+    // Runs `writes` in a child process on the store at `file` and kills the child (SIGKILL) the
+    // moment they are done. True when the writes succeeded and the child died by the kill.
+    bool WriteThenDie(const std::function<bool(PrefStore&)>& writes) const {
+        int ready[2];
+        if (pipe(ready) != 0) return false;
+        pid_t child = fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            close(ready[0]);
+            auto store = PrefStore::Open(file);
+            const char* word = writes(*store) ? "ready" : "fail!";
+            if (write(ready[1], word, 5) != 5) _exit(2);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char word[6] = {};
+        const bool heard = read(ready[0], word, 5) == 5;
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && heard &&
+               std::string(word) == "ready";
     }
     fs::path dir;
     std::string file;
@@ -274,30 +298,12 @@ TEST_F(PrefStoreTest, UnopenableFileKeepsWorkingInMemoryAndIsLeftAlone) {
 // The process is killed the instant after its Sets return: nothing may be lost.
 TEST_F(PrefStoreTest, KilledProcessLosesNothingThatWasSet) {
     constexpr int kCount = 200;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        auto store = PrefStore::Open(file);
+    ASSERT_TRUE(WriteThenDie([&](PrefStore& store) {
         bool ok = true;
-        for (int i = 0; i < kCount; i++) ok = store->SetInt("n" + std::to_string(i), i) && ok;
-        ok = store->SetString("RANDOM_LV", R"({"target":[3,5]})") && ok;
-        ok = store->SetFloat("f", 1.5f) && ok;
-        const char* word = ok ? "ready" : "fail!";
-        if (write(ready[1], word, 5) != 5) _exit(2);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char word[6] = {};
-    ASSERT_EQ(read(ready[0], word, 5), 5);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_STREQ(word, "ready");
+        for (int i = 0; i < kCount; i++) ok = store.SetInt("n" + std::to_string(i), i) && ok;
+        ok = store.SetString("RANDOM_LV", R"({"target":[3,5]})") && ok;
+        return store.SetFloat("f", 1.5f) && ok;
+    }));
     // The journal was never checkpointed or closed cleanly.
     EXPECT_TRUE(fs::exists(file + "-wal"));
 
@@ -305,6 +311,109 @@ TEST_F(PrefStoreTest, KilledProcessLosesNothingThatWasSet) {
     for (int i = 0; i < kCount; i++) EXPECT_EQ(store->GetInt("n" + std::to_string(i), -1), i);
     EXPECT_EQ(store->GetString("RANDOM_LV", ""), R"({"target":[3,5]})");
     EXPECT_EQ(store->GetFloat("f", 0.f), 1.5f);
+}
+
+// What another reader of the file sees: the committed state only.
+int CommittedInt(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"int\" FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(PrefStoreTest, ABatchReachesTheFileWholeAtItsOutermostEnd) {
+    auto store = PrefStore::Open(file);
+    store->SetInt("Gold", 1);
+    {
+        engine::PrefBatch outer(*store);
+        store->SetInt("Gold", 2);
+        {
+            engine::PrefBatch inner(*store);
+            store->SetInt("PROP_VIP", 3);
+            store->DeleteKey("gone");
+            EXPECT_EQ(store->BatchDepth(), 2);
+            EXPECT_TRUE(inner.Commit());
+        }
+        // Reads see the batch at once; the file does not until the outer end.
+        EXPECT_EQ(store->GetInt("Gold", 0), 2);
+        EXPECT_EQ(CommittedInt(file, "Gold"), 1);
+        EXPECT_EQ(CommittedInt(file, "PROP_VIP"), -1);
+        store->Flush();  // waits for the commit
+        EXPECT_EQ(CommittedInt(file, "Gold"), 1);
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_TRUE(outer.Commit());  // a second end does nothing
+    }
+    EXPECT_EQ(store->BatchDepth(), 0);
+    EXPECT_EQ(CommittedInt(file, "Gold"), 2);
+    EXPECT_EQ(CommittedInt(file, "PROP_VIP"), 3);
+}
+
+TEST_F(PrefStoreTest, ARefusedWriteSpoilsTheWholeBatch) {
+    auto store = PrefStore::Open(file);
+    ASSERT_TRUE(store->SetInt("Gold", 1));
+    ASSERT_TRUE(store->SetInt("PROP_VIP", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->BeginBatch();
+    store->SetInt("Gold", 2);
+    // The other holder lets go in the middle: the rest of the batch must not be stored alone.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store->SetInt("PROP_VIP", 2));
+    EXPECT_FALSE(store->EndBatch());
+    EXPECT_TRUE(log.Contains(kRefused));
+    EXPECT_EQ(CommittedInt(file, "Gold"), 1);
+    EXPECT_EQ(CommittedInt(file, "PROP_VIP"), 1);
+    // The next batch is a fresh one.
+    {
+        engine::PrefBatch batch(*store);
+        store->SetInt("Gold", 5);
+    }
+    EXPECT_EQ(CommittedInt(file, "Gold"), 5);
+}
+
+TEST_F(PrefStoreTest, AnEndWithoutABeginIsLoggedAndBatchesInMemoryAlwaysSucceed) {
+    auto memory = PrefStore::OpenInMemory();
+    {
+        LogCapture log;
+        EXPECT_FALSE(memory->EndBatch());
+        EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    }
+    engine::PrefBatch batch(*memory);
+    memory->SetInt("a", 1);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(memory->GetInt("a", 0), 1);
+}
+
+// The process dies inside a batch: nothing of it is stored; a batch that ended is stored whole.
+TEST_F(PrefStoreTest, AProcessKilledInsideABatchStoresNoneOfIt) {
+    for (const bool endBatch : {false, true}) {
+        SCOPED_TRACE(endBatch ? "ended" : "open");
+        std::error_code ec;
+        fs::remove(file, ec);
+        fs::remove(file + "-wal", ec);
+        fs::remove(file + "-shm", ec);
+        ASSERT_TRUE(WriteThenDie([&](PrefStore& store) {
+            store.SetInt("before", 1);
+            store.BeginBatch();
+            store.SetInt("Gold", 700);
+            store.SetString("GRANTED", "t1");
+            return !endBatch || store.EndBatch();
+        }));
+        auto store = PrefStore::Open(file);
+        EXPECT_EQ(store->GetInt("before", 0), 1);
+        EXPECT_EQ(store->HasKey("Gold"), endBatch);
+        EXPECT_EQ(store->HasKey("GRANTED"), endBatch);
+    }
 }
 
 TEST_F(PrefStoreTest, GlobalStoreIsInMemoryUntilSet) {

@@ -1,13 +1,14 @@
 #pragma once
-// A preference store that counts its flushes, over an in-memory store.
+// Preference stores for tests that need one to behave differently: a store over an in-memory one
+// that forwards everything (derive and override what should differ), one that counts its
+// flushes, and one whose batches never reach the disk.
 #include <memory>
 
 #include "engine/store/pref_store.h"
 
 namespace kerbside {
 
-struct CountingStore : engine::PrefStore {
-    explicit CountingStore(int* flushCount) : flushes(flushCount) {}
+struct ForwardingStore : engine::PrefStore {
     bool HasKey(std::string_view k) const override { return inner->HasKey(k); }
     int GetInt(std::string_view k, int f) const override { return inner->GetInt(k, f); }
     float GetFloat(std::string_view k, float f) const override { return inner->GetFloat(k, f); }
@@ -21,11 +22,21 @@ struct CountingStore : engine::PrefStore {
     }
     void DeleteKey(std::string_view k) override { inner->DeleteKey(k); }
     void DeleteAll() override { inner->DeleteAll(); }
-    void Flush() override { (*flushes)++; }
+    void Flush() override { inner->Flush(); }
     const std::string& Path() const override { return inner->Path(); }
 
     std::unique_ptr<engine::PrefStore> inner = engine::PrefStore::OpenInMemory();
+};
+
+struct CountingStore : ForwardingStore {
+    explicit CountingStore(int* flushCount) : flushes(flushCount) {}
+    void Flush() override { (*flushes)++; }
     int* flushes;
+};
+
+// Every batch ends refused, as a full disk refuses its commit.
+struct RefusingBatchStore : ForwardingStore {
+    bool EndBatch() override { return false; }
 };
 
 }  // namespace kerbside

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace kerbside {
 namespace {
 
@@ -41,6 +44,68 @@ TEST(DateTimeTest, ClockSpansShowHoursMinutesSeconds) {
     EXPECT_EQ(FormatClockSpan(0), "00:00:00");
     EXPECT_EQ(FormatClockSpan(86399), "23:59:59");
     EXPECT_EQ(FormatClockSpan(-61), "00:01:01");
+}
+
+// 2026-12-22 20:05:09 UTC.
+constexpr int64_t kDecember22 = 1797969909;
+
+struct WallClockTest : testing::Test {
+    void TearDown() override { WallClock::Reset(); }
+};
+
+TEST_F(WallClockTest, AFixedNowJumpsDaysAheadAndBack) {
+    WallClock::SetFixed(kDecember22);
+    WallClock::SetZoneOffset(0);
+    EXPECT_EQ(DateTime::Now(), DateTime::FromParts(2026, 12, 22, 20, 5, 9));
+    struct Step {
+        int days;
+        DateTime today;
+    } steps[] = {
+        {2, DateTime::FromParts(2026, 12, 24)},
+        {7, DateTime::FromParts(2026, 12, 31)},
+        {30, DateTime::FromParts(2027, 1, 30)},
+        {-39, DateTime::FromParts(2026, 12, 22)},  // the clock set back
+        {-1, DateTime::FromParts(2026, 12, 21)},
+    };
+    int64_t expected = kDecember22;
+    for (const Step& s : steps) {
+        WallClock::AdvanceDays(s.days);
+        expected += int64_t(s.days) * 86400;
+        EXPECT_EQ(WallClock::UnixSeconds(), expected) << s.days;
+        EXPECT_EQ(WallClock::UnixMillis(), expected * 1000);
+        EXPECT_EQ(DateTime::Today(), s.today) << s.days;
+    }
+}
+
+TEST_F(WallClockTest, TheZoneTurnsTheInstantIntoThePlayersCalendar) {
+    WallClock::SetFixed(kDecember22);
+    WallClock::SetZoneOffset(5 * 3600);  // five hours east: already the 23rd
+    EXPECT_EQ(DateTime::Now(), DateTime::FromParts(2026, 12, 23, 1, 5, 9));
+    WallClock::SetZoneOffset(-8 * 3600);
+    EXPECT_EQ(DateTime::Now(), DateTime::FromParts(2026, 12, 22, 12, 5, 9));
+    EXPECT_EQ(WallClock::UnixSeconds(), kDecember22);  // the instant is the same
+}
+
+TEST_F(WallClockTest, AStartedClockRunsOnFromItsInstant) {
+    WallClock::StartAt(kDecember22);
+    const int64_t first = WallClock::UnixSeconds();
+    EXPECT_GE(first, kDecember22);
+    EXPECT_LE(first, kDecember22 + 2);
+    WallClock::AdvanceDays(30);
+    EXPECT_GE(WallClock::UnixSeconds(), kDecember22 + 30 * 86400);
+    WallClock::Reset();
+    EXPECT_LT(std::abs(WallClock::UnixSeconds() - std::time(nullptr)), 2);
+}
+
+TEST_F(WallClockTest, ALocalOverrideIsReadAsTheSameInstantByEveryClock) {
+    DateTime at = DateTime::FromParts(2026, 12, 22, 20, 5, 9);
+    DateTime::SetNowOverride([&] { return at; });
+    EXPECT_EQ(DateTime::Now(), at);
+    EXPECT_EQ(WallClock::UnixSeconds(), kDecember22);
+    at = at.AddDays(7);
+    EXPECT_EQ(WallClock::UnixSeconds(), kDecember22 + 7 * 86400);
+    DateTime::SetNowOverride(nullptr);
+    EXPECT_LT(std::abs(WallClock::UnixSeconds() - std::time(nullptr)), 2);
 }
 
 }  // namespace

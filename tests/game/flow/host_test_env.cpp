@@ -37,6 +37,9 @@ void HostTest::StartGame(const std::function<void(HostOptions&)>& change) {
     options.inMemoryStore = true;
     options.resourceRoots = engine::Resources::Roots();
     options.seed = 20261222;
+    // Interstitials are due whenever the game asks and adverts end at once (they play to the end):
+    // a test of the pacing or of the advert window sets its own.
+    options.adSettings = AdSettings::Immediate();
     options.afterTables = [this] {
         SetLevelRows(levelRows);
         SetBuildingRows(buildingRows);

@@ -106,6 +106,27 @@ TEST_F(TimeMgrTest, MinutesAreCountedAndStored) {
     EXPECT_EQ(engine::Prefs().GetInt("CountMinute", 0), 1);
 }
 
+TEST_F(TimeMgrTest, JumpsOfDaysResetTheDayOnceEachAndAClockSetBackResetsNothing) {
+    DateTime::SetNowOverride(nullptr);
+    WallClock::SetZoneOffset(0);
+    WallClock::SetFixed(DateTime::FromParts(2026, 12, 22, 20, 5, 9).UnixSeconds());
+    TimeMgr& t = TimeMgr::Instance();
+    t.Init();
+    struct Jump {
+        int days;
+        int dailyAfter;
+    } jumps[] = {{2, 1}, {7, 2}, {30, 3}, {-10, 3}, {9, 3}, {2, 4}};
+    for (const Jump& j : jumps) {
+        WallClock::AdvanceDays(j.days);
+        t.CheckDayInterval();
+        t.CheckDayInterval();
+        EXPECT_EQ(daily, j.dailyAfter) << j.days;
+    }
+    EXPECT_EQ(TimeMgr::GetTimeSeconds(), DateTime::FromParts(2027, 1, 31, 20, 5, 9).UnixSeconds());
+    EXPECT_EQ(TimeMgr::GetTimeStamp(false), TimeMgr::GetTimeSeconds() * 1000);
+    WallClock::Reset();
+}
+
 TEST_F(TimeMgrTest, TimeStamps) {
     DateTime when = DateTime::FromParts(1970, 1, 2);
     EXPECT_EQ(TimeMgr::GetTimeStamp(when, true), 86400);

@@ -19,6 +19,7 @@
 #include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
+#include "game/ui/iap_wait_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -335,8 +336,8 @@ TEST_F(LevelWindowsTest, TheTopBarFliesCoinsAndClosesItsStackFromTheTop) {
     EXPECT_FALSE(Active(bar->gameObject(), "Root/Top/btnClose"));
 }
 
-TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
-    BuildLevel(8);
+TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsThroughTheStoreAndClosesEitherWay) {
+    RoomInfo* room = BuildLevel(8);
     int spots = 0;
     Send::RegisterMsg(
         SendType::IapUseUnlock,
@@ -346,24 +347,35 @@ TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsAndClosesEitherWay) {
         offer.Open();
         PassRealTime(0.5f);
         Click(offer.gameObject(), button);
+        // The store answers on its next frame; the grant opens the spots and the level closes
+        // the offer.
+        Frame();
+        Frame();
         PassRealTime(0.5f);
         EXPECT_FALSE(offer.IsOpen()) << button;
         EXPECT_FALSE(offer.gameObject().ActiveSelf()) << button << " leaves the offer on screen";
     }
     EXPECT_EQ(spots, 3);
+    EXPECT_EQ(room->ParkNum, 7);
+    EXPECT_EQ(offer.UnlockLimit(), 1);
+    IAPWaitWindow& wait = IAPWaitWindow::Instance();
+    EXPECT_EQ(wait.ShownText(), "Purchase Success");
+    wait.OnCloseTap();
+    EXPECT_FALSE(wait.IsOpen());
 }
 
-TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndANewTipGetsItsFullTime) {
+TEST_F(LevelWindowsTest, TheMiniTipGoesByItselfAndASecondTipKeepsTheFirstOnesTime) {
     BuildLevel(8);
     MsgTipMiniWindow& tip = MsgTipMiniWindow::Instance();
     tip.ShowTip("Parking full.");
     PassRealTime(0.3f);  // the open animation
     tip.Tick(1.0f);
     tip.ShowTip("Insufficient Props");
-    tip.Tick(1.0f);
-    EXPECT_FALSE(tip.IsClosing()) << "the second tip restarted the time";
-    tip.Tick(0.6f);
-    EXPECT_TRUE(tip.IsClosing());
+    EXPECT_EQ(TextAt(tip.gameObject(), "Root/imgBG/txtTitle"), "Insufficient Props");
+    tip.Tick(0.4f);
+    EXPECT_FALSE(tip.IsClosing());
+    tip.Tick(0.1f);
+    EXPECT_TRUE(tip.IsClosing()) << "the tip closes 1.5 s after the first one opened";
     EXPECT_TRUE(tip.IsOpen());
     PassRealTime(MsgTipMiniWindow::CLOSE_FADE + 0.1f);
     PassRealTime(0.3f);

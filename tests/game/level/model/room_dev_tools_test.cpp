@@ -45,7 +45,8 @@ TEST_F(DevToolsTest, TheCheckingRunTurnsOnDeveloperModeStartsAtLevelTwoAndWrites
     RoomMgr::Instance().SetCreateConfigHook([&] { ++exports; });
     Data().SetLevel(7);
     RoomMgr::Instance().GMConfigAuto(true);
-    EXPECT_TRUE(GameGlobalMgr::Instance().GMMode);
+    // Developer mode exists in development builds only.
+    EXPECT_EQ(GameGlobalMgr::Instance().GMMode, GameGlobalMgr::IsDevBuild);
     EXPECT_TRUE(GameGlobalMgr::Instance().NoHintWin);
     EXPECT_FALSE(RoomMgr::Instance().createConfig);
     EXPECT_EQ(Room()->Level, 2);

@@ -47,7 +47,9 @@ TEST_F(SpotGarageBeltTest, TappingALockedSpotWatchesTheAdvertAndOpensThatSpot) {
     EXPECT_EQ(Label(spot5->txtAds), "UNLOCK");
     TapAt(ScreenPointOfSign(spot5));
     Frame();
-    EXPECT_EQ(Room()->ParkList[5]->State, ItemState::CanUse);
+    EXPECT_EQ(Room()->ParkList[5]->State, ItemState::Lock) << "the spot opens once it was watched";
+    // The advert plays to its end and pays a moment after it closed.
+    EXPECT_TRUE(RunUntil([&] { return Room()->ParkList[5]->State == ItemState::CanUse; }, 2.f));
     EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK + 1);
     EXPECT_FALSE(spot5->adsTR->gameObject().ActiveSelf());
     EXPECT_FALSE(spot5->collider->Enabled());
@@ -55,6 +57,40 @@ TEST_F(SpotGarageBeltTest, TappingALockedSpotWatchesTheAdvertAndOpensThatSpot) {
     TapAt(ScreenPointOfSign(spot5));
     EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK + 1);
     EXPECT_EQ(Room()->ParkList[4]->State, ItemState::Lock);
+}
+
+TEST_F(SpotGarageBeltTest, AnAdvertClosedBeforeItsEndOpensNoSpot) {
+    for (AdMode mode : {AdMode::Skip, AdMode::FailShow}) {
+        StartGame([mode](HostOptions& o) { o.adMode = mode; });
+        EnterScene(3);
+        ParkView* spot5 = Spot(5);
+        ASSERT_NE(spot5, nullptr);
+        {
+            engine::LogCapture quiet;
+            TapAt(ScreenPointOfSign(spot5));
+            RunSeconds(1.f);
+        }
+        EXPECT_EQ(Room()->ParkList[5]->State, ItemState::Lock) << AdModeName(mode);
+        EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK) << AdModeName(mode);
+        EXPECT_TRUE(spot5->adsTR->gameObject().ActiveSelf()) << AdModeName(mode);
+        StopGame();
+    }
+}
+
+TEST_F(SpotGarageBeltTest, AnAdvertThatEndsAfterTheLevelChangedOpensNothing) {
+    StartScene();
+    EnterScene(3);
+    ParkMono* mono = Spot(5)->parkMono;
+    ASSERT_NE(mono, nullptr);
+    const UnlockRequest stale = mono->CaptureRequest();
+    // The player has gone on to another level by the time the advert pays.
+    EnterScene(4);
+    ASSERT_EQ(Room()->Level, 4);
+    engine::LogCapture log;
+    mono->SuccessAD(stale);
+    EXPECT_TRUE(log.ContainsPart("the advert's level is gone"));
+    EXPECT_EQ(Room()->ParkNum, RoomInfo::PARK_INIT_UNLOCK);
+    EXPECT_EQ(UnlockedNormalSpots(), RoomInfo::PARK_INIT_UNLOCK);
 }
 
 TEST_F(SpotGarageBeltTest, AnAdvertThatEndsAfterTheSubLevelChangedOpensTheFirstLockedSpot) {

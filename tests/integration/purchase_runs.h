@@ -1,0 +1,123 @@
+#pragma once
+// Runs of the real game process that buy (--buy) on a data folder of the test's own, and reads
+// what they leave: the game's save and the store's ledger. Each run is headless at a fixed step
+// with the clock started at noon (UTC) of a fixed day, so no day changes under a test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/store/pref_store.h"
+#include "game/sdk/store_ledger.h"
+#include "tests/integration/game_process.h"
+
+namespace kerbside::test {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+    int exitCode = -1;  // -1 when it did not exit by itself
+    bool killed = false;
+    std::string log;
+    bool Has(const std::string& part) const { return log.find(part) != std::string::npos; }
+};
+
+// What a product adds to the save, for the products the runs buy.
+struct ProductGrant {
+    int coins = 0, vip = 0, refesh = 0, sort = 0, unlocks = 0;
+};
+inline const std::map<std::string, ProductGrant>& Grants() {
+    static const std::map<std::string, ProductGrant> grants = {
+        {"busgold1", {150}},
+        {"busgold3", {1800}},
+        {"busbestvalue", {1000, 10, 10, 10}},
+        {"busreviveprop", {350, 1, 1, 1}},
+        {"busunlock", {0, 0, 0, 0, 1}},
+        {"buspiggybank", {200, 0, 3, 3}},
+        {"busnoads30plus", {250, 3, 5, 2}},
+        {"busfirstcharge2", {300, 3, 3, 3}},
+        {"buslimittime1", {150, 3, 3, 3}},
+    };
+    return grants;
+}
+
+class PurchaseRunTest : public testing::Test {
+protected:
+    static constexpr const char* NOON = "1797940800";
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kerbside-buy-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        data = root / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    std::vector<std::string> Args(std::vector<std::string> extra, const fs::path& folder = {},
+                                  int frames = 90) const {
+        std::vector<std::string> args = {KERBSIDE_BINARY, "--headless",
+                                         "--fixed-dt",    "0.016",
+                                         "--frames",      std::to_string(frames),
+                                         "--data-dir",    (folder.empty() ? data : folder).string(),
+                                         "--seed",        "7",
+                                         "--now",         NOON};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    // Runs the game to its end, or kills it (SIGKILL) after `killAfter` if it still runs then.
+    ProcessRun Run(const std::vector<std::string>& args,
+                   std::chrono::microseconds killAfter = std::chrono::microseconds::zero()) {
+        const fs::path logFile = root / ("run" + std::to_string(++runs) + ".log");
+        const pid_t child = SpawnGame(args, "C", logFile);
+        ProcessRun run;
+        int status = 0;
+        bool reaped = false;
+        if (killAfter.count() > 0) {
+            const auto end = std::chrono::steady_clock::now() + killAfter;
+            while (!reaped && std::chrono::steady_clock::now() < end) {
+                reaped = waitpid(child, &status, WNOHANG) == child;
+                if (!reaped) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (!reaped) kill(child, SIGKILL);
+        }
+        if (reaped || waitpid(child, &status, 0) == child) {
+            if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+            run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        }
+        std::ifstream in(logFile, std::ios::binary);
+        run.log.assign(std::istreambuf_iterator<char>(in), {});
+        return run;
+    }
+
+    std::unique_ptr<engine::PrefStore> Save(const fs::path& folder = {}) const {
+        return engine::PrefStore::Open(
+            ((folder.empty() ? data : folder) / "prefs.sqlite").string());
+    }
+    std::vector<LedgerRow> Ledger(const fs::path& folder = {}) const {
+        std::string error;
+        auto ledger =
+            StoreLedger::Open(((folder.empty() ? data : folder) / StoreLedger::FILE_NAME).string(),
+                              std::nullopt, &error);
+        return ledger ? ledger->AllRows() : std::vector<LedgerRow>{};
+    }
+
+    fs::path root, data;
+    int runs = 0;
+};
+
+}  // namespace kerbside::test

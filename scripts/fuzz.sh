@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a KERBSIDE_FUZZ build for a set time each.
-#   scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]      (FUZZ_FORK=N: N worker processes each)
+#   scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]      (FUZZ_FORK=N: N worker processes each;
+#                                                        FUZZ_RUNS=N: stop after N executions)
 # Each target's working corpus is BUILD_DIR/fuzz/corpus/<target> (kept between runs), read with its
 # regression folder and its seeds, with the longest input the target takes (all three from
 # BUILD_DIR/fuzz/targets.txt, which the build writes); an input that fails is written to
@@ -12,6 +13,7 @@ seconds=$2
 shift 2
 wanted=("$@")
 fork=${FUZZ_FORK:-1}
+runs=${FUZZ_RUNS:--1}
 status=0
 while read -r target maxlen regressions seeds; do
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " ${target} " ]]; then continue; fi
@@ -24,7 +26,8 @@ while read -r target maxlen regressions seeds; do
   if [ "$fork" -gt 1 ]; then forking=(-fork="$fork" -ignore_crashes=0); fi
   start=$(date +%s)
   # shellcheck disable=SC2086  # the seed folders are separate arguments
-  "$build/fuzz/fuzz_$target" "${forking[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/fuzz/fuzz_$target" "${forking[@]}" -max_total_time="$seconds" -runs="$runs" \
+    -print_final_stats=1 \
     -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" -artifact_prefix="$artifacts/" \
     "$corpus" "$regressions" $seeds > "$log" 2>&1
   rc=$?

@@ -95,7 +95,7 @@ bool ReadNow(const std::string& text, int64_t& out) {
         out = WallClock::UnixSeconds() + (text[0] == '-' ? -n : n) * 86400;
         return true;
     }
-    if (!ReadInt(text, n) || n < 0 || n > 253402300799) return false;  // up to year 9999
+    if (!ReadInt(text, n) || n < 0 || n > limits::MAX_STAMP) return false;
     out = n;
     return true;
 }

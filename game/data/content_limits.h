@@ -36,12 +36,13 @@ inline constexpr int MAX_STAGE_WEIGHT = 1000;  // passengers of one colour in on
 inline constexpr int MAX_BLOCK_NUM = 10000;
 
 // The save.
-inline constexpr int MAX_BALANCE = 1000000000;   // coins, hammers
-inline constexpr int MAX_PROP_STOCK = 1000000;   // uses of one prop
-inline constexpr int MAX_STREAK = 1000000;       // wins in a row
-inline constexpr int MAX_COUNT = 1000000000;     // days, minutes, adverts seen, ...
-inline constexpr int MAX_STORED_LIST = 100000;   // elements of one stored list
-inline constexpr int MAX_STORED_TEXT = 1 << 20;  // bytes of one stored text
+inline constexpr int MAX_BALANCE = 1000000000;      // coins, hammers
+inline constexpr int MAX_PROP_STOCK = 1000000;      // uses of one prop
+inline constexpr int MAX_STREAK = 1000000;          // wins in a row
+inline constexpr int MAX_COUNT = 1000000000;        // days, minutes, adverts seen, ...
+inline constexpr int64_t MAX_STAMP = 253402300799;  // Unix seconds at the end of the year 9999
+inline constexpr int MAX_STORED_LIST = 100000;      // elements of one stored list
+inline constexpr int MAX_STORED_TEXT = 1 << 20;     // bytes of one stored text
 
 }  // namespace kerbside::limits
 

@@ -360,6 +360,9 @@ TEST_F(GameRunTest, ImpossibleStoredValuesAreLoggedAndBroughtWithinTheirBounds) 
         ASSERT_TRUE(store->SetInt("LEVEL_KEY", 999999999));
         ASSERT_TRUE(store->SetInt("WIN_STREAK", 2147483647));
         ASSERT_TRUE(store->SetInt("PROP_VIP", -8));
+        ASSERT_TRUE(store->SetInt("PLAYER_AD_COUNT", 2147483647));
+        ASSERT_TRUE(store->SetInt("UnlockLimit", -1));
+        ASSERT_TRUE(store->SetString("Remove_AD_Time", "-9223372036854775808"));
     }
     GameRun& run = RunGame(Args("10"));
     EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -372,7 +375,12 @@ TEST_F(GameRunTest, ImpossibleStoredValuesAreLoggedAndBroughtWithinTheirBounds) 
           "100000",
           "[error] LocalSave: the value 2147483647 under \"WIN_STREAK\" is outside 0..1000000; "
           "using 1000000",
-          "[error] LocalSave: the value -8 under \"PROP_VIP\" is outside 0..1000000; using 0"})
+          "[error] LocalSave: the value -8 under \"PROP_VIP\" is outside 0..1000000; using 0",
+          "[error] LocalSave: the value 2147483647 under \"PLAYER_AD_COUNT\" is outside "
+          "0..1000000000; using 1000000000",
+          "[error] LocalSave: the value -1 under \"UnlockLimit\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value -9223372036854775808 under \"Remove_AD_Time\" is outside "
+          "0..253402300799; using 0"})
         EXPECT_TRUE(run.Has(line)) << line << "\n" << run.log;
     // Read within bounds, nothing is written back until the game changes a value itself.
     EXPECT_EQ(OpenSave()->GetInt("Gold", 0), -50);

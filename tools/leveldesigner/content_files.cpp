@@ -11,6 +11,7 @@
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/level/model/room_mgr.h"
+#include "game/sdk/ad_settings.h"
 #include "tools/leveldesigner/layout_rounds.h"
 #include "tools/leveldesigner/lot_geometry.h"
 
@@ -67,6 +68,15 @@ std::vector<std::string> CheckTables() {
     RefDataMgr::Instance().InitBasic();
     for (const auto& line : capture.Lines())
         if (line.level != engine::LogLevel::Info) faults.push_back("tables: " + line.text);
+    return faults;
+}
+
+std::vector<std::string> CheckSettings() {
+    std::vector<std::string> faults;
+    engine::LogCapture capture;
+    (void)AdSettings::Load();
+    for (const auto& line : capture.Lines())
+        if (line.level != engine::LogLevel::Info) faults.push_back("settings: " + line.text);
     return faults;
 }
 

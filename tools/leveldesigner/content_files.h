@@ -32,6 +32,9 @@ SubLevelFiles LoadSubLevel(int level, int sub);
 // The game's six tables read from the resource folders as the game reads them (their bounds,
 // keys and rows, docs/content.md): every error the game would log, one line each.
 std::vector<std::string> CheckTables();
+// The advert settings (resources/config/ads.json) read as the game reads them: every error the
+// game would log, one line each.
+std::vector<std::string> CheckSettings();
 
 std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map,
                                        const LevelColor& color);

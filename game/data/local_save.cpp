@@ -79,22 +79,26 @@ bool LocalSave::HasKey(std::string_view key) {
     return engine::Prefs().HasKey(key);
 }
 
-int LocalSave::GetIntIn(std::string_view key, int fallback, int lo, int hi) {
-    const int value = GetInt(key, fallback);
+namespace {
+
+// A stored number brought within [lo, hi], logged when it was outside.
+template <typename T>
+T Within(std::string_view key, T value, T lo, T hi) {
     if (value >= lo && value <= hi) return value;
-    const int within = value < lo ? lo : hi;
+    const T within = value < lo ? lo : hi;
     engine::Log::ErrorF("LocalSave: the value {} under \"{}\" is outside {}..{}; using {}", value,
                         key, lo, hi, within);
     return within;
 }
 
+}  // namespace
+
+int LocalSave::GetIntIn(std::string_view key, int fallback, int lo, int hi) {
+    return Within(key, GetInt(key, fallback), lo, hi);
+}
+
 int64_t LocalSave::GetLongIn(std::string_view key, int64_t fallback, int64_t lo, int64_t hi) {
-    const int64_t value = GetLong(key, fallback);
-    if (value >= lo && value <= hi) return value;
-    const int64_t within = value < lo ? lo : hi;
-    engine::Log::ErrorF("LocalSave: the value {} under \"{}\" is outside {}..{}; using {}", value,
-                        key, lo, hi, within);
-    return within;
+    return Within(key, GetLong(key, fallback), lo, hi);
 }
 
 bool LocalSave::NumbersConvert(const nlohmann::json& value) {

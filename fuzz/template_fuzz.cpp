@@ -1,6 +1,8 @@
 // Window and prefab templates: any text as a scene-object template, built into live objects by
 // the game's own component factories (a headless game is started once, so every factory of the
 // game is registered as in play), then taken down again.
+#include <cstdlib>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_template.h"
@@ -21,6 +23,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     host = new kerbside::GameHost(std::move(options));  // lives as long as the fuzzer
     if (!host->Boot()) return 1;
     host->RunFrames(2);  // the managers start, the home screen opens
+    // The game is taken down at exit before the statics it uses (the scene, the message
+    // registry) are destroyed, in whatever order the C++ library destroys those.
+    std::atexit([] {
+        delete host;
+        host = nullptr;
+    });
     return 0;
 }
 

@@ -69,12 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
 namespace kerbside::test {
 
 TEST_F(LevelTest, AnEndlessLevelDrawsPastTheBrokenLayoutsOfItsPool) {
-    // The pool is levels 45 and 46; every layout of 45 is broken in a folder in front.
+    // The pool is levels 45 and 46; every layout but 46_1 is broken in a folder in front, so
+    // whatever the draw's order (it differs between C++ libraries), broken ones are met first.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("kerbside_broken_pool_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "refjson");
-    for (int sub = 1; sub <= 3; ++sub)
-        std::ofstream(dir / "refjson" / ("LevelMap_45_" + std::to_string(sub) + ".txt"))
+    for (const char* layout : {"45_1", "45_2", "45_3", "46_2", "46_3"})
+        std::ofstream(dir / "refjson" / (std::string("LevelMap_") + layout + ".txt"))
             << R"({"Normal":[]})";
     engine::Resources::SetRoots(
         {dir.string(), std::string(KERBSIDE_TEST_FIXTURES) + "/levels", KERBSIDE_SOURCE_RESOURCES});
@@ -90,9 +91,11 @@ TEST_F(LevelTest, AnEndlessLevelDrawsPastTheBrokenLayoutsOfItsPool) {
     // The broken layouts count as drawn in this pass; the one played is remembered.
     ASSERT_EQ(Data().RandomLv().size(), 1u);
     EXPECT_EQ(Data().RandomLv()[0].Lv, 46);
+    EXPECT_EQ(Data().RandomLv()[0].SubLv, 1);
     for (const LevelItem& used : Data().RandomUseLv())
-        if (used.Lv == 45) {
-            EXPECT_TRUE(log.ContainsPart("layout 45_" + std::to_string(used.SubLv)));
+        if (used.Lv != 46 || used.SubLv != 1) {
+            EXPECT_TRUE(log.ContainsPart("layout " + std::to_string(used.Lv) + "_" +
+                                         std::to_string(used.SubLv)));
         }
     std::filesystem::remove_all(dir);
 }

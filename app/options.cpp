@@ -111,6 +111,7 @@ const char* UsageText() {
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
            "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
            "                [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "                [--city [--hammers N] [--building N] [--piggy] [--smash] [--noads]]\n"
            "\n"
            "  --store A     how the desktop store answers purchases: ask the player in its dialog\n"
            "                (the default with a window), buy (the default headless), later (the\n"
@@ -166,6 +167,22 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.bot = true;
         } else if (a == "--real-time") {
             o.realTime = true;
+        } else if (a == "--city") {
+            o.city = true;
+        } else if (a == "--piggy") {
+            o.piggy = true;
+        } else if (a == "--smash") {
+            o.piggy = o.smash = true;
+        } else if (a == "--noads") {
+            o.noAds = true;
+        } else if (a == "--hammers") {
+            if (!value() || !ReadInt(v, n) || n < 0 || n > 100000)
+                return fail("--hammers needs a number of hammers from 0 to 100000");
+            o.hammers = static_cast<int>(n);
+        } else if (a == "--building") {
+            if (!value() || !ReadInt(v, n) || n < 1 || n > 100000)
+                return fail("--building needs a building number from 1");
+            o.building = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value() || !ReadInt(v, n) || n < 0 || n > MAX_FRAMES)
                 return fail("--frames needs a whole number of frames from 0 to 1000000000");
@@ -245,6 +262,9 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
         }
         if (attached) return fail(a + " takes no value");
     }
+    if (o.city && (o.bot || o.level > 0)) return fail("--city goes with neither --bot nor --level");
+    if ((o.hammers > 0 || o.building > 0 || o.piggy || o.noAds) && !o.city)
+        return fail("--hammers, --building, --piggy, --smash and --noads go with --city");
     return o;
 }
 

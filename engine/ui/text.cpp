@@ -41,6 +41,7 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
         lastKey = key;
         rendered.reset();
         renderedSize = glm::vec2(0.f);
+        renderedTextSize = glm::vec2(0.f);
         renderedLines = 0;
         if (!text.empty()) {
             TextStyle style;
@@ -68,6 +69,7 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
             rendered = std::move(result.image);
             renderedPixelSize = float(result.layout.pixelSize);
             renderedLines = int(result.layout.lines.size());
+            renderedTextSize = glm::vec2(result.layout.width, result.layout.height);
             if (rendered) renderedSize = glm::vec2(float(rendered->width), float(rendered->height));
             renderCount++;
         }

@@ -63,6 +63,9 @@ public:
     const std::shared_ptr<Image>& Rendered() const { return rendered; }
     // Size in pixels the text was last rendered at (after best fit).
     float RenderedPixelSize() const { return renderedPixelSize; }
+    // Width and height in pixels of the last rendered lines, outline or shadow left out: what
+    // must fit the rect.
+    glm::vec2 RenderedTextSize() const { return renderedTextSize; }
     int RenderedLineCount() const { return renderedLines; }
     // How many times the label has been rasterised.
     int RenderCount() const { return renderCount; }
@@ -85,6 +88,7 @@ private:
     Key lastKey;
     std::shared_ptr<Image> rendered;
     glm::vec2 renderedSize{0.f};
+    glm::vec2 renderedTextSize{0.f};
     float renderedPixelSize = 0.f;
     int renderedLines = 0;
     int renderCount = 0;

@@ -128,7 +128,7 @@ enum class SendType : int {
     CloseFailWindow = 116,     // a revive or bought spots: back to the level screen
     ShowShopUnlock = 117,      // the passer-by offers extra spots
     CloseShopUnlock = 118,     // the extra spots were granted
-    ShowLevelIntro = 119,      // the next sub-level is on the lot: its intro
+    ShowLevelIntro = 119,      // the next sub-level is on the lot: its very-tough banner, if due
     PlaySound = 120,           // SoundRequest: a one-shot effect
     AddHammer = 121,           // int: hammers won for the city
     WinStreakAdd = 122,        // a won level for the piggy bank's streak

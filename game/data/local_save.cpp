@@ -71,6 +71,7 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory() {
         {INTERSTITIAL_AD_COUNT, SaveKind::Int, "0", "AdManager"},
         {AD_IS_FIRST_OPEN, SaveKind::Int, "1", "AdManager"},
         {REMOVE_AD_KEY, SaveKind::Int, "-1", "AdManager"},
+        {PENDING_CLAIM, SaveKind::Int, "0", "LevelClaim"},
     };
     return inventory;
 }

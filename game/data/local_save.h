@@ -110,6 +110,8 @@ inline constexpr char REWARD_AD_COUNT[] = "PLAYER_AD_COUNT";
 inline constexpr char INTERSTITIAL_AD_COUNT[] = "PLAYER_INTERSTITIAL_AD_COUNT";
 inline constexpr char AD_IS_FIRST_OPEN[] = "AD_IS_FIRST_OPEN";
 inline constexpr char REMOVE_AD_KEY[] = "REMOVE_NO_KEY";
+// LevelClaim: the coins of a won level not yet claimed on its win panel
+inline constexpr char PENDING_CLAIM[] = "PENDING_CLAIM";
 }  // namespace save_keys
 
 // The defaults of a fresh install.

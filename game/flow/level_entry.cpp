@@ -5,11 +5,15 @@
 #include "game/base/send.h"
 #include "game/flow/open_level.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
 
 namespace kerbside {
 
 void EnterLevel(int level, int subLevel) {
+    // As the Play button does, the city gives way and the level's camera comes back on.
+    CameraViewMgr::Instance().ShowCamera(true);
+    Send::SendMsg(SendType::CloseBuilding);
     if (RoomViewMgr::Instance().currentRoomView) Send::SendMsg(SendType::RoomViewClear);
     // As "try again" does: through the loading state into the battle.
     GameStateMgr& states = GameStateMgr::Instance();

@@ -60,7 +60,9 @@ void LevelPresenter::OnCloseShopUnlock(const MsgArgs&) {
 }
 
 void LevelPresenter::OnShowLevelIntro(const MsgArgs&) {
-    HintWindow::Instance().Open();
+    // A later stage is announced only when it is very tough; the intro itself is the first
+    // stage's.
+    HintWindow::Instance().OpenByPlayHard();
 }
 
 void LevelPresenter::OnOpenHandGuide(const MsgArgs& args) {

@@ -71,7 +71,7 @@ void SettingWindow::InitCtrl() {
 
 void SettingWindow::OnPreOpen() {
     // The lot takes no taps while the settings are open.
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Settings);
     holdsLevel = true;
     isConfirm = false;
     Refresh();
@@ -104,7 +104,7 @@ void SettingWindow::ReleaseLevel() {
     if (!holdsLevel) return;
     holdsLevel = false;
     Send::SendMsg(SendType::PauseTimer, Args(false));
-    RoomMgr::Instance().SetStopOperate(false);
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::Settings);
 }
 
 void SettingWindow::InitMsg() {

@@ -11,7 +11,9 @@
 #include "game/services/lang_proxy.h"
 #include "game/ui/ad_window.h"
 #include "game/ui/base_window.h"
+#include "game/ui/fx_coin_proxy.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/garage_window.h"
 #include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
@@ -23,6 +25,7 @@
 #include "game/ui/menu_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
+#include "game/ui/pause_window.h"
 #include "game/ui/rate_window.h"
 #include "game/ui/remove_ads_window.h"
 #include "game/ui/safe_adapt.h"
@@ -32,6 +35,7 @@
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_hollow_out_image.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/unlock_window.h"
 
 namespace kerbside {
 
@@ -165,6 +169,10 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<ShopUnlockWindow>();
     RegisterWindowComponent<MenuWindow>();
     RegisterWindowComponent<TopDataWindow>();
+    RegisterWindowComponent<UnlockWindow>();
+    RegisterWindowComponent<GarageWindow>();
+    RegisterWindowComponent<FxCoinProxy>();
+    RegisterWindowComponent<PauseWindow>();
     UIHollowOutImage::RegisterFactory();
     RegisterWindowComponent<GuideWindow>();
     RegisterWindowComponent<SettingWindow>();

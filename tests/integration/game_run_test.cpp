@@ -475,13 +475,14 @@ TEST_F(GameRunTest, AHeadlessRunLeavesTheEventsOfItsLevelsInOrderInTheDataFolder
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has("[info] Kerbside: analytics " + (data / "analytics_events.jsonl").string()))
         << run.log;
-    const std::vector<std::string> played{"GameStarted:1-1",         "v3LevelEnter:1-1",
-                                          "v3LevelEnterFirst:1-1",   "level_1",
-                                          "GameSuccess:1-1:0",       "v3LevelSuccess:1-1",
-                                          "v3LevelSuccessFirst:1-1", "GameStarted:2-1",
-                                          "v3LevelEnter:2-1",        "v3LevelEnterFirst:2-1",
-                                          "GameSuccess:2-1:0",       "v3LevelSuccess:2-1",
-                                          "v3LevelSuccessFirst:2-1"};
+    const std::vector<std::string> played{
+        "GameStarted:1-1", "v3LevelEnter:1-1", "v3LevelEnterFirst:1-1", "level_1",
+        "GameSuccess:1-1:0", "v3LevelSuccess:1-1", "v3LevelSuccessFirst:1-1",
+        // the plain claim is counted as the result screen's
+        // advert reward, as it always has been
+        "v3LevelADReward:1-1:DoubleCoin", "GameStarted:2-1", "v3LevelEnter:2-1",
+        "v3LevelEnterFirst:2-1", "GameSuccess:2-1:0", "v3LevelSuccess:2-1",
+        "v3LevelSuccessFirst:2-1", "v3LevelADReward:2-1:DoubleCoin"};
     EXPECT_EQ(levelEvents(), played);
     // The next run adds its own after them; nothing of the first is lost.
     ASSERT_EQ(RunGame(Args("", {"--bot", "--levels", "3", "--tries", "2"})).exitCode, 0);
@@ -557,6 +558,33 @@ TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
     EXPECT_EQ(spaced.exitCode, 0) << spaced.log;
     EXPECT_TRUE(spaced.Has("[info] Ads: the desktop advert service starts (failshow)"));
 }
+
+// From a fresh save the bot meets levels 1 to 20 as a player does, in four languages: it takes
+// each new prop's free use, closes the garage's introduction, claims every win (the plain claim)
+// and goes on from the home screen's Play. The run ends at level 21 with exactly the coins the
+// levels paid, no claim left pending, and the four free props in stock.
+class TwentyLevelsTest : public GameRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TwentyLevelsTest, EndAtLevelTwentyOneWithTheCoinsTheLevelsPaid) {
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-20", "--tries", "20"}), GetParam());
+    ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    auto store = OpenSave();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("LEVEL_KEY", 0), 21);
+    EXPECT_FALSE(store->HasKey("PENDING_CLAIM"));
+    // 120 to start with; 20 coins a level in the first building (1-9), 25 in the second (10-19),
+    // 30 in the third.
+    EXPECT_EQ(store->GetInt("Gold", 0), 120 + 9 * 20 + 10 * 25 + 30);
+    for (const char* prop : {"PROP_REFESH", "PROP_SORT", "PROP_VIP", "PROP_TURBO"})
+        EXPECT_EQ(store->GetInt(prop, 0), 1) << prop << ": the unlock window's free use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TwentyLevelsTest,
+                         testing::Values("en_US.UTF-8", "th_TH.UTF-8", "ja_JP.UTF-8",
+                                         "ru_RU.UTF-8"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 2);
+                         });
 
 // The bot meets the tutorial as a player does (its hand and spotlights take no tap) and leaves
 // the save a player would: the levels passed and the tutorials it saw finished.

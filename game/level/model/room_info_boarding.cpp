@@ -1,9 +1,11 @@
 // The core rule: a freed bus takes a spot, passengers board from the head of the queue, full
 // buses leave, and every settled move is tested for a win or a loss.
 #include "engine/core/log.h"
+#include "engine/store/pref_store.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/level/model/level_claim.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
 
@@ -170,10 +172,17 @@ void RoomInfo::Settlement() {
     }
     Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
-    if (Level > BUILD_LV - 1 && RefBuilding)
-        Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
-    RoomMgr::Instance().Data.LevelPass();
-    if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    {
+        // The win's writes land together or not at all: the pending coins, the hammers, the
+        // stored level and the streak.
+        engine::PrefBatch batch;
+        // Kept until the win panel's claim pays it: the stored level moves on right now.
+        LevelClaim::Store(PassAddCoin);
+        if (Level > BUILD_LV - 1 && RefBuilding)
+            Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
+        RoomMgr::Instance().Data.LevelPass();
+        if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    }
     Track(LevelTrack::Kind::Success);
     GameStateMgr::Instance().SwitchState(GameState::GameOver);
 }
@@ -253,29 +262,28 @@ void RoomInfo::CloseFailScreen() {
 }
 
 void RoomInfo::ReviveEvent(ReviveType reviveType, PropTypeEnum propType) {
-    if (LevelGameState == kerbside::LevelGameState::Fail) {
-        LevelGameState = kerbside::LevelGameState::Playing;
-        if (bombNum > 0)
-            for (const auto& [id, bus] : BusDic)
-                if (bus->Status == BusStatus::Broken) bus->Recover();
-        if (ambulanceNum > 0) {
-            if (FailType == kerbside::FailType::Ambulance) {
-                Send::SendMsg(SendType::PatientAliveView, Args(false));
-                AmbulanceTime += AmbulanceBaseTime;
-            }
-            if (IsAmbulanceLv() && !ambulanceStart) ResumeAmbulanceTimer();
+    // Only a failed sub-level is revived, and only then does the result screen give way: a revive
+    // pack granted late (a payment that completed later) must not close a win panel before its
+    // claim.
+    if (LevelGameState != kerbside::LevelGameState::Fail) return;
+    LevelGameState = kerbside::LevelGameState::Playing;
+    if (bombNum > 0)
+        for (const auto& [id, bus] : BusDic)
+            if (bus->Status == BusStatus::Broken) bus->Recover();
+    if (ambulanceNum > 0) {
+        if (FailType == kerbside::FailType::Ambulance) {
+            Send::SendMsg(SendType::PatientAliveView, Args(false));
+            AmbulanceTime += AmbulanceBaseTime;
         }
-        if (FailType == kerbside::FailType::Normal || FailType == kerbside::FailType::Bomb) {
-            if (reviveType == ReviveType::IapProp) {
-                UseProps(PropTypeEnum::Unlock, false);
-                UseProps(PropTypeEnum::Sort, true);
-                CloseFailScreen();
-            } else if (propType == PropTypeEnum::Unlock) {
-                UseProps(PropTypeEnum::Unlock, false);
-                UseProps(PropTypeEnum::Sort, true);
-            } else {
-                UseProps(PropTypeEnum::Sort, false);
-            }
+        if (IsAmbulanceLv() && !ambulanceStart) ResumeAmbulanceTimer();
+    }
+    if (FailType == kerbside::FailType::Normal || FailType == kerbside::FailType::Bomb) {
+        if (reviveType == ReviveType::IapProp || propType == PropTypeEnum::Unlock) {
+            // A spot to stand in and a free sort to make use of it.
+            UseProps(PropTypeEnum::Unlock, false);
+            UseProps(PropTypeEnum::Sort, true);
+        } else {
+            UseProps(PropTypeEnum::Sort, false);  // the failure screen put one in the stock
         }
     }
     CloseFailScreen();

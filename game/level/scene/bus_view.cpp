@@ -456,7 +456,7 @@ void BusView::UseRefeshView(int refeshNum) {
             seq->AppendCallback([this, refeshNum] {
                 if (!ConveyorView) ShowSmoke(true);
                 RefreshMate();
-                if (refeshNum == 1) RoomMgr::Instance().SetStopOperate(false);
+                if (refeshNum == 1) RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
             });
         }
     }
@@ -465,7 +465,7 @@ void BusView::UseRefeshView(int refeshNum) {
 
 void BusView::RandomColor() {
     if (IsAmbulance() || !busMR) return;
-    auto color = static_cast<ColorEnum>(ToolMgr::Instance().RangeWithMax(1, 11));
+    auto color = static_cast<ColorEnum>(ToolMgr::Instance().CosmeticRangeWithMax(1, 11));
     if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(color))
         busMR->material = std::move(m);
 }

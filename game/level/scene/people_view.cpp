@@ -69,7 +69,7 @@ void PeopleView::RefreshMate() {
 }
 
 void PeopleView::RandomColor() {
-    SetMaterialOfColor(ToolMgr::Instance().Range(1, 12));
+    SetMaterialOfColor(ToolMgr::Instance().CosmeticRange(1, 12));
 }
 
 void PeopleView::SetMaterialOfColor(int color) {

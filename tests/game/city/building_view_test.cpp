@@ -18,6 +18,7 @@
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/meta/building_mgr.h"
 #include "game/store/currency_mgr.h"
+#include "game/ui/window_mgr.h"
 #include "tests/game/city/city_fixture.h"
 
 namespace kerbside::test {
@@ -243,6 +244,8 @@ TEST_F(BuildingViewTest, EveryBuildingDrawsWithinTheLevelsBudgetOfDrawCalls) {
     std::vector<BuildingRow> rows;
     for (int id = 1; id <= 8; ++id) rows.push_back({id, 270, id * 10, 10, 20});
     StartAtHome(2, rows);
+    // Under the splash no scene is drawn at all.
+    ASSERT_TRUE(RunUntil([] { return !WindowMgr::Instance().IsOpen("LoadingWindow"); }, 5.f));
     for (int id = 1; id <= 8; ++id) {
         City().ShowBuildingByID(id);
         Frame();

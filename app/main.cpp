@@ -7,8 +7,10 @@
 #include "app/level_flow.h"
 #include "app/options.h"
 #include "app/purchase_script.h"
+#include "engine/core/log.h"
 #include "game/base/date_time.h"
 #include "game/flow/game_host.h"
+#include "game/flow/replay_file.h"
 #include "game/sdk/halt_point.h"
 
 namespace {
@@ -34,6 +36,21 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    if (!options->replay.empty()) {
+        // A replay file is outside input: one that breaks its format is refused before anything
+        // starts.
+        std::optional<kerbside::Replay> replay = kerbside::ReadReplayFile(options->replay, &error);
+        if (!replay) {
+            engine::Log::ErrorF("Replay: {} is not a replay the game can play: {}", options->replay,
+                                error);
+            return 2;
+        }
+        kerbside::HostOptions hostOptions = kerbside::HostOptionsOf(*options);
+        hostOptions.replay = std::make_shared<const kerbside::Replay>(std::move(*replay));
+        kerbside::GameHost host(std::move(hostOptions));
+        if (!host.Boot()) return 1;
+        return host.Run();
+    }
     if (options->now) kerbside::WallClock::StartAt(*options->now);
     if (!options->haltAt.empty()) kerbside::ArmHaltPoint(options->haltAt, options->haltCount);
     kerbside::GameHost host(kerbside::HostOptionsOf(*options));

@@ -104,7 +104,11 @@ const char* UsageText() {
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
            "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
            "                [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "       kerbside --replay FILE [--headless] [--screenshot FILE.png] [--resources DIR]\n"
            "\n"
+           "  --replay FILE plays a replay back (the data folder's replays/ keeps the last runs;\n"
+           "                docs/replays.md); exit code 2 for a file that is not a replay, 3 when\n"
+           "                the run differs from its recording\n"
            "  --store A     how the desktop store answers purchases: ask the player in its dialog\n"
            "                (the default with a window), buy (the default headless), later (the\n"
            "                payment stays pending until a later start), decline, cancel, or\n"
@@ -129,6 +133,7 @@ const char* UsageText() {
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     GameOptions o;
+    std::vector<std::string> given;
     auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
         if (error) *error = why;
         return std::nullopt;
@@ -153,6 +158,7 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             return true;
         };
         int64_t n = 0;
+        given.push_back(a);
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--bot") {
@@ -229,11 +235,20 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             const std::optional<AdMode> mode = value() ? ParseAdMode(v) : std::nullopt;
             if (!mode) return fail("--ads needs watch, skip, unloaded, failshow or ask");
             o.ads = mode;
+        } else if (a == "--replay") {
+            if (!value() || v.empty()) return fail("--replay needs a replay file");
+            o.replay = v;
         } else {
             return fail("unknown flag " + a);
         }
         if (attached) return fail(a + " takes no value");
     }
+    if (!o.replay.empty())
+        for (const std::string& flag : given)
+            if (flag != "--replay" && flag != "--headless" && flag != "--resources" &&
+                flag != "--screenshot")
+                return fail("--replay plays a recorded run as it was: " + flag +
+                            " does not go with it");
     return o;
 }
 
@@ -250,6 +265,7 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.screenshot = o.screenshot;
     h.adMode = o.ads;
     h.storeAnswer = o.store.value_or(o.headless ? StoreAnswer::Buy : StoreAnswer::Ask);
+    h.recordReplay = o.replay.empty();
     return h;
 }
 

@@ -43,6 +43,9 @@ struct GameOptions {
     int haltCount = 1;
     // The run starts its clock at this Unix time (--now).
     std::optional<int64_t> now;
+    // Plays this replay back instead (--replay FILE; only --headless, --resources and
+    // --screenshot go with it). Any other run is recorded into the data folder's replays.
+    std::string replay;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

@@ -197,7 +197,7 @@ void LevelBot::StartTry() {
     // plays the same whether it is run alone or inside a range.
     if (tryIndex == 0) {
         if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
-        ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level));
+        SeedLevelDraws(runSeed * 1000003u + static_cast<uint64_t>(level));
         if (!settings.layouts.empty() && level > RoomMgr::Instance().MaxLv &&
             !PinEndlessLayouts(level, settings.layouts)) {
             Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops",

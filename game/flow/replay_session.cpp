@@ -129,6 +129,7 @@ std::unique_ptr<ReplaySession> ReplaySession::Play(Replay replay) {
     session->replay = std::move(replay);
     for (const ReplayEvent& e : session->replay.events)
         if (e.IsNote()) session->expected.push_back(&e);
+    session->script = session->expected.empty();
     engine::Input::Get().SetDevicesEnabled(false);
     return session;
 }
@@ -209,6 +210,10 @@ void ReplaySession::Note(ReplayEvent::Kind kind, std::string text) {
     got.frame = frame;
     got.kind = kind;
     got.text = std::move(text);
+    if (script) {
+        engine::Log::InfoF("Replay: frame {}: {}", frame, NoteText(got));
+        return;
+    }
     if (nextNote >= expected.size()) {
         Differs(fmt::format("frame {}: the game answered \"{}\" after the recording's last note",
                             frame, NoteText(got)));
@@ -336,7 +341,7 @@ int ReplaySession::End(int64_t frames, int exitCode) {
                            end.saveDigest);
         return exitCode;
     }
-    if (nextNote < expected.size())
+    if (!script && nextNote < expected.size())
         Differs(fmt::format("the recording's \"{}\" at frame {} never came",
                             NoteText(*expected[nextNote]), expected[nextNote]->frame));
     if (replay.end) {
@@ -347,6 +352,11 @@ int ReplaySession::End(int64_t frames, int exitCode) {
                                 replay.end->saveDigest));
     }
     if (differs) return PLAYBACK_DIFFERS;
+    if (script) {
+        engine::Log::InfoF("Replay: played its {} events in {} frames, save {}",
+                           replay.events.size(), frames, end.saveDigest);
+        return replay.end ? replay.end->exitCode : exitCode;
+    }
     engine::Log::InfoF("Replay: repeated its recording: {} frames, {} notes, save {}", frames,
                        expected.size(), end.saveDigest);
     return replay.end ? replay.end->exitCode : exitCode;

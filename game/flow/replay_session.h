@@ -16,7 +16,9 @@
 // the recorded events and the devices are shut out; the game's notes are compared with the
 // recorded ones in order, frame for frame. At the end the save's digest is compared too. The
 // exit code is the recorded run's when everything repeated, PLAYBACK_DIFFERS when not (the first
-// difference is logged).
+// difference is logged). A replay without notes is a script (a tester wrote it by hand): it plays
+// without comparing them, the game's notes are logged as they come, and only an end line's save
+// digest, when it has one, is compared.
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -99,6 +101,7 @@ private:
     std::vector<const ReplayEvent*> expected;
     size_t nextNote = 0;
     bool differs = false;
+    bool script = false;
 };
 
 }  // namespace kerbside

@@ -197,6 +197,9 @@ bool GameHost::Boot() {
         // headless screen has the recorded size (a window gets it when it opens).
         replaySession = ReplaySession::Play(*options.replay);
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        const std::string& build = options.replay->header.build;
+        if (!build.empty() && build != KERBSIDE_BUILD_NAME)
+            engine::Log::InfoF("Replay: recorded by {}; this is {}", build, KERBSIDE_BUILD_NAME);
     }
     if (options.window)
         display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface);
@@ -378,18 +381,19 @@ void GameHost::OnWindowEvent(const engine::WindowEvent& event) {
     // A replay plays its recorded focus changes, not the window's.
     const bool playing = replaySession && replaySession->Playing();
     if (playing && event.kind != Kind::Resized) return;
+    // The window's events arrive before the frame they belong to.
     if (event.kind == Kind::Resized) {
         ReplayEvent resize;
         resize.kind = ReplayEvent::Kind::Resize;
         resize.width = event.width;
         resize.height = event.height;
-        ReplaySession::Tell(resize);
+        ReplaySession::TellAt(framesRun, resize);
     }
     ReplayEvent focus;
     focus.kind = ReplayEvent::Kind::Focus;
     focus.focused = event.kind == Kind::FocusGained || event.kind == Kind::Foreground;
     if (focus.focused || event.kind == Kind::FocusLost || event.kind == Kind::Background)
-        ReplaySession::Tell(focus);
+        ReplaySession::TellAt(framesRun, focus);
     // A phone may end a backgrounded game without warning: the save is flushed on the way out.
     if (event.kind == Kind::FocusLost || event.kind == Kind::Background)
         launch->OnApplicationFocus(false);

@@ -141,8 +141,12 @@ int64_t ReplaySession::FramesToPlay() const {
 }
 
 void ReplaySession::Tell(ReplayEvent event) {
+    if (active) TellAt(active->frame, std::move(event));
+}
+
+void ReplaySession::TellAt(int64_t frameNumber, ReplayEvent event) {
     if (!active || active->playing) return;
-    event.frame = active->frame;
+    event.frame = frameNumber;
     active->Write(event);
 }
 

@@ -52,6 +52,8 @@ public:
     static ReplaySession* Active();
     // Something that drives the game happened (recording writes it; playback makes these itself).
     static void Tell(ReplayEvent event);
+    // The same, for frame `frame` (what arrives between two frames belongs to the next one).
+    static void TellAt(int64_t frame, ReplayEvent event);
     // An analytics backend that notes the level starts and results for the active session and
     // hands every event on to `inner` (which may be null).
     static std::shared_ptr<AnalyticsBackend> NotingAnalytics(

@@ -17,6 +17,7 @@
 #include "game/level/scene/bus_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
+#include "game/sdk/ad_manager.h"
 #include "game/sdk/sdk_bundle.h"
 #include "game/store/my_iap_manager.h"
 #include "game/ui/ui_root_two_d.h"
@@ -55,14 +56,19 @@ std::vector<std::filesystem::path> Replays(const std::filesystem::path& folder) 
     return files;
 }
 
-// Notes the level starts, wins and losses as the analytics see them.
+// Notes the level starts, wins and losses and the adverts' answers as the analytics see them.
 class NotingBackend : public AnalyticsBackend {
 public:
     explicit NotingBackend(std::shared_ptr<AnalyticsBackend> inner) : inner(std::move(inner)) {}
     void Deliver(const AnalyticsEvent& event) override {
-        if (ReplaySession* session = ReplaySession::Active();
-            session && (event.kind == "start" || event.kind == "success" || event.kind == "fail"))
-            session->Note(ReplayEvent::Kind::Result, event.identifier);
+        if (ReplaySession* session = ReplaySession::Active()) {
+            if (event.kind == "start" || event.kind == "success" || event.kind == "fail")
+                session->Note(ReplayEvent::Kind::Result, event.identifier);
+            // The adverts' answers: shown, watched to the end, failed, not loaded.
+            if (event.kind == "design" && event.name == AdManager::TOTAL_EVENT &&
+                !event.values.empty())
+                session->Note(ReplayEvent::Kind::Ad, SDKBundle::ValueText(event.values[0]));
+        }
         if (inner) inner->Deliver(event);
     }
 

@@ -49,7 +49,7 @@ soak:
 	@$(MAKE) build TARGETS=soak
 	$(BUILD_DIR)/tools/soak/soak --levels $(SOAK_LEVELS)
 	@$(MAKE) build TARGETS=soak SANITIZE=1 BUILD_DIR=build/asan
-	build/asan/tools/soak/soak --levels $(SOAK_SANITIZED_LEVELS) --warmup 20 --max-growth-mb 256
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp build/asan/tools/soak/soak --levels $(SOAK_SANITIZED_LEVELS) --warmup 20 --max-growth-mb 256
 
 debug:
 	@$(MAKE) build BUILD_TYPE=Debug

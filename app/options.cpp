@@ -102,7 +102,8 @@ const char* UsageText() {
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
            "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
-           "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
+           "                [--halt-at pending|purchased|granted|consume|won[:N]] [--now "
+           "T|+Nd|-Nd]\n"
            "                [--ads=watch|skip|unloaded|failshow|ask]\n"
            "       kerbside --replay FILE [--headless] [--screenshot FILE.png] [--resources DIR]\n"
            "\n"
@@ -120,7 +121,8 @@ const char* UsageText() {
            "                reaches P: pending (a deferred payment recorded), purchased (a "
            "payment\n"
            "                recorded), granted (its grant stored), consume (before the store\n"
-           "                consumes it); for tests of what survives a kill\n"
+           "                consumes it), won (in the middle of storing a won level); for tests\n"
+           "                of what survives a kill\n"
            "  --now T       the game's clock starts at Unix time T, or N days from now (+Nd, "
            "-Nd)\n"
            "  --ads M       what the desktop's adverts do: watch (play to the end by themselves, "
@@ -223,7 +225,7 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             if (!IsHaltPointName(name) ||
                 (colon != std::string::npos &&
                  (!ReadInt(v.substr(colon + 1), count) || count < 1 || count > 100000)))
-                return fail("--halt-at needs pending, purchased, granted or consume, and :N");
+                return fail("--halt-at needs pending, purchased, granted, consume or won, and :N");
             o.haltAt = name;
             o.haltCount = static_cast<int>(count);
         } else if (a == "--now") {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,15 @@ struct ProcessRun {
     std::string log;
     bool Has(const std::string& part) const { return log.find(part) != std::string::npos; }
 };
+
+// A count from the environment (a long run of a kill test), or `fallback`.
+inline int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value > 0 && value < 1000000 ? static_cast<int>(value) : fallback;
+}
 
 // What a product adds to the save, for the products the runs buy.
 struct ProductGrant {

@@ -1,11 +1,13 @@
 // The core rule: a freed bus takes a spot, passengers board from the head of the queue, full
 // buses leave, and every settled move is tested for a win or a loss.
 #include "engine/core/log.h"
+#include "engine/store/pref_store.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
+#include "game/sdk/halt_point.h"
 
 namespace kerbside {
 
@@ -170,10 +172,16 @@ void RoomInfo::Settlement() {
     }
     Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
-    if (Level > BUILD_LV - 1 && RefBuilding)
-        Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
-    RoomMgr::Instance().Data.LevelPass();
-    if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    {
+        // The win's writes are one action: a game killed in the middle of them has stored all of
+        // them or none (else the level, played again after the kill, would pay its hammers twice).
+        engine::PrefBatch batch;
+        if (Level > BUILD_LV - 1 && RefBuilding)
+            Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
+        ReachHaltPoint("won");
+        RoomMgr::Instance().Data.LevelPass();
+        if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
+    }
     Track(LevelTrack::Kind::Success);
     GameStateMgr::Instance().SwitchState(GameState::GameOver);
 }

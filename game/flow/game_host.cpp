@@ -208,6 +208,13 @@ bool GameHost::Boot() {
             engine::Log::Warning("Kerbside: no game window could be opened; running headless");
         display = Display::Headless(options.interface);
     }
+    if (options.replay && (engine::Screen::Width() != options.windowWidth ||
+                           engine::Screen::Height() != options.windowHeight))
+        engine::Log::ErrorF(
+            "Replay: the screen is {}x{}, the recording's {}x{}: its taps land "
+            "elsewhere",
+            engine::Screen::Width(), engine::Screen::Height(), options.windowWidth,
+            options.windowHeight);
     OpenStore();
     if (options.replay) LoadReplaySave();
     InstallPurchaseStore();

@@ -2,10 +2,7 @@
 
 #include "game/flow/level_entry.h"
 
-#include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
-#include "game/level/model/room_mgr.h"
-#include "game/ui/game_over_window.h"
 
 namespace kerbside {
 
@@ -18,6 +15,9 @@ LevelFlow::LevelFlow(const GameOptions& opts) : options(opts) {
         settings.layouts = options.layouts;
         bot = std::make_unique<LevelBot>(settings);
     }
+    if (options.city)
+        city = std::make_unique<CityDemo>(CityDemo::Settings{
+            options.hammers, options.building, options.piggy, options.smash, options.noAds});
 }
 
 LevelFlow::~LevelFlow() = default;
@@ -29,28 +29,14 @@ void LevelFlow::Update(float dt) {
         bot->Update(dt);
         return;
     }
-    // A headless run without --level stays on the main screen (start-up checks, benchmarks).
-    if (options.headless && options.level <= 0) return;
-    if (!entered) {
-        entered = true;
-        if (!options.layouts.empty()) PinEndlessLayouts(options.level, options.layouts);
-        EnterLevel(options.level, options.subLevel);
+    if (city) {
+        city->Update(dt);
         return;
     }
-    RoomInfo* info = RoomMgr::Instance().GetCurRoom();
-    bool won = states.curState == GameState::GameOver && info &&
-               info->LevelGameState == LevelGameState::Pass;
-    bool lost =
-        info && info->LevelGameState == LevelGameState::Fail && GameOverWindow::Instance().IsOpen();
-    if (!won && !lost) {
-        resultShown = 0.f;
-        return;
-    }
-    resultShown += dt;
-    if (resultShown < RESULT_TIME) return;
-    resultShown = 0.f;
-    // The stored level has moved on after a win; after a loss it is the same level again.
-    EnterLevel(0, 0);
+    if (entered || options.level <= 0) return;
+    entered = true;
+    if (!options.layouts.empty()) PinEndlessLayouts(options.level, options.layouts);
+    EnterLevel(options.level, options.subLevel);
 }
 
 bool LevelFlow::Finished() const {

@@ -1,10 +1,12 @@
 #pragma once
-// What the game does between levels until the home screen exists: once the start-up reaches the
-// main state it enters a level (the one given with --level, else the player's stored level);
-// after a win it moves on to the next level, after a loss it plays the level again.
-// With --bot the bot drives instead and the game quits when it is done.
+// What the executable does besides the game's own screens: with --level, once the start-up has
+// reached the home screen it enters that level (the developer entry); from then on the player
+// goes on through the screens (the win panel's claim, the home screen's Play, "try again").
+// With --bot the bot drives instead and the game quits when it is done; with --city the city
+// stands on screen instead (CityDemo).
 #include <memory>
 
+#include "app/city_demo.h"
 #include "app/options.h"
 #include "game/bot/level_bot.h"
 
@@ -22,12 +24,10 @@ public:
     int ExitCode() const;
 
 private:
-    // Seconds the result stays on screen before the next level starts.
-    static constexpr float RESULT_TIME = 2.5f;
     GameOptions options;
     std::unique_ptr<LevelBot> bot;
+    std::unique_ptr<CityDemo> city;
     bool entered = false;
-    float resultShown = 0.f;
 };
 
 }  // namespace kerbside

@@ -102,9 +102,9 @@ const char* UsageText() {
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
            "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
-           "                [--halt-at pending|purchased|granted|consume|won[:N]] [--now "
-           "T|+Nd|-Nd]\n"
-           "                [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "                [--halt-at pending|purchased|granted|consume|won|claim[:N]]\n"
+           "                [--now T|+Nd|-Nd] [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "                [--city [--hammers N] [--building N] [--piggy] [--smash] [--noads]]\n"
            "       kerbside --replay FILE [--headless] [--screenshot FILE.png] [--resources DIR]\n"
            "\n"
            "  --replay FILE plays a replay back (the data folder's replays/ keeps the last runs;\n"
@@ -121,8 +121,9 @@ const char* UsageText() {
            "                reaches P: pending (a deferred payment recorded), purchased (a "
            "payment\n"
            "                recorded), granted (its grant stored), consume (before the store\n"
-           "                consumes it), won (in the middle of storing a won level); for tests\n"
-           "                of what survives a kill\n"
+           "                consumes it), won (in the middle of storing a won level), claim (in\n"
+           "                the middle of paying a win's coins); for tests of what survives a "
+           "kill\n"
            "  --now T       the game's clock starts at Unix time T, or N days from now (+Nd, "
            "-Nd)\n"
            "  --ads M       what the desktop's adverts do: watch (play to the end by themselves, "
@@ -165,6 +166,22 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--city") {
+            o.city = true;
+        } else if (a == "--piggy") {
+            o.piggy = true;
+        } else if (a == "--smash") {
+            o.piggy = o.smash = true;
+        } else if (a == "--noads") {
+            o.noAds = true;
+        } else if (a == "--hammers") {
+            if (!value() || !ReadInt(v, n) || n < 0 || n > 100000)
+                return fail("--hammers needs a number of hammers from 0 to 100000");
+            o.hammers = static_cast<int>(n);
+        } else if (a == "--building") {
+            if (!value() || !ReadInt(v, n) || n < 1 || n > 100000)
+                return fail("--building needs a building number from 1");
+            o.building = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value() || !ReadInt(v, n) || n < 0)
                 return fail("--frames needs a whole number of frames");
@@ -225,7 +242,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             if (!IsHaltPointName(name) ||
                 (colon != std::string::npos &&
                  (!ReadInt(v.substr(colon + 1), count) || count < 1 || count > 100000)))
-                return fail("--halt-at needs pending, purchased, granted, consume or won, and :N");
+                return fail(
+                    "--halt-at needs pending, purchased, granted, consume, won or claim, and :N");
             o.haltAt = name;
             o.haltCount = static_cast<int>(count);
         } else if (a == "--now") {
@@ -251,6 +269,9 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
                 flag != "--screenshot")
                 return fail("--replay plays a recorded run as it was: " + flag +
                             " does not go with it");
+    if (o.city && (o.bot || o.level > 0)) return fail("--city goes with neither --bot nor --level");
+    if ((o.hammers > 0 || o.building > 0 || o.piggy || o.noAds) && !o.city)
+        return fail("--hammers, --building, --piggy, --smash and --noads go with --city");
     return o;
 }
 

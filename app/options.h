@@ -46,6 +46,18 @@ struct GameOptions {
     // Plays this replay back instead (--replay FILE; only --headless, --resources and
     // --screenshot go with it). Any other run is recorded into the data folder's replays.
     std::string replay;
+    // Developer view of the city: the building under construction on its own (no home screen
+    // over it). With hammers, that many are won first and the build button is held until every
+    // one of them has flown in.
+    // --building N shows building N instead, as browsing to it does.
+    // --piggy shows the piggy bank's pig in the building's place; --smash smashes it a second on.
+    bool city = false;
+    int hammers = 0;
+    int building = 0;
+    bool piggy = false;
+    bool smash = false;
+    // --noads shows the advert television in the building's place.
+    bool noAds = false;
 };
 
 // Reads the command line. Nothing, with `error` set, for an unknown flag or a bad value.

@@ -369,7 +369,7 @@ int PlayerStep() {
     int busy = 0;
     for (auto& [info, bus] : view->busViewDic) {
         if (bus->Status == BusStatus::Move) ++busy;
-        if (freeSpots > 0 && bus->Status == BusStatus::Wait && !RoomMgr::Instance().StopOperate &&
+        if (freeSpots > 0 && bus->Status == BusStatus::Wait && !RoomMgr::Instance().StopOperate() &&
             bus->GetCanMoveNum() > 0) {
             view->ClickBus(bus->Trans);
             if (bus->Status != BusStatus::Wait) --freeSpots;

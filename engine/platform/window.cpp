@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/camera.h"
+#include "engine/ui/input_field.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         SDL_GL_SetSwapInterval(0);
     }
     w->SyncSizes();
+    // Text comes in only while an input field has the focus (a phone shows its keyboard then).
+    SDL_StopTextInput();
+    InputField::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
     const glm::ivec2 pixels = w->DrawableSize();
     Log::InfoF("Window: {}x{} pixels on {} ({}x MSAA, vsync {})", pixels.x, pixels.y,
                w->VideoDriver(), w->samples, w->vsync ? "on" : "off");
@@ -97,6 +101,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
 }
 
 Window::~Window() {
+    InputField::SetTextInputHook(nullptr);
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,6 +150,16 @@ bool Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) 
                     quitRequested = true;
                     tell(WindowEvent::Kind::Quit);
                 }
+                break;
+            case SDL_TEXTINPUT:
+                InputField::TypeFocused(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE)
+                    InputField::BackspaceFocused();
+                else if (event.key.keysym.sym == SDLK_RETURN ||
+                         event.key.keysym.sym == SDLK_KP_ENTER)
+                    InputField::SubmitFocused();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 tell(WindowEvent::Kind::Background);

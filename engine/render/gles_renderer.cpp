@@ -388,6 +388,8 @@ void GlesRenderer::SetMaterial(const Material& m, FrameStats& stats) {
     glUniform1f(lit.U("uSpecular"), m.specular);
     glUniform1f(lit.U("uRim"), m.rim);
     glUniform1f(lit.U("uLit"), m.lit ? 1.f : 0.f);
+    const float cut = m.cut == CutMode::Below ? 1.f : m.cut == CutMode::Above ? -1.f : 0.f;
+    glUniform2f(lit.U("uCut"), cut, m.cutHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.texture ? Texture(m.texture, nullptr, stats) : whiteTexture);
     if (m.doubleSided)

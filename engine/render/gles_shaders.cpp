@@ -51,10 +51,15 @@ uniform float uSpecular;
 uniform float uShininess;
 uniform float uRim;
 uniform float uLit;
+uniform vec2 uCut;  // x: 1 keeps what lies below height y, -1 what lies above, 0 no cut
 out vec4 fragColor;
 // Textures are stored premultiplied; back to straight colour after filtering.
 vec4 Straight(vec4 t) { return t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0); }
 void main() {
+    // A cut drops the far side of its height and lights a seam along it.
+    float past = (vWorld.y - uCut.y) * uCut.x;
+    if (past > 0.0) discard;
+    float seam = abs(uCut.x) * (1.0 - smoothstep(0.0, 0.16, -past));
     vec4 base = vColor * Straight(texture(uTexture, vUv));  // vertex colour times instance colour
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -67,7 +72,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight +
                rim * mix(ambient, vec3(1.0), 0.5) * 0.6;
-    vec3 color = mix(base.rgb, lit, uLit) + uEmission;
+    vec3 color = mix(base.rgb, lit, uLit) + uEmission + seam * vec3(1.0, 0.86, 0.45);
     fragColor = vec4(color, base.a);
 }
 )";

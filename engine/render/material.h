@@ -22,6 +22,11 @@
 
 namespace engine {
 
+// A cut at a world height (set by code; the city reveals its buildings with it): Below draws only
+// what lies under `cutHeight`, Above only what lies over it, and both light a thin seam at the
+// cut. Materials with different cuts never share a draw.
+enum class CutMode { None, Below, Above };
+
 struct Material {
     std::string name;
     glm::vec4 color{1.f};
@@ -33,6 +38,8 @@ struct Material {
     bool lit = true;
     float specular = 0.2f;
     float rim = 0.25f;
+    CutMode cut = CutMode::None;
+    float cutHeight = 0.f;
 
     uint64_t id = NextId();
     static uint64_t NextId();

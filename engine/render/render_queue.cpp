@@ -21,7 +21,8 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 bool SameShading(const Material& a, const Material& b) {
     return a.texture == b.texture && a.emission == b.emission && a.transparent == b.transparent &&
            a.doubleSided == b.doubleSided && a.lit == b.lit && a.specular == b.specular &&
-           a.rim == b.rim;
+           a.rim == b.rim && a.cut == b.cut &&
+           (a.cut == CutMode::None || a.cutHeight == b.cutHeight);
 }
 
 bool SameClip(const ClipRect& a, const ClipRect& b) {

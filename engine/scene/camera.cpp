@@ -143,6 +143,14 @@ void RegisterCameraComponents() {
         c->farClip = JsonFloat(block, "far", c->farClip);
         c->depth = JsonFloat(block, "depth", c->depth);
         c->isMain = JsonBool(block, "main", c->isMain);
+        auto clear = block.find("clear");
+        if (clear != block.end() && clear->is_array() &&
+            (clear->size() == 3 || clear->size() == 4)) {
+            glm::vec4 color = c->clearColor;
+            for (size_t i = 0; i < clear->size(); ++i)
+                if ((*clear)[i].is_number()) color[static_cast<int>(i)] = (*clear)[i].get<float>();
+            c->clearColor = color;
+        }
         auto vp = block.find("viewport");
         if (vp != block.end() && vp->is_array() && vp->size() == 4) {
             float v[4] = {0, 0, 1, 1};

@@ -92,7 +92,7 @@ private:
 // Lets scene templates carry a "Camera" block:
 //   { "type": "Camera", "projection": "perspective" | "orthographic", "fov": 60,
 //     "orthographicSize": 5, "near": 0.3, "far": 1000, "viewport": [x, y, w, h],
-//     "depth": 0, "main": true }
+//     "depth": 0, "main": true, "clear": [r, g, b, a] }
 void RegisterCameraComponents();
 
 }  // namespace engine

@@ -20,11 +20,13 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
     key.effectColor = effect == TextEffect::None ? glm::vec4(0.f) : effectColor;
     key.effectDistance = effect == TextEffect::None ? glm::vec2(0.f) : effectDistance;
     key.flags = (bold ? 1 : 0) | (bestFit ? 2 : 0) | (int(effect) << 2) | (int(alignment) << 4);
-    key.languageVersion = TextRenderer::Get().LanguageVersion();
+    key.languageVersion = language.empty() ? TextRenderer::Get().LanguageVersion() : 0u;
+    key.language = language;
     if (!(key == lastKey)) {
         lastKey = key;
         rendered.reset();
         renderedSize = glm::vec2(0.f);
+        renderedTextSize = glm::vec2(0.f);
         renderedLines = 0;
         if (!text.empty()) {
             TextStyle style;
@@ -39,6 +41,7 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
             style.color = key.rgb;
             style.effect = effect;
             style.effectColor = effectColor;
+            style.language = language;
             if (effect == TextEffect::Outline) {
                 style.effectOffset = glm::ivec2(
                     std::max(1, int(std::lround(std::fabs(effectDistance.x) * scale))), 0);
@@ -51,6 +54,7 @@ void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
             rendered = std::move(result.image);
             renderedPixelSize = float(result.layout.pixelSize);
             renderedLines = int(result.layout.lines.size());
+            renderedTextSize = glm::vec2(result.layout.width, result.layout.height);
             if (rendered) renderedSize = glm::vec2(float(rendered->width), float(rendered->height));
             renderCount++;
         }

@@ -52,6 +52,9 @@ public:
     glm::vec4 effectColor{0.f, 0.f, 0.f, 0.5f};
     // Outline width or shadow offset (x right, y up), in canvas units.
     glm::vec2 effectDistance{3.f, -3.f};
+    // The language the label is written in when it is not the interface's ("ja" for "日本語" in
+    // a list of languages), so its characters take that language's face; empty: the interface's.
+    std::string language;
 
     void Populate(const RectTransform& rect, UiDrawContext& context) override;
 
@@ -59,6 +62,9 @@ public:
     const std::shared_ptr<Image>& Rendered() const { return rendered; }
     // Size in pixels the text was last rendered at (after best fit).
     float RenderedPixelSize() const { return renderedPixelSize; }
+    // Width and height in pixels of the last rendered lines, outline or shadow left out: what
+    // must fit the rect.
+    glm::vec2 RenderedTextSize() const { return renderedTextSize; }
     int RenderedLineCount() const { return renderedLines; }
     // How many times the label has been rasterised.
     int RenderCount() const { return renderCount; }
@@ -73,6 +79,7 @@ private:
         glm::vec2 effectDistance{0.f};
         int flags = 0;
         unsigned languageVersion = 0;
+        std::string language;
         bool operator==(const Key&) const = default;
     };
     std::string text;
@@ -80,6 +87,7 @@ private:
     Key lastKey;
     std::shared_ptr<Image> rendered;
     glm::vec2 renderedSize{0.f};
+    glm::vec2 renderedTextSize{0.f};
     float renderedPixelSize = 0.f;
     int renderedLines = 0;
     int renderCount = 0;

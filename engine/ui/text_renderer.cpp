@@ -422,8 +422,10 @@ std::string TextRenderer::EncodeUtf8(const std::u32string& text) {
     return out;
 }
 
-std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int pixelSize) {
+std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int pixelSize,
+                                                std::string_view textLanguage) {
     Impl& s = impl();
+    const std::string_view language = textLanguage.empty() ? s.language : textLanguage;
     bool kana = false, hangul = false;
     for (char32_t c : text) {
         CharClass k = Classify(c);
@@ -435,11 +437,11 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
         cjk = FontFace::CjkJP;
     else if (hangul)
         cjk = FontFace::CjkKR;
-    else if (s.language == "ja" || s.language.starts_with("ja-"))
+    else if (language == "ja" || language.starts_with("ja-"))
         cjk = FontFace::CjkJP;
-    else if (s.language == "ko" || s.language.starts_with("ko-"))
+    else if (language == "ko" || language.starts_with("ko-"))
         cjk = FontFace::CjkKR;
-    else if (s.language == "zh-TW" || s.language == "zh-HK" || s.language == "zh-Hant")
+    else if (language == "zh-TW" || language == "zh-HK" || language == "zh-Hant")
         cjk = FontFace::CjkTC;
 
     auto preferred = [&](CharClass k) {
@@ -484,15 +486,17 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
 }
 
 std::vector<bool> TextRenderer::BreakOpportunities(const std::u32string& text,
-                                                   std::vector<bool>* mustBreak) {
+                                                   std::vector<bool>* mustBreak,
+                                                   std::string_view textLanguage) {
     Impl& s = impl();
+    const std::string language(textLanguage.empty() ? std::string_view(s.language) : textLanguage);
     size_t n = text.size();
     std::vector<bool> allowed(n, false);
     if (mustBreak) mustBreak->assign(n, false);
     if (n == 0) return allowed;
     std::vector<utf32_t> u(text.begin(), text.end());
     std::vector<char> brks(n);
-    set_linebreaks_utf32(u.data(), n, s.language.c_str(), brks.data());
+    set_linebreaks_utf32(u.data(), n, language.c_str(), brks.data());
     for (size_t i = 0; i < n; ++i) {
         if (brks[i] == LINEBREAK_MUSTBREAK && i + 1 < n) {
             allowed[i] = true;
@@ -670,9 +674,9 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style) {
     if (!Available()) return empty;
     std::u32string text = DecodeUtf8(utf8);
     // Glyph checks use the size the text is drawn at first, so they open no face of their own.
-    std::vector<FontFace> faces = AssignFaces(text, std::max(1, style.pixelSize));
+    std::vector<FontFace> faces = AssignFaces(text, std::max(1, style.pixelSize), style.language);
     std::vector<bool> must;
-    std::vector<bool> allowed = BreakOpportunities(text, &must);
+    std::vector<bool> allowed = BreakOpportunities(text, &must, style.language);
     if (style.maxWidth <= 0.f) allowed = must;  // no wrapping: only line feeds end a line
     int top = std::max(1, style.pixelSize);
     if (!style.bestFit) return LayoutAtSize(text, faces, allowed, must, style, top);

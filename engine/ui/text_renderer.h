@@ -46,6 +46,9 @@ struct TextStyle {
     TextEffect effect = TextEffect::None;
     glm::vec4 effectColor{0.f, 0.f, 0.f, 0.5f};
     glm::ivec2 effectOffset{2, 2};  // outline: x is the width; shadow: pixels right and down
+    // The language the text is written in ("ja", "zh-TW"); empty: the interface language (the
+    // renderer's hint).
+    std::string language;
 };
 
 // One piece of a line drawn with one face.
@@ -90,13 +93,15 @@ public:
     void SetLanguageHint(std::string_view language);
     unsigned LanguageVersion() const { return languageVersion; }
 
-    // The face each character of the text is drawn with. Glyph checks open a face at pixelSize
-    // when no size of it is open yet.
-    std::vector<FontFace> AssignFaces(const std::u32string& text, int pixelSize = 32);
+    // The face each character of the text is drawn with, for a text in `language` (empty: the
+    // interface language). Glyph checks open a face at pixelSize when no size of it is open yet.
+    std::vector<FontFace> AssignFaces(const std::u32string& text, int pixelSize = 32,
+                                      std::string_view language = {});
     // Break opportunities: result[i] is true when a line may end after character i.
     // mustBreak[i] (optional) is set where the line has to end (a line feed).
     std::vector<bool> BreakOpportunities(const std::u32string& text,
-                                         std::vector<bool>* mustBreak = nullptr);
+                                         std::vector<bool>* mustBreak = nullptr,
+                                         std::string_view language = {});
     // Lines, runs and sizes, without drawing.
     TextLayout Layout(std::string_view utf8, const TextStyle& style);
     RenderedText Render(std::string_view utf8, const TextStyle& style);

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_factories.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/hollow_out.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -97,6 +99,7 @@ const char* const ANCHORS[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                "MiddleLeft", "MiddleCenter", "MiddleRight",
                                "LowerLeft",  "LowerCenter",  "LowerRight"};
 const char* const EFFECTS[] = {"None", "Outline", "Shadow"};
+const char* const CONTENT_TYPES[] = {"Standard", "IntegerNumber"};
 
 void ReadLayoutGroup(LayoutGroup& g, const nlohmann::json& b) {
     g.padding = JsonVec4(b, "padding", g.padding);
@@ -178,12 +181,19 @@ void RegisterUiComponentFactories() {
         t->effectColor = JsonColor(b, "effectColor", t->effectColor);
         t->effectDistance = JsonVec2(b, "effectDistance", t->effectDistance);
         t->raycastTarget = JsonBool(b, "raycastTarget", t->raycastTarget);
+        t->language = JsonString(b, "language", t->language);
     });
     ComponentFactories::Register("Button", [](GameObject& go, const nlohmann::json& b) {
         auto* btn = go.AddComponent<Button>();
         btn->interactable = JsonBool(b, "interactable", btn->interactable);
         btn->pressScale = JsonFloat(b, "pressScale", btn->pressScale);
         btn->playClickSound = JsonBool(b, "clickSound", btn->playClickSound);
+    });
+    ComponentFactories::Register("InputField", [](GameObject& go, const nlohmann::json& b) {
+        auto* field = go.AddComponent<InputField>();
+        field->contentType = JsonEnum(b, "contentType", field->contentType, CONTENT_TYPES);
+        field->characterLimit = std::max(0, JsonInt(b, "characterLimit", field->characterLimit));
+        field->interactable = JsonBool(b, "interactable", field->interactable);
     });
     ComponentFactories::Register("CanvasGroup", [](GameObject& go, const nlohmann::json& b) {
         auto* g = go.GetOrAddComponent<CanvasGroup>();

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "game/base/game_enums.h"
+#include "game/base/guide_point.h"
 
 namespace kerbside {
 
@@ -36,6 +39,13 @@ struct LevelTrack {
     int failNum = 0;
     // AdReward: the advert's reward ("AddUnlock", ...); Iap: the product's reward type ("Unlock").
     std::string reason;
+};
+
+// OpenHandGuide: the tutorial's step and where its target stands: a world position for a step
+// with NeedTrans (projected by the main camera), else the prop button the window looks up itself.
+struct GuideHand {
+    GuidePoint point;
+    glm::vec3 position{0.f};
 };
 
 }  // namespace kerbside

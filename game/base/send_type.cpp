@@ -256,6 +256,12 @@ const char* SendTypeName(SendType type) {
             return "LevelIapTrack";
         case SendType::ShowAdTip:
             return "ShowAdTip";
+        case SendType::OpenHandGuide:
+            return "OpenHandGuide";
+        case SendType::CloseGuide:
+            return "CloseGuide";
+        case SendType::ColorAidChange:
+            return "ColorAidChange";
     }
     return "?";
 }

@@ -128,7 +128,7 @@ enum class SendType : int {
     CloseFailWindow = 116,     // a revive or bought spots: back to the level screen
     ShowShopUnlock = 117,      // the passer-by offers extra spots
     CloseShopUnlock = 118,     // the extra spots were granted
-    ShowLevelIntro = 119,      // the next sub-level is on the lot: its intro
+    ShowLevelIntro = 119,      // the next sub-level is on the lot: its very-tough banner, if due
     PlaySound = 120,           // SoundRequest: a one-shot effect
     AddHammer = 121,           // int: hammers won for the city
     WinStreakAdd = 122,        // a won level for the piggy bank's streak
@@ -138,6 +138,10 @@ enum class SendType : int {
     LevelIapTrack = 125,  // string reward type: a purchase for the level being played, if any
     // Adverts (140-154).
     ShowAdTip = 140,  // TipText: a tip about adverts ("No Ad Ready!") in the advert tip window
+    // The tutorial's and the settings' (170-184).
+    OpenHandGuide = 170,   // GuideHand: the tutorial points at its next target
+    CloseGuide = 171,      // the tutorial's step is over: its hand or spotlight goes
+    ColorAidChange = 172,  // bool: the colour-blind aid was switched on or off
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

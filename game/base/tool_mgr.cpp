@@ -55,6 +55,17 @@ ToolMgr::ToolMgr() {
 void ToolMgr::Seed(uint64_t value) {
     seed = value;
     rng.seed(value);
+    cosmetic.seed(value ^ 0x5DEECE66Dull);
+}
+
+int ToolMgr::CosmeticRange(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(cosmetic);
+}
+
+int ToolMgr::CosmeticRangeWithMax(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max)(cosmetic);
 }
 
 int ToolMgr::Range(int min, int max) {

@@ -71,6 +71,11 @@ public:
     int RangeWithMax(int min, int max);
     // Uniform in [min, max] for real numbers.
     float RangeFloat(float min, float max);
+    // For looks only (an emoji over the queue, the flicker of colours while a prop works): a
+    // generator of its own, seeded with the game's, so how long an animation or a window lasts
+    // never moves the draws that decide play (the queue, the shuffle, the bombs).
+    int CosmeticRange(int min, int max);
+    int CosmeticRangeWithMax(int min, int max);
 
     // Calls `action` after `seconds` of game time, on a later frame; the handle cancels it through
     // CoDelegator. A null action only waits.
@@ -118,6 +123,7 @@ public:
 
 private:
     std::mt19937_64 rng;
+    std::mt19937_64 cosmetic;
     uint64_t seed = 0;
 };
 

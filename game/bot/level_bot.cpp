@@ -1,5 +1,7 @@
 #include "game/bot/level_bot.h"
 
+#include "game/bot/bot_windows.h"
+
 #include "game/flow/level_entry.h"
 
 #include <fmt/format.h>
@@ -18,6 +20,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/base/game_state_mgr.h"
+#include "game/base/send.h"
 #include "game/base/tool_mgr.h"
 #include "game/level/model/bomb_info.h"
 #include "game/level/model/room_mgr.h"
@@ -25,6 +28,7 @@
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
+#include "game/store/currency_mgr.h"
 #include "game/ui/game_over_window.h"
 
 namespace kerbside {
@@ -115,10 +119,13 @@ LevelBot::LevelBot(LevelBotSettings s) : settings(std::move(s)), level(settings.
     logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         if (IsNoRoadLine(level, text)) current.noRoad++;
     });
+    Send::RegisterMsg(SendType::EnterRoomView,
+                      BroadcastCallBack(this, 0, [this](const MsgArgs&) { roomsEntered++; }));
 }
 
 LevelBot::~LevelBot() {
     engine::Log::RemoveSink(logSink);
+    Send::UnregisterMsg(SendType::EnterRoomView, BroadcastCallBack(this, 0, {}));
 }
 
 void LevelBot::Print(const std::string& line) const {
@@ -192,22 +199,28 @@ BotBoard LevelBot::ReadBoard(const RoomView& room, std::unordered_map<int, glm::
     return board;
 }
 
+bool LevelBot::PrepareLevel() {
+    // Every try draws from a generator seeded by the run's seed, the level and the try, set just
+    // before the game builds the lot, however it is reached (the developer entry, Play, "try
+    // again"); so a level's tries play the same alone or inside a range.
+    if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
+    const uint64_t nextTry = static_cast<uint64_t>(tryIndex);
+    SeedLevelDraws(runSeed * 1000003u + static_cast<uint64_t>(level) + nextTry * 0x9E3779B1u);
+    if (tryIndex > 0 || settings.layouts.empty() || level <= RoomMgr::Instance().MaxLv) return true;
+    if (PinEndlessLayouts(level, settings.layouts)) return true;
+    Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));
+    setupFailed = done = true;
+    phase = Phase::Finished;
+    return false;
+}
+
 void LevelBot::StartTry() {
-    // Each level's tries draw from a generator seeded by the run's seed and the level, so a level
-    // plays the same whether it is run alone or inside a range.
-    if (tryIndex == 0) {
-        if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
-        SeedLevelDraws(runSeed * 1000003u + static_cast<uint64_t>(level));
-        if (!settings.layouts.empty() && level > RoomMgr::Instance().MaxLv &&
-            !PinEndlessLayouts(level, settings.layouts)) {
-            Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops",
-                              level));
-            setupFailed = done = true;
-            phase = Phase::Finished;
-            return;
-        }
-    }
+    if (!PrepareLevel()) return;
     EnterLevel(level, 1);
+    BeginTry();
+}
+
+void LevelBot::BeginTry() {
     tryIndex++;
     sinceTap = idle = tryTime = 0.f;
     lastProgress = {};
@@ -224,10 +237,16 @@ void LevelBot::EndTry(bool won, const char* why) {
         Print(fmt::format("bot: level {} try {} lost at sub-level {} ({})", level, tryIndex,
                           room ? room->SubLv : 0, why));
     }
+    const bool failPanels = !won && GameOverWindow::Instance().IsOpen();
+    roomsAtEnd = roomsEntered;
+    claimed = false;
+    sinceTap = 0.f;
     if (!won && tryIndex < settings.tries) {
-        phase = Phase::Start;
+        leave = failPanels ? Leave::TryAgain : Leave::Direct;
+        phase = failPanels ? Phase::Leaving : Phase::Start;
         return;
     }
+    leave = won ? Leave::Claim : failPanels ? Leave::GiveUp : Leave::Direct;
     current.won = won;
     results.push_back(current);
     Print(fmt::format(
@@ -251,11 +270,64 @@ void LevelBot::EndTry(bool won, const char* why) {
             "bot: {} of {} levels won, {} taps, {:.1f} s of play{}", won, results.size(), taps,
             seconds,
             noRoad > 0 ? fmt::format("; {} buses met no road, a fault of the lot", noRoad) : ""));
-        phase = Phase::Finished;
-        done = true;
+        // The last win's coins are still claimed, so the save is what a player leaves.
+        done = leave != Leave::Claim;
+        phase = done ? Phase::Finished : Phase::Leaving;
         return;
     }
-    phase = Phase::Start;
+    phase = leave == Leave::Direct ? Phase::Start : Phase::Leaving;
+}
+
+void LevelBot::LeaveTry(float dt) {
+    sinceTap += dt;
+    if (sinceTap < TAP_INTERVAL) return;
+    // A window over the result or the home screen (the rating request after a claim, the offer
+    // to remove adverts) is answered first, as a player would.
+    if (BotWindows::PassPlayWindows()) {
+        sinceTap = 0.f;
+        return;
+    }
+    const GameState state = GameStateMgr::Instance().curState;
+    // The game has built the next lot (straight on after a claim, or "try again").
+    if (roomsEntered != roomsAtEnd && state == GameState::Battle) {
+        BeginTry();
+        return;
+    }
+    switch (leave) {
+        case Leave::Claim:
+            if (!claimed) {
+                if (!BotWindows::TapClaim()) return;
+                claimed = true;
+                sinceTap = 0.f;
+                if (level > settings.lastLevel) {
+                    done = true;
+                    phase = Phase::Finished;
+                    return;
+                }
+                // The first levels go straight on: the next level is built by the game itself.
+                if (!NewWinView::GoesHome(level - 1, CurrencyMgr::Instance().Hammer()))
+                    PrepareLevel();
+                return;
+            }
+            if (state == GameState::Main && BotWindows::HomeShown() && PrepareLevel() &&
+                BotWindows::TapPlay())
+                sinceTap = 0.f;
+            return;
+        case Leave::TryAgain:
+            if (BotWindows::OnLastFailPanel()) PrepareLevel();
+            if (BotWindows::StepFailPanels(true)) sinceTap = 0.f;
+            return;
+        case Leave::GiveUp:
+            if (state == GameState::Main) {
+                phase = Phase::Start;
+                return;
+            }
+            if (BotWindows::StepFailPanels(false)) sinceTap = 0.f;
+            return;
+        case Leave::Direct:
+            phase = Phase::Start;
+            return;
+    }
 }
 
 int LevelBot::ExitCode() const {
@@ -272,6 +344,9 @@ void LevelBot::Update(float dt) {
             return;
         case Phase::Playing:
             Play(dt);
+            return;
+        case Phase::Leaving:
+            LeaveTry(dt);
             return;
         case Phase::Finished:
             return;
@@ -333,9 +408,15 @@ void LevelBot::Play(float dt) {
             pendingBus = -1;
         }
     }
+    if (sinceTap < TAP_INTERVAL) return;
+    // A window between the bot and the lot (a new prop, the garage) is answered first.
+    if (BotWindows::PassPlayWindows()) {
+        sinceTap = 0.f;
+        return;
+    }
     // While the game holds the lot still (the level's intro banner, a prop at work) a tap would
     // do nothing; a player waits too.
-    if (sinceTap < TAP_INTERVAL || pendingBus >= 0 || RoomMgr::Instance().StopOperate) return;
+    if (pendingBus >= 0 || RoomMgr::Instance().StopOperate()) return;
     // On odd tries the bot plays carefully and lets the lot settle first (no bus on its way to a
     // spot, nobody walking to a seat), so the plan reads the board as it will be; on even tries it
     // plays on while buses drive, as a quick player does. A player who keeps losing changes pace.

@@ -4,6 +4,12 @@
 // ClickBus. Like a player it sees only what the screen shows (a hidden bus's colour stays unknown),
 // retries a lost level with a new queue, and never uses a prop or a revive.
 //
+// Between tries it goes through the windows as a player does (bot_windows.h): it takes the free
+// prop of the unlock window, closes the garage's introduction, claims each win's coins (the plain
+// claim) and goes on from the home screen's Play, and after a loss walks the fail panels to "try
+// again". Only the first level of its range, a level given up after its last try, and a try that
+// got stuck are entered directly (the developer entry), as no player could.
+//
 // Each frame (after the game's own update) it reads the board from the model and the scene,
 // asks the planner for a bus and taps it, at most one tap per TAP_INTERVAL of game time. It prints
 // one line per level and a summary; ExitCode is non-zero when some level was never won, or when
@@ -75,9 +81,17 @@ public:
     static std::optional<glm::vec2> TapPoint(const BusView& bus);
 
 private:
-    enum class Phase { Start, Playing, Finished };
+    enum class Phase { Start, Playing, Leaving, Finished };
+    // How the try that ended leaves its screen for the next one.
+    enum class Leave { Direct, Claim, TryAgain, GiveUp };
+    // The level's generator (and pinned layouts) before the level is built; false when the run
+    // cannot go on.
+    bool PrepareLevel();
     void StartTry();
+    // The next try begins on the lot the game has just built.
+    void BeginTry();
     void Play(float dt);
+    void LeaveTry(float dt);
     void EndTry(bool won, const char* why);
     void Print(const std::string& line) const;
 
@@ -85,6 +99,11 @@ private:
     int level = 0;
     int tryIndex = 0;
     Phase phase = Phase::Start;
+    Leave leave = Leave::Direct;
+    bool claimed = false;
+    // Levels the game has built (EnterRoomView), and the count when the last try ended.
+    int roomsEntered = 0;
+    int roomsAtEnd = 0;
     bool done = false;
     LevelBotResult current;
     std::vector<LevelBotResult> results;

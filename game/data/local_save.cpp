@@ -30,6 +30,7 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory() {
         {SOUND_KEY, SaveKind::Bool, "1", "SettingsMgr"},
         {MUSIC_KEY, SaveKind::Bool, "1", "SettingsMgr"},
         {VIBRATE_KEY, SaveKind::Bool, "1", "SettingsMgr"},
+        {COLOR_AID_KEY, SaveKind::Bool, "0", "SettingsMgr"},
         {CUR_LANGUAGE_KEY, SaveKind::Int, "device language", "LanguageMgr"},
         {GUIDE_ID_KEY, SaveKind::Int, "0", "GuideMgr"},
         {GUIDE_LIST_KEY, SaveKind::IntList, "[]", "GuideMgr"},
@@ -70,6 +71,7 @@ const std::vector<SaveKeyInfo>& SaveKeyInventory() {
         {INTERSTITIAL_AD_COUNT, SaveKind::Int, "0", "AdManager"},
         {AD_IS_FIRST_OPEN, SaveKind::Int, "1", "AdManager"},
         {REMOVE_AD_KEY, SaveKind::Int, "-1", "AdManager"},
+        {PENDING_CLAIM, SaveKind::Int, "0", "LevelClaim"},
     };
     return inventory;
 }

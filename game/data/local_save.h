@@ -45,6 +45,8 @@ inline constexpr char IS_NEW_PLAYER[] = "IS_NEW_PLAYER";
 inline constexpr char SOUND_KEY[] = "OpenSound";
 inline constexpr char MUSIC_KEY[] = "OpenMusic";
 inline constexpr char VIBRATE_KEY[] = "OpenVibrate";
+// The colour-blind aid (a shape for each bus colour), off until the player turns it on.
+inline constexpr char COLOR_AID_KEY[] = "ColorAid";
 // LanguageMgr
 inline constexpr char CUR_LANGUAGE_KEY[] = "CurLanguage";
 // GuideMgr
@@ -101,6 +103,8 @@ inline constexpr char REWARD_AD_COUNT[] = "PLAYER_AD_COUNT";
 inline constexpr char INTERSTITIAL_AD_COUNT[] = "PLAYER_INTERSTITIAL_AD_COUNT";
 inline constexpr char AD_IS_FIRST_OPEN[] = "AD_IS_FIRST_OPEN";
 inline constexpr char REMOVE_AD_KEY[] = "REMOVE_NO_KEY";
+// LevelClaim: the coins of a won level not yet claimed on its win panel
+inline constexpr char PENDING_CLAIM[] = "PENDING_CLAIM";
 }  // namespace save_keys
 
 // The defaults of a fresh install.
@@ -112,6 +116,7 @@ inline constexpr int GRADE = 1;
 inline constexpr bool OPEN_SOUND = true;
 inline constexpr bool OPEN_MUSIC = true;
 inline constexpr bool OPEN_VIBRATE = true;
+inline constexpr bool COLOR_AID = false;
 inline constexpr bool IS_NEW_PLAYER = true;
 inline constexpr int AD_IS_FIRST_OPEN = 1;
 inline constexpr int REMOVE_AD_KEY = -1;

@@ -60,6 +60,12 @@ std::string DefaultDataDir() {
     return out;
 }
 
+// The pointer and the camera count screen pixels from the bottom-left; the interface lays out in
+// pixels from the top-left. A tap goes to the interface in the interface's own terms.
+glm::vec2 InterfacePoint(glm::vec2 pointer) {
+    return {pointer.x, static_cast<float>(engine::Screen::Height()) - pointer.y};
+}
+
 }  // namespace
 
 GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {
@@ -187,7 +193,7 @@ void GameHost::InstallInterface() {
     StoreDialogWindow::Install();
     // A tap over the interface belongs to it, never to the lot behind it.
     engine::TapDispatcher::Get().isOverInterface = [](glm::vec2 p) {
-        return engine::UiSystem::Get().IsPointerOverUi(p);
+        return engine::UiSystem::Get().IsPointerOverUi(InterfacePoint(p));
     };
 }
 
@@ -221,9 +227,12 @@ bool GameHost::Boot() {
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
 
-    SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
-                                              : engine::AudioDevice::CreateSdl());
-    SettingsMgr::SetHaptics(engine::Haptics::CreateDesktop());
+    if (options.audioDevice)
+        SoundMgr::SetDevice(options.audioDevice());
+    else
+        SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
+                                                  : engine::AudioDevice::CreateSdl());
+    SettingsMgr::SetHaptics(options.haptics ? options.haptics() : engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
     engine::Log::InfoF("Kerbside: random seed {}", ToolMgr::Instance().SeedValue());
@@ -316,15 +325,16 @@ void GameHost::RoutePointerToInterface() {
     // the engine systems) skip what lands on it.
     engine::UiSystem& ui = engine::UiSystem::Get();
     for (const engine::PointerEvent& e : engine::Input::Get().FrameEvents()) {
+        const glm::vec2 p = InterfacePoint(e.position);
         switch (e.kind) {
             case engine::PointerEvent::Kind::Press:
-                ui.PointerDown(e.position);
+                ui.PointerDown(p);
                 break;
             case engine::PointerEvent::Kind::Move:
-                ui.PointerMove(e.position);
+                ui.PointerMove(p);
                 break;
             case engine::PointerEvent::Kind::Release:
-                ui.PointerUp(e.position);
+                ui.PointerUp(p);
                 break;
         }
     }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "game/flow/replay_file.h"
 #include "game/level/sim/level_simulator.h"
 #include "game/sdk/ad_settings.h"
@@ -89,6 +90,10 @@ struct HostOptions {
     // clock, and the frames to run; the options given for those are not used.
     bool recordReplay = false;
     std::shared_ptr<const Replay> replay;
+    // The audio output and the haptics in place of the machine's (tests listen to what plays and
+    // what buzzes); none: the window's device (or the null one) and the desktop haptics.
+    std::function<std::unique_ptr<engine::AudioDevice>()> audioDevice;
+    std::function<std::unique_ptr<engine::Haptics>()> haptics;
 };
 
 class GameHost {

@@ -50,13 +50,17 @@
 #include "game/store/rate_mgr.h"
 #include "game/store/shop_mgr.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/garage_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/kestro_msg_tip_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
+#include "game/ui/pause_window.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/unlock_window.h"
 #include "game/ui/window_mgr.h"
 
 namespace kerbside {
@@ -221,6 +225,10 @@ void Launch::ResetAll() {
     MsgTipWindow::ResetInstanceForTests();
     KestroMsgTipWindow::ResetInstanceForTests();
     ShopUnlockWindow::ResetInstanceForTests();
+    UnlockWindow::ResetInstanceForTests();
+    GarageWindow::ResetInstanceForTests();
+    PauseWindow::ResetInstanceForTests();
+    GuideWindow::ResetInstanceForTests();
     IAPWaitWindow::ResetInstanceForTests();
 }
 

@@ -7,6 +7,7 @@
 #include "game/flow/open_level.h"
 #include "game/flow/replay_session.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
 
 namespace kerbside {
@@ -17,6 +18,9 @@ void EnterLevel(int level, int subLevel) {
     enter.level = level > 0 ? level : 0;
     enter.subLevel = level > 0 ? subLevel : 0;
     ReplaySession::Tell(enter);
+    // As the Play button does, the city gives way and the level's camera comes back on.
+    CameraViewMgr::Instance().ShowCamera(true);
+    Send::SendMsg(SendType::CloseBuilding);
     if (RoomViewMgr::Instance().currentRoomView) Send::SendMsg(SendType::RoomViewClear);
     // As "try again" does: through the loading state into the battle.
     GameStateMgr& states = GameStateMgr::Instance();

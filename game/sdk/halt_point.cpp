@@ -29,7 +29,7 @@ void DisarmHaltPoint() {
 
 bool IsHaltPointName(std::string_view name) {
     return name == "pending" || name == "purchased" || name == "granted" || name == "consume" ||
-           name == "won";
+           name == "won" || name == "claim";
 }
 
 void ReachHaltPoint(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "game/services/settings_mgr.h"
 
+#include "game/base/send.h"
 #include "game/data/local_save.h"
 #include "game/services/sound_mgr.h"
 
@@ -21,6 +22,7 @@ void SettingsMgr::Init() {
     m_openSound = LocalSave::GetBool(SOUND_KEY, true);
     m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
     m_openVibrate = LocalSave::GetBool(VIBRATE_KEY, true);
+    m_colorAid = LocalSave::GetBool(COLOR_AID_KEY, save_defaults::COLOR_AID);
     SoundMgr* sound = SoundMgr::Instance();
     sound->SetSoundVo(!m_openSound);
     sound->SetMusicVol(!m_openMusic);
@@ -41,6 +43,12 @@ void SettingsMgr::SetOpenMusic(bool value) {
 void SettingsMgr::SetOpenVibrate(bool value) {
     m_openVibrate = value;
     LocalSave::SetBool(VIBRATE_KEY, value);
+}
+
+void SettingsMgr::SetColorAid(bool value) {
+    m_colorAid = value;
+    LocalSave::SetBool(COLOR_AID_KEY, value);
+    Send::SendMsg(SendType::ColorAidChange, Args(value));
 }
 
 void SettingsMgr::Vibrate(engine::HapticPreset preset) {

@@ -67,7 +67,8 @@ float SoundMgr::VolumeOf(SoundVolumType type) const {
 }
 
 void SoundMgr::PlaySound(const std::string& name, float pitch, SoundVolumType type) {
-    double now = engine::Clock().Time();
+    // Real time: while game time stands still (the settings, an advert) every tap still clicks.
+    double now = engine::Clock().UnscaledTime();
     auto last = playRecord.find(name);
     if (last != playRecord.end() && now - last->second < playCD) return;
     playRecord[name] = now;

@@ -28,7 +28,8 @@ public:
     void Init();
     void Update() override;
 
-    // A one-shot effect; the same name twice within playCD of game time plays once.
+    // A one-shot effect; the same name twice within playCD (in practice: in one frame) plays
+    // once.
     void PlaySound(const std::string& name, float pitch = 1.f,
                    SoundVolumType type = SoundVolumType::Loud);
     void PlayMusic(const std::string& name);

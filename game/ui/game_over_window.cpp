@@ -6,12 +6,16 @@
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/data/ref_sale.h"
+#include "game/level/model/level_claim.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/model/room_stamp.h"
 #include "game/meta/piggy_bank_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
+#include "game/store/my_iap_manager.h"
+#include "game/store/no_ads_mgr.h"
 #include "game/ui/main_window.h"
 #include "game/ui/window_helpers.h"
 
@@ -85,22 +89,34 @@ void NewWinView::ClearBtn() {
     listeners.clear();
 }
 
+bool NewWinView::InterstitialDue(int level, bool isDouble) {
+    return !isDouble && level > INTER_MIN_LEVEL;
+}
+
+bool NewWinView::GoesHome(int level, int hammers) {
+    return level > 2 || hammers > 0;
+}
+
 void NewWinView::Reward(bool isDouble, engine::GameObject* pressed) {
     if (claimed || !roomInfo) return;
     claimed = true;
     const int coins = isDouble ? roomInfo->PassAddCoin * 2 : roomInfo->PassAddCoin;
     Send::SendMsg(SendType::ShowFlyCoin,
                   Args(CurrencyType::Gold, ui::ScreenCentre(pressed), isDouble ? 16 : 8, false));
-    CurrencyMgr::Instance().AddCoin(coins);
+    // The coins and the end of the pending claim kept since the win.
+    LevelClaim::Pay(coins);
     Send::SendMsg(SendType::RoomViewClear);
     const int level = roomInfo->Level;
     engine::ObjectRef self(ItemGO);
     ToolMgr::Instance().DelayCallBack(
-        [self, level] {
+        [self, level, isDouble] {
             if (!self.Get()) return;
             // Early levels go straight on while the player has nothing to build.
-            const bool home = level > 2 || CurrencyMgr::Instance().Hammer() > 0;
+            const bool home = GoesHome(level, CurrencyMgr::Instance().Hammer());
             GameStateMgr::Instance().SwitchState(home ? GameState::Main : GameState::Battle);
+            MyAdManager& ads = MyAdManager::Instance();
+            if (InterstitialDue(level, isDouble) && ads.IsInterADTimeReady())
+                ads.ShowInterstitialAD(level > INTER_PUSH_LEVEL);
             Send::SendMsg(SendType::ShowRate, Args(level));
         },
         CLAIM_LEAVE_SECONDS);
@@ -130,6 +146,12 @@ void FailView::Bind(engine::GameObject* go) {
     parkTR = Node(go, "over_01/Park");
     ambulanceTR = Node(go, "over_01/Ambulance");
     carAccidentTR = Node(go, "over_01/CarAccident");
+    revivePropView.Bind(Node(go, "ReviveProp"));
+    if (engine::GameObject* card = Node(go, "NoAdsPlus")) {
+        noAdsView = std::make_unique<NoAdsView>(card);
+        // The pack's contents are shown by the reward window (it comes with the shop).
+        noAdsView->onPlusBought = [] { WindowMgr::Instance().OpenWindow("RewardWindow"); };
+    }
     if (!go || !over[0] || !over[1] || !over[2] || !btnClose || !btnTryAgain)
         engine::Log::Error("[ui] GameOverWindow: the fail panels are incomplete");
 }
@@ -156,6 +178,7 @@ void FailView::Refresh() {
     Util::SetTextFormatArgs(txtLose, "X{0}",
                             roomInfo->RefBuilding ? roomInfo->RefBuilding->buildNum : 0);
     Util::SetTextFormatArgs(txtLevel, "Level {0}-{1} failed", roomInfo->Level, roomInfo->SubLv);
+    RefreshOffers();
     switch (fail) {
         case FailType::CarAccident:
             Util::SetText(txtTitlt1, "BUMP PEOPLE");
@@ -178,11 +201,40 @@ void FailView::Refresh() {
         Util::SetText(txtDesc1, "Reshuffle the queue of passengers to keep playing");
 }
 
+void FailView::RefreshOffers() {
+    if (!roomInfo) return;
+    bool gift = false;
+    // The ad removal's regular product: the sale row's original, else the first of its kind (its
+    // discounted twin is never offered at its own price as if it were the regular one).
+    const RefSale* sale = RefSale::GetRef("NoAdsPlus");
+    const IAPData* regular = nullptr;
+    for (const IAPData& product : MyIAPManager::Instance().GetIAPList()) {
+        if (product.rewardType == "NoAdsPlus") {
+            if (sale ? product.id == sale->originID : !regular) regular = &product;
+        } else if (product.rewardType == ReviveGiftView::REWARD_TYPE) {
+            revivePropView.SetData(product, roomInfo->FailType, roomInfo);
+            gift = true;
+        }
+    }
+    // A player who sees no adverts any more has nothing to buy against them; the revive pack is
+    // offered to the others until the last panel.
+    const bool adFree = MyAdManager::Instance().GetRemoveADType() == RemoveADType::Plus ||
+                        NoAdsMgr::Instance().CanSkipAD();
+    const IAPData* twin = sale ? MyIAPManager::Instance().GetIAPData(sale->saleID) : nullptr;
+    const bool last = overNumber == 3;
+    revivePropView.Show(gift && (!last || adFree));
+    if (!noAdsView) return;
+    if (regular) noAdsView->SetData(regular, twin, sale);
+    // The card's own rules first (what the player owns), then the panel's.
+    if (!regular || !last || adFree) ui::Show(noAdsView->ItemGO, false);
+}
+
 void FailView::InitBtn() {
     if (!listeners.empty()) return;
     auto bind = [this](engine::Button* b, std::function<void()> f) {
         if (b) listeners.emplace_back(b, b->AddListener(std::move(f)));
     };
+    revivePropView.InitBtn();
     bind(btnClose, [this] { OnCloseTap(); });
     bind(btnTryAgain, [this] { OnTryAgain(); });
     for (int i = 0; i < 2; ++i) {
@@ -192,8 +244,13 @@ void FailView::InitBtn() {
 }
 
 void FailView::ClearBtn() {
+    revivePropView.ClearBtn();
     for (auto& [button, handle] : listeners) button->RemoveListener(handle);
     listeners.clear();
+}
+
+bool FailView::InterstitialDue(int tryAgainNum, int level) {
+    return tryAgainNum % 2 == 0 && level >= INTER_MIN_LEVEL;
 }
 
 void FailView::OnCloseTap() {
@@ -204,18 +261,30 @@ void FailView::OnCloseTap() {
         Refresh();
         return;
     }
-    tryAgainNum += 1;
-    PiggyBankMgr::Instance().WinStreakSet(0);
-    Send::SendMsg(SendType::RoomViewClear);
-    GameStateMgr::Instance().SwitchState(GameState::Main);
+    Leave(false);
 }
 
 void FailView::OnTryAgain() {
+    Leave(true);
+}
+
+void FailView::Leave(bool again) {
+    // The level's record goes with the next level: keep what the advert rule needs.
+    const int level = roomInfo ? roomInfo->Level : 0;
     PiggyBankMgr::Instance().WinStreakSet(0);
     Send::SendMsg(SendType::RoomViewClear);
-    GameStateMgr::Instance().SwitchState(GameState::Loading);
-    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    GameStateMgr& states = GameStateMgr::Instance();
+    if (again) {
+        // The same level again, through the loading screen.
+        states.SwitchState(GameState::Loading);
+        states.SwitchState(GameState::Battle);
+    } else {
+        states.SwitchState(GameState::Main);
+    }
     tryAgainNum += 1;
+    MyAdManager& ads = MyAdManager::Instance();
+    if (InterstitialDue(tryAgainNum, level) && ads.IsInterADTimeReady())
+        ads.ShowInterstitialAD(false);
 }
 
 void FailView::OnAdsRevive() {
@@ -279,7 +348,7 @@ void GameOverWindow::ShowBoard(bool hidden) {
 void GameOverWindow::OnPreOpen() {
     LevelWindow::OnPreOpen();
     roomInfo = ui::CurrentRoom();
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Result);
     const float scale = ui::IsPadScreen() ? 0.8f : 1.f;
     if (winRoot) Util::SetScale(&winRoot->transform(), scale);
     if (failRoot) Util::SetScale(&failRoot->transform(), scale);
@@ -305,17 +374,23 @@ void GameOverWindow::ChoosePanel() {
 }
 
 void GameOverWindow::OnPreClose() {
-    RoomMgr::Instance().SetStopOperate(false);
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::Result);
 }
 
 void GameOverWindow::InitMsg() {
     winView.InitBtn();
     failView.InitBtn();
+    Send::RegisterMsg(SendType::LimitNotAdMsg, this, &GameOverWindow::OnLimitNotAdMsg);
 }
 
 void GameOverWindow::ClearMsg() {
     winView.ClearBtn();
     failView.ClearBtn();
+    Send::UnregisterMsg(SendType::LimitNotAdMsg, this, &GameOverWindow::OnLimitNotAdMsg);
+}
+
+void GameOverWindow::OnLimitNotAdMsg(const MsgArgs&) {
+    if (failView.ItemGO && failView.ItemGO->ActiveSelf()) failView.RefreshOffers();
 }
 
 }  // namespace kerbside

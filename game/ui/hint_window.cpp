@@ -5,6 +5,7 @@
 #include "game/base/send.h"
 #include "game/level/model/room_mgr.h"
 #include "game/services/sound_mgr.h"
+#include "game/ui/garage_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/window_helpers.h"
 
@@ -13,26 +14,8 @@ namespace {
 
 using ui::Get;
 using ui::Node;
+using ui::RectOf;
 using ui::Show;
-
-engine::RectTransform* RectOf(engine::GameObject* go) {
-    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
-}
-
-// Moves a node's anchored position from where it is to `to` (parent-local units).
-engine::TweenPtr MoveAnchored(engine::RectTransform* rect, glm::vec2 to, float time) {
-    const glm::vec2 from = rect->anchoredPosition;
-    return engine::Tweens::Float(
-        [] { return 0.f; },
-        [rect, from, to](float t) { rect->anchoredPosition = glm::mix(from, to, t); }, 1.f, time,
-        engine::ObjectRef(&rect->gameObject()));
-}
-
-engine::TweenPtr Fade(engine::CanvasGroup* group, float to, float time) {
-    return engine::Tweens::Float([group] { return group->alpha; },
-                                 [group](float a) { group->alpha = a; }, to, time,
-                                 engine::ObjectRef(&group->gameObject()));
-}
 
 }  // namespace
 
@@ -55,8 +38,7 @@ void HintWindow::InitCtrl() {
 
 void HintWindow::OnPreOpen() {
     LevelWindow::OnPreOpen();
-    RoomMgr::Instance().SetStopOperate(true);
-    holdsOperate = true;
+    RoomMgr::Instance().HoldOperate(OperateHolder::Intro);
     StopAnimations();
     roomInfo = ui::CurrentRoom();
     Show(imgSkull, false);
@@ -66,18 +48,18 @@ void HintWindow::OnPreOpen() {
         StartPlay();
         return;
     }
-    // A later stage goes straight to the banner when it is very tough and was not announced yet;
-    // any other stage gets the intro again, so the new passenger count reads before play.
-    const bool banner =
-        roomInfo->SubLv > 1 && roomInfo->TotalNum >= HARD_PEOPLE_NUM && !roomInfo->FirstShowHard;
-    Show(levelBG, !banner);
-    Show(levelTip, !banner);
-    if (banner) {
-        roomInfo->FirstShowHard = true;
-        ShowBanner();
-    } else {
+    // The first stage gets the intro; a later stage comes here only to be announced as very
+    // tough (OpenByPlayHard), and one that is not (a level entered at a later stage) only lets
+    // play start.
+    const bool firstStage = roomInfo->SubLv <= 1;
+    Show(levelBG, firstStage);
+    Show(levelTip, firstStage);
+    if (firstStage)
         PlayIntro();
-    }
+    else if (roomInfo->TotalNum >= HARD_PEOPLE_NUM)
+        ShowBanner();
+    else
+        EndSoon();
 }
 
 void HintWindow::Refresh() {
@@ -101,16 +83,11 @@ void HintWindow::PlayIntro() {
     Util::SetScale(&levelTip->transform(), 0.f);
     // Where the HUD's bar is, in the units of the intro's own parent.
     glm::vec2 bgTarget = startPosition, tipTarget = tipStartPosition;
-    if (MainWindow* hud = &MainWindow::Instance();
-        !hud->IsStandIn() && levelBG->transform().Parent()) {
-        auto* parent =
-            levelBG->transform().Parent()->gameObject().GetComponent<engine::RectTransform>();
+    if (MainWindow* hud = &MainWindow::Instance(); !hud->IsStandIn()) {
         const glm::vec3 bar = hud->GetImgBarPos();
-        if (parent && bar != glm::vec3(0.f)) {
-            const glm::vec2 here = parent->ScreenToLocal(glm::vec2(ui::ScreenCentre(levelBG)));
-            const glm::vec2 delta = parent->ScreenToLocal(glm::vec2(bar)) - here;
-            bgTarget = startPosition + delta;
-            tipTarget = tipStartPosition + delta;
+        if (bar != glm::vec3(0.f)) {
+            bgTarget = ui::AnchoredAt(*bgRect, glm::vec2(bar));
+            tipTarget = tipStartPosition + (bgTarget - startPosition);
         }
     }
     auto seq = engine::Tweens::CreateSequence();
@@ -123,13 +100,13 @@ void HintWindow::PlayIntro() {
     seq->AppendCallback([] {
         if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("StartFly");
     });
-    auto move = MoveAnchored(bgRect, bgTarget, 0.5f);
+    auto move = ui::MoveAnchored(*bgRect, bgTarget, 0.5f);
     move->SetEase(engine::Ease::InBack);
-    auto moveTip = MoveAnchored(tipRect, tipTarget, 0.5f);
+    auto moveTip = ui::MoveAnchored(*tipRect, tipTarget, 0.5f);
     moveTip->SetEase(engine::Ease::InBack);
-    auto fade = Fade(levelBGCG, 0.f, 0.5f);
+    auto fade = ui::Fade(*levelBGCG, 0.f, 0.5f);
     fade->SetEase(engine::Ease::InCubic);
-    auto fadeTip = Fade(levelTipCG, 0.f, 0.5f);
+    auto fadeTip = ui::Fade(*levelTipCG, 0.f, 0.5f);
     fadeTip->SetEase(engine::Ease::InCubic);
     seq->Append(move).Join(moveTip).Join(fade).Join(fadeTip);
     seq->OnComplete([this] { IntroEnd(); });
@@ -147,9 +124,28 @@ void HintWindow::IntroEnd() {
         ShowBanner();
         return;
     }
-    Send::SendMsg(SendType::ShowUnlock);
+    PresentLevel();
     StartPlay();
     CloseWindow();
+}
+
+void HintWindow::PresentLevel() {
+    // Only the first stage presents what is new on the level.
+    if (!roomInfo || roomInfo->SubLv > 1) return;
+    if (roomInfo->Level == GarageWindow::GARAGE_LEVEL)
+        GarageWindow::Instance().Open();
+    else
+        Send::SendMsg(SendType::ShowUnlock);
+}
+
+void HintWindow::EndSoon() {
+    auto end = engine::Tweens::DelayedCall(0.f, [this] {
+        sequence.reset();
+        StartPlay();
+        CloseWindow();
+    });
+    end->SetTarget(engine::ObjectRef(&gameObject())).SetUnscaled(true);
+    sequence = end;
 }
 
 void HintWindow::ShowBanner() {
@@ -169,6 +165,9 @@ void HintWindow::ShowBanner() {
         if (bannerPulse) bannerPulse->Kill(false);
         bannerPulse.reset();
         if (txtVeryTough) Util::SetScale(&txtVeryTough->transform(), 1.f);
+        sequence.reset();
+        // A first stage that was very tough still presents what is new on the level.
+        PresentLevel();
         StartPlay();
         CloseWindow();
     });
@@ -179,12 +178,12 @@ void HintWindow::ShowBanner() {
 void HintWindow::OpenByPlayHard() {
     RoomInfo* room = RoomMgr::Instance().GetCurRoom();
     if (!room || room->TotalNum < HARD_PEOPLE_NUM || room->FirstShowHard) return;
+    room->FirstShowHard = true;
     Open();
 }
 
 void HintWindow::StartPlay() {
-    if (holdsOperate) RoomMgr::Instance().SetStopOperate(false);
-    holdsOperate = false;
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::Intro);
     Send::SendMsg(SendType::ShowGuide);
 }
 
@@ -197,9 +196,8 @@ void HintWindow::StopAnimations() {
 
 void HintWindow::OnPreClose() {
     StopAnimations();
-    // Closed early (a state switch): the lot must not stay locked.
-    if (holdsOperate) RoomMgr::Instance().SetStopOperate(false);
-    holdsOperate = false;
+    // Closed early (a state switch): the lot must not stay held.
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::Intro);
 }
 
 }  // namespace kerbside

@@ -1,7 +1,10 @@
 #pragma once
 // The level intro: "LEVEL n" and the passenger count pop up, hold, and fly into the HUD's
-// progress bar; then the level becomes playable (the tutorial step and newly available props
-// follow). A stage of 300 passengers or more shows the "very tough" banner once per level.
+// progress bar; then the level becomes playable: the tutorial's step follows, and on the first
+// stage what is new on the level is presented (the props by their unlock window; at the garage
+// level the garage's introduction, which presents them when it closes). A stage of 300 passengers
+// or more is announced with the "very tough" banner once per level: the first stage after its
+// intro, a later stage (opened by OpenByPlayHard when it is built) with the banner alone.
 // Taps on the lot are ignored while the intro plays.
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
@@ -35,6 +38,10 @@ private:
     void IntroEnd();
     void ShowBanner();
     void StartPlay();
+    // The first stage's end: the garage's introduction or the new props.
+    void PresentLevel();
+    // A stage with nothing to show: play starts on the next frame.
+    void EndSoon();
     void StopAnimations();
 
     RoomInfo* roomInfo = nullptr;
@@ -51,7 +58,6 @@ private:
     glm::vec2 tipStartPosition{0.f};
     engine::TweenPtr sequence;
     engine::TweenPtr bannerPulse;
-    bool holdsOperate = false;
 };
 
 }  // namespace kerbside

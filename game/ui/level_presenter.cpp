@@ -2,6 +2,7 @@
 
 #include "game/base/message_payloads.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/msg_tip_mini_window.h"
@@ -17,6 +18,8 @@ const LevelPresenter::Handler LevelPresenter::HANDLERS[] = {
     {SendType::ShowShopUnlock, &LevelPresenter::OnShowShopUnlock},
     {SendType::CloseShopUnlock, &LevelPresenter::OnCloseShopUnlock},
     {SendType::ShowLevelIntro, &LevelPresenter::OnShowLevelIntro},
+    {SendType::OpenHandGuide, &LevelPresenter::OnOpenHandGuide},
+    {SendType::CloseGuide, &LevelPresenter::OnCloseGuide},
 };
 
 void LevelPresenter::InitMsg() {
@@ -57,7 +60,19 @@ void LevelPresenter::OnCloseShopUnlock(const MsgArgs&) {
 }
 
 void LevelPresenter::OnShowLevelIntro(const MsgArgs&) {
-    HintWindow::Instance().Open();
+    // A later stage is announced only when it is very tough; the intro itself is the first
+    // stage's.
+    HintWindow::Instance().OpenByPlayHard();
+}
+
+void LevelPresenter::OnOpenHandGuide(const MsgArgs& args) {
+    const GuideHand hand = MsgArg<GuideHand>(args, 0);
+    GuideWindow::Instance().OpenHandGuide(hand.point, hand.position);
+}
+
+void LevelPresenter::OnCloseGuide(const MsgArgs&) {
+    GuideWindow& guide = GuideWindow::Instance();
+    if (guide.IsOpen()) guide.Close();
 }
 
 }  // namespace kerbside

@@ -1,8 +1,9 @@
 #pragma once
 // What the level's rules and its scene ask of the interface, answered here. The level model and
 // the 3D scene lie below the windows and never call them; they send ShowTip, WarningShow,
-// ShowFailWindow, CloseFailWindow, ShowShopUnlock, CloseShopUnlock and ShowLevelIntro, and the
-// presenter turns each into the window that shows it. It listens from the moment the interface is
+// ShowFailWindow, CloseFailWindow, ShowShopUnlock, CloseShopUnlock, ShowLevelIntro and the
+// tutorial's OpenHandGuide and CloseGuide, and the presenter turns each into the window that shows
+// it. It listens from the moment the interface is
 // up (UIRootTwoD::Init) for the whole run.
 #include "game/base/send.h"
 #include "game/base/singleton.h"
@@ -29,6 +30,8 @@ private:
     void OnShowShopUnlock(const MsgArgs&);
     void OnCloseShopUnlock(const MsgArgs&);
     void OnShowLevelIntro(const MsgArgs&);
+    void OnOpenHandGuide(const MsgArgs& args);
+    void OnCloseGuide(const MsgArgs&);
 };
 
 }  // namespace kerbside

@@ -17,6 +17,7 @@
 #include "game/store/currency_mgr.h"
 #include "game/store/my_ad_manager.h"
 #include "game/ui/msg_tip_mini_window.h"
+#include "game/ui/unlock_window.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -108,6 +109,7 @@ PropsBottonView::PropsBottonView(engine::GameObject* go, PropTypeEnum type)
     numTR = Node(go, "quantity");
     txtNum = Get<engine::Text>(go, "quantity/Text");
     imgTimeFilled = Get<engine::UiImage>(go, "timeFilled");
+    imgFilledIcon = Get<engine::UiImage>(go, "timeFilled/icon");
     if (!go || !btnItem || !imgIcon)
         engine::Log::ErrorF("[ui] MainWindow: prop button {} is incomplete", EnumName(type));
 }
@@ -164,10 +166,8 @@ bool PropsBottonView::IsLock() {
 
 bool PropsBottonView::ShowUnlock() {
     if (!NeedUnlock()) return false;
-    // The free first use is handed over here: the prop arrives in the stock and the button
-    // unlocks with its squash.
-    RoomMgr::Instance().Data.PropNumChange(Type, 1);
-    Send::SendMsg(SendType::BottomRefresh, Args(Type));
+    // The unlock window hands the free first use over; the button unlocks when it arrives.
+    UnlockWindow::Instance().OpenPropType(Type);
     return true;
 }
 
@@ -177,6 +177,7 @@ void PropsBottonView::Refresh() {
     const bool locked = IsLock();
     const std::string icon = locked || !refPropUse ? std::string(ICON_LOCK) : refPropUse->icon;
     if (imgIcon) imgIcon->SetSprite("UI", icon);
+    if (imgFilledIcon) imgFilledIcon->SetSprite("UI", icon);
     if (imgItem) imgItem->color = ToolMgr::HexToColor(locked ? COLOR_LOCK : COLOR_UNLOCK);
     const int uses = roomInfo ? roomInfo->GetPropUse(Type) : 0;
     Util::SetTextFormatArgs(txtUse, "{0}/{1}", uses, MAX_USE_NUM);
@@ -184,9 +185,7 @@ void PropsBottonView::Refresh() {
         Util::SetTextFormatArgs(txtName, "Level {0}", refPropUse ? refPropUse->unlockLv : 0);
     else if (refPropUse)
         Util::SetText(txtName, refPropUse->name);
-    if (txtUse)
-        Show(&txtUse->gameObject(),
-             !locked && Type != PropTypeEnum::Turbo && Type != PropTypeEnum::Unlock);
+    if (txtUse) Show(&txtUse->gameObject(), !locked && Type != PropTypeEnum::Turbo);
     Show(imgPlus, false);
     Show(numTR, false);
     if (txtDown) Show(&txtDown->gameObject(), turboStart);
@@ -196,10 +195,7 @@ void PropsBottonView::Refresh() {
     if (stock > 0) Util::SetTextFormatArgs(txtNum, "{0}", stock);
     Show(numTR, stock > 0);
     Show(imgPlus, stock <= 0);
-    const bool spent = Type == PropTypeEnum::Unlock
-                           ? roomInfo && roomInfo->ParkNum >= RoomInfo::PARK_MAX_NUM
-                           : uses >= MAX_USE_NUM;
-    if (spent && imgItem) imgItem->color = ToolMgr::HexToColor(COLOR_GREY);
+    if (uses >= MAX_USE_NUM && imgItem) imgItem->color = ToolMgr::HexToColor(COLOR_GREY);
 }
 
 void PropsBottonView::OnClick() {
@@ -305,7 +301,7 @@ void HintwinView::OnHintwinOpen(const MsgArgs& args) {
     Util::SetText(txtName, row.name);
     Util::SetTextFormatArgs(txtCoin, "{0}", PriceOf(row, room));
     Show(ItemGO, true);
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::PropPopup);
 }
 
 bool HintwinView::IsShown() const {
@@ -315,7 +311,7 @@ bool HintwinView::IsShown() const {
 void HintwinView::Hide() {
     if (!IsShown()) return;
     Show(ItemGO, false);
-    RoomMgr::Instance().SetStopOperate(false);
+    RoomMgr::Instance().ReleaseOperate(OperateHolder::PropPopup);
 }
 
 void HintwinView::Leave() {
@@ -376,8 +372,7 @@ void BottomPanelProxy::Bind(engine::GameObject* button, engine::GameObject* hint
     const std::pair<PropTypeEnum, const char*> buttons[] = {{PropTypeEnum::VIP, "VIP"},
                                                             {PropTypeEnum::Sort, "sort"},
                                                             {PropTypeEnum::Refesh, "refesh"},
-                                                            {PropTypeEnum::Turbo, "turbo"},
-                                                            {PropTypeEnum::Unlock, "unlock"}};
+                                                            {PropTypeEnum::Turbo, "turbo"}};
     for (const auto& [type, path] : buttons)
         if (engine::GameObject* go = Node(button, path))
             propMap.emplace_back(type, std::make_unique<PropsBottonView>(go, type));

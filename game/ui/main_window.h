@@ -3,8 +3,9 @@
 // and turns taps into messages; the prop rules live with the level.
 //   top    (TopPanelProxy): "LEVEL n", the passenger progress bar, the sub-level pips and the
 //          ambulance timer;
-//   bottom (BottomPanelProxy): the prop buttons (VIP, sort, shuffle, turbo, add spot), the prop
-//          purchase pop-up (HintwinView) and the operation tip line;
+//   bottom (BottomPanelProxy): the four prop buttons (VIP, sort, shuffle, turbo), the prop
+//          purchase pop-up (HintwinView) and the operation tip line (spots are opened on the
+//          locked spot itself, by a revive or by a pack, not from here);
 //   a settings button.
 // Nothing but the top and bottom edges takes taps, so the lot between them stays playable.
 #include <map>
@@ -116,6 +117,8 @@ public:
     engine::GameObject* numTR = nullptr;
     engine::Text* txtNum = nullptr;
     engine::UiImage* imgTimeFilled = nullptr;
+    // The small icon inside the turbo's countdown ring.
+    engine::UiImage* imgFilledIcon = nullptr;
     const RefPropUse* refPropUse = nullptr;
     bool unlocked = false;
     bool turboStart = false;
@@ -147,7 +150,7 @@ public:
     engine::Text* txtTip = nullptr;
     glm::vec2 originAnchored{0.f};
     RoomInfo* roomInfo = nullptr;
-    // Buttons in the order VIP, sort, shuffle, turbo, add spot.
+    // Buttons in the order VIP, sort, shuffle, turbo.
     std::vector<std::pair<PropTypeEnum, std::unique_ptr<PropsBottonView>>> propMap;
     HintwinView hintwin;
 

@@ -5,9 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/base/game_global_mgr.h"
+#include "game/base/object_pool.h"
 #include "game/services/sound_mgr.h"
 #include "game/store/currency_mgr.h"
+#include "game/ui/fx_coin_proxy.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/window_helpers.h"
 
@@ -101,69 +104,47 @@ void TopDataWindow::ShowCloseButton() {
 }
 
 int TopDataWindow::FlyingCount() const {
-    return int(std::count_if(flyIcons.begin(), flyIcons.end(),
-                             [](engine::UiImage* i) { return i->gameObject().ActiveSelf(); }));
-}
-
-engine::UiImage* TopDataWindow::TakeFlyIcon() {
-    for (engine::UiImage* icon : flyIcons)
-        if (!icon->gameObject().ActiveSelf()) return icon;
-    engine::GameObject* go = engine::GameObject::Create("FxFly", &gameObject().transform());
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchored(glm::vec2(0.5f), glm::vec2(84.f));
-    auto* image = go->AddComponent<engine::UiImage>();
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    flyIcons.push_back(image);
-    return image;
+    int n = 0;
+    for (engine::Transform* child : transform().Children())
+        if (auto* fly = child->gameObject().GetComponent<FxCoinProxy>(); fly && fly->Flying()) ++n;
+    return n;
 }
 
 void TopDataWindow::OnShowFlyCoin(const MsgArgs& args) {
     const auto kind = MsgArg<CurrencyType>(args, 0);
     const glm::vec3 start = MsgArg<glm::vec3>(args, 1);
-    const int count = std::clamp(MsgArg<int>(args, 2), 0, 64);
+    const int count = std::clamp(MsgArg<int>(args, 2), 0, MAX_FLY);
     const bool anchored = MsgArg<bool>(args, 3);
     auto* rootRect = gameObject().GetComponent<engine::RectTransform>();
     if (!rootRect || count == 0) return;
-    // Everything is placed in the bar's own units: the start comes in screen pixels, or as an
-    // anchored position of the "Fly" helper.
-    glm::vec2 from = anchored ? glm::vec2(start) : rootRect->ScreenToLocal(glm::vec2(start));
-    engine::GameObject* target = kind == CurrencyType::Hammer ? imgHammer : imgGold;
-    glm::vec2 to =
-        target ? rootRect->ScreenToLocal(glm::vec2(ui::ScreenCentre(target))) : glm::vec2(0.f);
+    // Everything is placed in the bar's own units, as offsets from its centre (where the icons
+    // are anchored): the start comes in screen pixels, or as an anchored position of the "Fly"
+    // helper node.
+    glm::vec2 from = rootRect->ScreenToLocal(glm::vec2(start));
+    if (auto* help = ui::RectOf(flyHelp); anchored && help) {
+        help->anchoredPosition = glm::vec2(start);
+        engine::UiSystem::Get().ForceLayout();
+        from = rootRect->ScreenToLocal(glm::vec2(ui::ScreenCentre(flyHelp)));
+    }
+    engine::GameObject* target = kind == CurrencyType::Gold     ? imgGold
+                                 : kind == CurrencyType::Hammer ? imgHammer
+                                                                : nullptr;
+    const glm::vec2 centre = rootRect->LocalRect().Center();
+    const glm::vec2 to = target
+                             ? rootRect->ScreenToLocal(glm::vec2(ui::ScreenCentre(target))) - centre
+                             : glm::vec2(0.f);
     const char* sprite = kind == CurrencyType::Hammer ? "repair" : "coin";
     if (kind == CurrencyType::Gold)
         if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("金币");
-    const glm::vec2 centre = rootRect->LocalRect().Center();
     for (int i = 0; i < count; ++i) {
-        engine::UiImage* icon = TakeFlyIcon();
-        icon->SetSprite("UI", sprite);
-        auto* rect = icon->gameObject().GetComponent<engine::RectTransform>();
-        icon->gameObject().SetActive(true);
-        // Anchored at the centre: local points are offsets from it.
-        const glm::vec2 a = from - centre, b = to - centre;
-        // Spread by the golden angle: looks scattered and leaves the game's random stream alone.
-        const float angle = glm::radians(137.5f * float(i) + 40.f);
-        const glm::vec2 scatter = a + FLY_RADIUS * glm::vec2(-std::sin(angle), std::cos(angle));
-        rect->anchoredPosition = a;
-        const float t1 = 0.25f + 0.05f * float(i % 4);
-        const float t2 = std::max(0.2f, glm::length(b - scatter) / FLY_SPEED);
-        engine::ObjectRef ref(&icon->gameObject());
-        auto seq = engine::Tweens::CreateSequence();
-        seq->Append(engine::Tweens::Float(
-            [] { return 0.f; },
-            [rect, a, scatter](float t) { rect->anchoredPosition = glm::mix(a, scatter, t); }, 1.f,
-            t1, ref));
-        auto fly = engine::Tweens::Float(
-            [] { return 0.f; },
-            [rect, scatter, b](float t) { rect->anchoredPosition = glm::mix(scatter, b, t); }, 1.f,
-            t2, ref);
-        fly->SetEase(engine::Ease::InQuad);
-        seq->Append(fly);
-        seq->OnComplete([ref] {
-            if (engine::GameObject* go = ref.Get()) go->SetActive(false);
-        });
-        seq->SetTarget(ref).SetUnscaled(true);
+        engine::GameObject* go =
+            ObjectPool::Instance().GetGO("Particle", "FxFly", &transform(), true);
+        auto* fly = go ? go->GetComponent<FxCoinProxy>() : nullptr;
+        if (!fly) continue;
+        if (auto* image = go->GetComponent<engine::UiImage>()) image->SetSprite("UI", sprite);
+        // The angle has its own generator: a reward's scatter must not move the level's draws.
+        const int angle = std::uniform_int_distribution<int>(0, 360)(scatter);
+        fly->Spawn(from - centre, to, FLY_RADIUS, 1.f, angle);
     }
 }
 

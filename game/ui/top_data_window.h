@@ -2,6 +2,7 @@
 // The top bar of the home screen, the level and the result screen: coins and hammers (the hammer
 // counter only once the player holds some), the shop and settings buttons, a close button for a
 // stack of windows, and the coin and hammer icons that fly to their counters.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace kerbside {
 
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
 public:
-    static constexpr float FLY_RADIUS = 90.f;   // scatter of the icons, in reference pixels
-    static constexpr float FLY_SPEED = 1800.f;  // reference pixels a second towards the counter
+    // The icons burst out to this radius round the start (flight units, fx_coin_proxy.h).
+    static constexpr float FLY_RADIUS = 0.75f;
+    // Icons of one reward at most.
+    static constexpr int MAX_FLY = 64;
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -37,7 +40,6 @@ private:
     void OnRemoveTopClose(const MsgArgs& args);
     void OnCloseTap();
     void ShowCloseButton();
-    engine::UiImage* TakeFlyIcon();
 
     engine::Text* txtCoin = nullptr;
     engine::GameObject* imgGold = nullptr;
@@ -51,7 +53,7 @@ private:
     engine::GameObject* flyHelp = nullptr;
     std::vector<std::string> closeWindowName;
     std::vector<std::pair<engine::Button*, int>> listeners;
-    std::vector<engine::UiImage*> flyIcons;
+    std::minstd_rand scatter{20260101u};
 };
 
 }  // namespace kerbside

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/game_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/util.h"
 
@@ -35,6 +37,17 @@ inline glm::vec3 ScreenCentre(engine::GameObject* go) {
     if (!rect) return glm::vec3(0.f);
     return glm::vec3(rect->LocalToScreen(rect->LocalRect().Center()), 0.f);
 }
+
+inline engine::RectTransform* RectOf(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// The anchored position that puts the centre of `rect` on a screen point (from the last layout).
+glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint);
+// Moves a node's anchored position from where it is to `to` (parent units), tied to the node.
+engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float time);
+// Fades a group's opacity from where it is to `to`, tied to the group's node.
+engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time);
 
 // The click every button of the game makes, for taps handled in code.
 void ClickSound();

@@ -11,23 +11,31 @@
 #include "game/services/lang_proxy.h"
 #include "game/ui/ad_window.h"
 #include "game/ui/base_window.h"
+#include "game/ui/fx_coin_proxy.h"
 #include "game/ui/game_over_window.h"
+#include "game/ui/garage_window.h"
+#include "game/ui/guide_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
 #include "game/ui/kestro_msg_tip_window.h"
+#include "game/ui/language_window.h"
 #include "game/ui/loading_window.h"
 #include "game/ui/main_window.h"
 #include "game/ui/mask_item_view.h"
 #include "game/ui/menu_window.h"
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
+#include "game/ui/pause_window.h"
 #include "game/ui/rate_window.h"
 #include "game/ui/remove_ads_window.h"
 #include "game/ui/safe_adapt.h"
+#include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
+#include "game/ui/ui_hollow_out_image.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/unlock_window.h"
 
 namespace kerbside {
 
@@ -161,6 +169,14 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<ShopUnlockWindow>();
     RegisterWindowComponent<MenuWindow>();
     RegisterWindowComponent<TopDataWindow>();
+    RegisterWindowComponent<UnlockWindow>();
+    RegisterWindowComponent<GarageWindow>();
+    RegisterWindowComponent<FxCoinProxy>();
+    RegisterWindowComponent<PauseWindow>();
+    UIHollowOutImage::RegisterFactory();
+    RegisterWindowComponent<GuideWindow>();
+    RegisterWindowComponent<SettingWindow>();
+    RegisterWindowComponent<LanguageWindow>();
     RegisterWindowComponent<IAPWaitWindow>();
     RegisterWindowComponent<StoreDialogWindow>();
     RegisterWindowComponent<MsgTipWindow>();

@@ -450,4 +450,44 @@ TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
     EXPECT_TRUE(spaced.Has("[info] Ads: the desktop advert service starts (failshow)"));
 }
 
+// From a fresh save the bot meets levels 1 to 20 as a player does, in four languages: it takes
+// each new prop's free use, closes the garage's introduction, claims every win (the plain claim)
+// and goes on from the home screen's Play. The run ends at level 21 with exactly the coins the
+// levels paid, no claim left pending, and the four free props in stock.
+class TwentyLevelsTest : public GameRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TwentyLevelsTest, EndAtLevelTwentyOneWithTheCoinsTheLevelsPaid) {
+    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-20", "--tries", "20"}), GetParam());
+    ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+    EXPECT_EQ(run.Errors(), std::vector<std::string>{});
+    auto store = OpenSave();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("LEVEL_KEY", 0), 21);
+    EXPECT_FALSE(store->HasKey("PENDING_CLAIM"));
+    // 120 to start with; 20 coins a level in the first building (1-9), 25 in the second (10-19),
+    // 30 in the third.
+    EXPECT_EQ(store->GetInt("Gold", 0), 120 + 9 * 20 + 10 * 25 + 30);
+    for (const char* prop : {"PROP_REFESH", "PROP_SORT", "PROP_VIP", "PROP_TURBO"})
+        EXPECT_EQ(store->GetInt(prop, 0), 1) << prop << ": the unlock window's free use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TwentyLevelsTest,
+                         testing::Values("en_US.UTF-8", "th_TH.UTF-8", "ja_JP.UTF-8",
+                                         "ru_RU.UTF-8"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 2);
+                         });
+
+// The bot meets the tutorial as a player does (its hand and spotlights take no tap) and leaves
+// the save a player would: the levels passed and the tutorials it saw finished.
+TEST_F(GameRunTest, TheBotPlaysThroughTheTutorialsAndLeavesAPlayersSave) {
+    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-3", "--tries", "5"}));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.log.find("bot: 3 of 3 levels won"), std::string::npos) << run.log;
+    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
+    auto store = OpenSave();
+    EXPECT_EQ(store->GetInt("LEVEL_KEY", -1), 4);
+    EXPECT_EQ(store->GetString("GuideList", ""), "{\"target\":[101,102]}");
+}
+
 }  // namespace

@@ -17,9 +17,12 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/content_args.h"
 
 namespace {
 
@@ -267,16 +270,9 @@ bool MakeRoom(const json& first, int id, const RoomLook& look, json& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path resources = "resources";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--resources" && i + 1 < argc) {
-            resources = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: roomgen [--resources DIR]\n");
-            return 2;
-        }
-    }
+    const std::optional<fs::path> root = kerbside::tools::ResourcesFolder(argc, argv, "roomgen");
+    if (!root) return 2;
+    const fs::path& resources = *root;
     const fs::path folder = resources / "Prefab" / "Room";
     std::ifstream in(folder / "Room_1.json");
     json first = json::parse(in, nullptr, false);

@@ -5,6 +5,7 @@
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/level/model/level_claim.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
 #include "game/sdk/halt_point.h"
@@ -174,8 +175,11 @@ void RoomInfo::Settlement() {
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
     {
         // The win's writes are one action: a game killed in the middle of them has stored all of
-        // them or none (else the level, played again after the kill, would pay its hammers twice).
+        // them or none (else the level, played again after the kill, would pay its hammers and
+        // its coins twice). The coins are kept until the win panel's claim pays them: the stored
+        // level moves on right now.
         engine::PrefBatch batch;
+        LevelClaim::Store(PassAddCoin);
         if (Level > BUILD_LV - 1 && RefBuilding)
             Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
         ReachHaltPoint("won");
@@ -254,29 +258,28 @@ void RoomInfo::CloseFailScreen() {
 }
 
 void RoomInfo::ReviveEvent(ReviveType reviveType, PropTypeEnum propType) {
-    if (LevelGameState == kerbside::LevelGameState::Fail) {
-        LevelGameState = kerbside::LevelGameState::Playing;
-        if (bombNum > 0)
-            for (const auto& [id, bus] : BusDic)
-                if (bus->Status == BusStatus::Broken) bus->Recover();
-        if (ambulanceNum > 0) {
-            if (FailType == kerbside::FailType::Ambulance) {
-                Send::SendMsg(SendType::PatientAliveView, Args(false));
-                AmbulanceTime += AmbulanceBaseTime;
-            }
-            if (IsAmbulanceLv() && !ambulanceStart) ResumeAmbulanceTimer();
+    // Only a failed sub-level is revived, and only then does the result screen give way: a revive
+    // pack granted late (a payment that completed later) must not close a win panel before its
+    // claim.
+    if (LevelGameState != kerbside::LevelGameState::Fail) return;
+    LevelGameState = kerbside::LevelGameState::Playing;
+    if (bombNum > 0)
+        for (const auto& [id, bus] : BusDic)
+            if (bus->Status == BusStatus::Broken) bus->Recover();
+    if (ambulanceNum > 0) {
+        if (FailType == kerbside::FailType::Ambulance) {
+            Send::SendMsg(SendType::PatientAliveView, Args(false));
+            AmbulanceTime += AmbulanceBaseTime;
         }
-        if (FailType == kerbside::FailType::Normal || FailType == kerbside::FailType::Bomb) {
-            if (reviveType == ReviveType::IapProp) {
-                UseProps(PropTypeEnum::Unlock, false);
-                UseProps(PropTypeEnum::Sort, true);
-                CloseFailScreen();
-            } else if (propType == PropTypeEnum::Unlock) {
-                UseProps(PropTypeEnum::Unlock, false);
-                UseProps(PropTypeEnum::Sort, true);
-            } else {
-                UseProps(PropTypeEnum::Sort, false);
-            }
+        if (IsAmbulanceLv() && !ambulanceStart) ResumeAmbulanceTimer();
+    }
+    if (FailType == kerbside::FailType::Normal || FailType == kerbside::FailType::Bomb) {
+        if (reviveType == ReviveType::IapProp || propType == PropTypeEnum::Unlock) {
+            // A spot to stand in and a free sort to make use of it.
+            UseProps(PropTypeEnum::Unlock, false);
+            UseProps(PropTypeEnum::Sort, true);
+        } else {
+            UseProps(PropTypeEnum::Sort, false);  // the failure screen put one in the stock
         }
     }
     CloseFailScreen();

@@ -157,7 +157,7 @@ void RoomInfo::UseSort(bool noUseNum) {
 
 void RoomInfo::UseRefesh() {
     RoomMgr& mgr = RoomMgr::Instance();
-    mgr.SetStopOperate(true);
+    mgr.HoldOperate(OperateHolder::Shuffle);
     std::vector<BusInfo*> candidates;
     std::map<int, std::vector<BusInfo*>> bySize;
     for (const auto& [id, bus] : BusDic) {
@@ -166,7 +166,7 @@ void RoomInfo::UseRefesh() {
         bySize[static_cast<int>(bus->Type)].push_back(bus.get());
     }
     if (candidates.empty()) {
-        mgr.SetStopOperate(false);
+        mgr.ReleaseOperate(OperateHolder::Shuffle);
         return;
     }
     ToolMgr& tool = ToolMgr::Instance();

@@ -5,13 +5,17 @@
 #include "game/base/game_state_mgr.h"
 #include "game/data/prop_stock.h"
 #include "game/data/ref_level.h"
+#include "game/level/model/level_claim.h"
 
 namespace kerbside {
 
 void RoomMgr::Init() {
     Data = RoomData();
+    operateLock.ReleaseAll();
     GetMaxLv();
     InitMsg();
+    // A game that ended on a win panel left the level's coins unclaimed.
+    LevelClaim::PayLeftover();
 }
 
 void RoomMgr::GetMaxLv() {
@@ -89,6 +93,8 @@ void RoomMgr::EnterGame() {
 
 void RoomMgr::InitRomByLevel(int _level) {
     curRoomInfo.reset();  // the previous level's records go before the new ones are made
+    // A shuffle of the level before never sees its animation end.
+    operateLock.Release(OperateHolder::Shuffle);
     curRoomInfo = std::make_unique<RoomInfo>(_level);
     Send::SendMsg(SendType::EnterRoomView);
 }
@@ -184,7 +190,7 @@ void RoomMgr::OnPeopleInBus(const MsgArgs&) {
 }
 
 void RoomMgr::OnUnlockPark(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->UseUnlock(MsgArg<ParkInfo*>(a, 0));
+    if (IsLevelCurrent()) curRoomInfo->UseUnlock(MsgArg<ParkInfo*>(a, 0));
 }
 
 bool RoomMgr::IsLevelCurrent() const {
@@ -210,7 +216,11 @@ void RoomMgr::OnBombIgnition(const MsgArgs& a) {
 }
 
 void RoomMgr::OnReviveEvent(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->ReviveEvent(MsgArg<ReviveType>(a, 0), MsgArg<PropTypeEnum>(a, 1));
+    if (!IsLevelCurrent()) {
+        engine::Log::Info("RoomMgr: a revive with no level being played, ignored");
+        return;
+    }
+    curRoomInfo->ReviveEvent(MsgArg<ReviveType>(a, 0), MsgArg<PropTypeEnum>(a, 1));
 }
 
 void RoomMgr::OnRoomInfoClear(const MsgArgs&) {
@@ -226,7 +236,7 @@ void RoomMgr::OnChangeAmbulanceStart(const MsgArgs& a) {
 }
 
 void RoomMgr::OnPauseTimer(const MsgArgs& a) {
-    if (curRoomInfo) curRoomInfo->PauseTimer(MsgArg<bool>(a, 0));
+    if (IsLevelCurrent()) curRoomInfo->PauseTimer(MsgArg<bool>(a, 0));
 }
 
 }  // namespace kerbside

@@ -10,6 +10,7 @@
 #include "game/base/game_enums.h"
 #include "game/base/send.h"
 #include "game/base/singleton.h"
+#include "game/level/model/operate_lock.h"
 #include "game/level/model/room_data.h"
 #include "game/level/model/room_info.h"
 
@@ -42,10 +43,16 @@ public:
     // The prop buttons are disabled while the VIP prop is armed or flying.
     bool StopPropOperate() const { return OperateMode == OperateModeEnum::VIP || VipUsing; }
     bool IsGameOver() const;
-    // A sub-level is being played (the battle state, not yet won): purchases made now reach it.
+    // A sub-level is being played (the battle state, not yet won): purchases, revives, spots won
+    // by an advert and timer pauses reach only such a level, never one already left or won.
     bool IsLevelCurrent() const;
     void ChangeVipUsing(bool inUse) { VipUsing = inUse; }
-    void SetStopOperate(bool isStop) { StopOperate = isStop; }
+    // The lot's input lock (operate_lock.h): taps on buses and spots do nothing while any holder
+    // holds it. Each holder lets go of its own mark only.
+    void HoldOperate(OperateHolder who) { operateLock.Hold(who); }
+    void ReleaseOperate(OperateHolder who) { operateLock.Release(who); }
+    bool StopOperate() const { return operateLock.Held(); }
+    bool StopOperateHeldBy(OperateHolder who) const { return operateLock.HeldBy(who); }
     // Always 0 from the empty price map (tripled for VIP on an ambulance level); prices really
     // come from the prop table.
     void GetPropCost(PropTypeEnum type, int& costNum) const;
@@ -80,7 +87,6 @@ public:
     RoomData Data;
     OperateModeEnum OperateMode = OperateModeEnum::Default;
     bool VipUsing = false;
-    bool StopOperate = false;
     bool createConfig = true;
 
 private:
@@ -111,6 +117,7 @@ private:
     void OnPauseTimer(const MsgArgs& a);
 
     std::unique_ptr<RoomInfo> curRoomInfo;
+    OperateLock operateLock;
     std::function<CanMoveColorList()> canMoveColorSource;
     std::function<void()> createConfigHook;
     // Pending steps of the automatic play-through hold this weakly: a manager that has gone

@@ -16,7 +16,7 @@
 namespace kerbside {
 
 void BusMono::OnTap(const glm::vec2&) {
-    if (RoomMgr::Instance().StopOperate) return;
+    if (RoomMgr::Instance().StopOperate()) return;
     SoundMgr::Instance()->PlaySound("选择车辆");
     SettingsMgr::Instance().Vibrate(engine::HapticPreset::LightImpact);
     Send::SendMsg(SendType::ClickBus, Args(&transform()));

@@ -30,10 +30,12 @@
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/cheku_view.h"
+#include "game/level/scene/color_aid.h"
 #include "game/level/scene/conveyor_view.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/level/scene/scene_layers.h"
+#include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
 
 namespace kerbside {
@@ -91,6 +93,7 @@ BusView::BusView(int id, engine::GameObject* object) : ItemGO(object), ID(id) {
     SmokeRoot = FindObject(Trans, "FX");
     shadowTR = FindObject(Trans, "Root/Model/shadow");
     arrowTR = FindObject(Trans, "Root/Model/arrows");
+    rearArrowTR = FindObject(Trans, "Root/Model/arrows/arrow_2");
     doorTR1 = Trans->Find("Root/Model/door_01");
     doorTR2 = Trans->Find("Root/Model/door_02");
     PeopleParent = Trans->Find("PeopleParent");
@@ -106,6 +109,12 @@ BusView::BusView(int id, engine::GameObject* object) : ItemGO(object), ID(id) {
     if (engine::Transform* seats = Trans->Find("Seat"))
         for (int i = 0; i < seats->ChildCount(); ++i) seatTRDic[i + 1] = seats->GetChild(i);
     Type = busMono->BusType;
+    if (rearArrowTR && modelTR && Type != BusType::Ambulance) {
+        // The sign lies where the rear arrow lies, a little above it.
+        const glm::vec3 at = arrowTR->transform().LocalPosition() +
+                             rearArrowTR->transform().LocalPosition() + glm::vec3(0.f, 0.012f, 0.f);
+        colorAid = ColorAidMono::Create(modelTR, at, std::min(0.6f, BusSize(Type).width * 0.5f));
+    }
     if (!rootTR || !modelTR || !collider)
         engine::Log::ErrorF("BusView: bus object {} lacks Root, Root/Model or its collider",
                             object->Name());
@@ -160,6 +169,7 @@ void BusView::Complete() {
 void BusView::ClearData() {
     Complete();
     BusInfo = nullptr;
+    RefreshColorAid();
     bombView = nullptr;
     IsBomb = false;
     PatientView = nullptr;
@@ -217,6 +227,15 @@ void BusView::RefreshMate() {
     if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(shown))
         busMR->material = std::move(m);
     SetActive(arrowTR, topStatus == BusTopStatus::Close && !IsHide);
+    RefreshColorAid();
+}
+
+void BusView::RefreshColorAid() {
+    if (!colorAid) return;
+    // A hidden bus keeps its colour secret; a bus of no level (idle in the wait list) shows none.
+    const bool show = SettingsMgr::Instance().ColorAid() && !IsHide && BusInfo;
+    colorAid->Show(BusInfo ? BusInfo->Color : Color, show);
+    SetActive(rearArrowTR, !show);
 }
 
 float BusView::Heading() const {
@@ -437,7 +456,7 @@ void BusView::UseRefeshView(int refeshNum) {
             seq->AppendCallback([this, refeshNum] {
                 if (!ConveyorView) ShowSmoke(true);
                 RefreshMate();
-                if (refeshNum == 1) RoomMgr::Instance().SetStopOperate(false);
+                if (refeshNum == 1) RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
             });
         }
     }
@@ -446,7 +465,7 @@ void BusView::UseRefeshView(int refeshNum) {
 
 void BusView::RandomColor() {
     if (IsAmbulance() || !busMR) return;
-    auto color = static_cast<ColorEnum>(ToolMgr::Instance().RangeWithMax(1, 11));
+    auto color = static_cast<ColorEnum>(ToolMgr::Instance().CosmeticRangeWithMax(1, 11));
     if (engine::MaterialPtr m = RoomViewMgr::Instance().GetColorMaterial(color))
         busMR->material = std::move(m);
 }

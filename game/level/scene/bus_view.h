@@ -50,6 +50,7 @@ namespace kerbside {
 struct BusAttr;
 class BombView;
 class BusInfo;
+class ColorAidMono;
 class BusMono;
 class ChekuView;
 class ConveyorView;
@@ -111,6 +112,9 @@ public:
     void ResetOriginPoint();
     void LoadMesh();
     void RefreshMate();
+    // The colour-blind aid's sign in the place of the rear arrow: shown while the aid is on and
+    // the bus's colour is known.
+    void RefreshColorAid();
 
     // ---- Play
     void Click();
@@ -232,6 +236,8 @@ public:
     engine::GameObject* SmokeRoot = nullptr;
     engine::GameObject* shadowTR = nullptr;
     engine::GameObject* arrowTR = nullptr;
+    engine::GameObject* rearArrowTR = nullptr;
+    ColorAidMono* colorAid = nullptr;
     engine::Text* txtRound = nullptr;
     engine::GameObject* roundTR = nullptr;
     kerbside::PatientView* PatientView = nullptr;

@@ -12,7 +12,7 @@
 namespace kerbside {
 
 void ParkMono::OnTap(const glm::vec2&) {
-    if (RoomMgr::Instance().StopOperate) return;
+    if (RoomMgr::Instance().StopOperate()) return;
     if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound("LnterfaceClick");
     const UnlockRequest request = CaptureRequest();
     engine::ObjectRef self(&gameObject());

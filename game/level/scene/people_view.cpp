@@ -17,6 +17,7 @@
 #include "game/level/model/people_info.h"
 #include "game/level/model/room_info.h"
 #include "game/level/scene/bus_view.h"
+#include "game/level/scene/color_aid.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/room_view_mgr.h"
 #include "game/services/settings_mgr.h"
@@ -42,6 +43,7 @@ PeopleView::PeopleView(engine::GameObject* object) : ItemGO(object), Trans(&obje
         shinyPS = s->gameObject().GetComponent<engine::ParticleSystem>();
     if (!anim || !peopleMR)
         engine::Log::ErrorF("PeopleView: {} lacks \"man\" or \"man/man\"", ItemGO->Name());
+    colorAid = ColorAidMono::Create(Trans, {0.f, SIGN_HEIGHT, 0.f}, SIGN_SIZE);
 }
 
 void PeopleView::SetData(kerbside::PeopleInfo* info, const glm::vec3& point, RoomView* room) {
@@ -67,16 +69,25 @@ void PeopleView::RefreshMate() {
 }
 
 void PeopleView::RandomColor() {
-    SetMaterialOfColor(ToolMgr::Instance().Range(1, 12));
+    SetMaterialOfColor(ToolMgr::Instance().CosmeticRange(1, 12));
 }
 
 void PeopleView::SetMaterialOfColor(int color) {
     engine::MaterialPtr mat =
         RoomViewMgr::Instance().GetColorMaterial(static_cast<ColorEnum>(color));
     if (!mat) return;
+    shownColor = color;
+    RefreshColorAid();
     if (peopleMR) peopleMR->material = mat;
     for (const char* path : ARM_PATHS)
         if (engine::MeshRenderer* r = RendererAt(Trans, path)) r->material = mat;
+}
+
+void PeopleView::RefreshColorAid() {
+    if (!colorAid) return;
+    const bool show =
+        SettingsMgr::Instance().ColorAid() && PeopleInfo && Stage != PeopleStage::InBus;
+    colorAid->Show(static_cast<ColorEnum>(shownColor), show);
 }
 
 void PeopleView::SetAnimState(int state) {
@@ -134,6 +145,7 @@ void PeopleView::DoInBus() {
     RoomView* room = roomView;
     kerbside::PeopleInfo* info = PeopleInfo;
     Stage = PeopleStage::InBus;
+    RefreshColorAid();
     BusView* bus = room && info && info->InBusInfo ? room->GetBusView(info->InBusInfo) : nullptr;
     if (!bus) {
         engine::Log::Error("PeopleView: the bus of a seated passenger has no view");
@@ -197,6 +209,7 @@ void PeopleView::StopAllTweens() {
 void PeopleView::Complete() {
     roomView = nullptr;
     PeopleInfo = nullptr;
+    RefreshColorAid();
     State = ItemState::CanUse;
     Index = NO_INDEX;
     IsMoving = false;

@@ -24,6 +24,7 @@ class ParticleSystem;
 
 namespace kerbside {
 
+class ColorAidMono;
 class PeopleInfo;
 class RoomView;
 
@@ -31,6 +32,9 @@ class PeopleView {
 public:
     static constexpr float SPEED = 11.f;  // world units per second
     static constexpr int NO_INDEX = 99;   // not standing in a queue slot
+    // The colour-blind aid's sign floats this high over the feet, this wide.
+    static constexpr float SIGN_HEIGHT = 1.15f;
+    static constexpr float SIGN_SIZE = 0.46f;
 
     explicit PeopleView(engine::GameObject* object);
 
@@ -54,6 +58,9 @@ public:
     engine::Routine ColorChangeAnim(bool call);
     void RandomColor();
     void StopAllTweens();
+    // The colour-blind aid's sign above the head, while the aid is on and the passenger has not
+    // sat down.
+    void RefreshColorAid();
 
     engine::GameObject* ItemGO = nullptr;
     engine::Transform* Trans = nullptr;
@@ -70,10 +77,12 @@ public:
     std::vector<engine::TweenPtr> activeTweens;
     engine::Animator* anim = nullptr;
     engine::ParticleSystem* shinyPS = nullptr;
+    ColorAidMono* colorAid = nullptr;
 
 private:
     void SetAnimState(int state);
     void SetMaterialOfColor(int color);
+    int shownColor = 0;
     engine::TweenPtr walk;
     std::function<void()> walkStart;  // what the walk under way does as it begins
 };

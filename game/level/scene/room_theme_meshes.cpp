@@ -507,6 +507,8 @@ void Register(const std::string& name, Mesh mesh) {
 // Registers the meshes the rooms of buildings 2..8 name: "Room_Ground_N" and "Room_Edge_N" per
 // room, and the shared decorations ("Room_TreeOak", "Room_Pine", "Room_Bench", ...).
 void RegisterRoomThemeMeshes() {
+    // The city's worlds share these pieces and may have built them already.
+    if (engine::Meshes::Has("Room_TreeOak")) return;
     for (size_t i = 0; i < GROUNDS.size(); ++i)
         Register(fmt::format("Room_Ground_{}", i + 2), GroundMesh(GROUNDS[i]));
     Register("Room_Edge_2", EdgePark());

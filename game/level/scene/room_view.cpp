@@ -342,6 +342,11 @@ void RoomView::AmbulanceCountdownShow(bool show) {
     if (txtCountdown) txtCountdown->gameObject().SetActive(show);
 }
 
+void RoomView::RefreshColorAid() {
+    for (const auto& [info, view] : busViewDic) view->RefreshColorAid();
+    for (const auto& [info, view] : peopleViewDic) view->RefreshColorAid();
+}
+
 engine::Transform* RoomView::GetAmbulancePos() const {
     for (const auto& [info, view] : busViewDic)
         if (view->IsAmbulance()) return view->Trans;

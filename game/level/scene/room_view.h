@@ -108,14 +108,17 @@ private:
     std::vector<Entry> entries;
 };
 
-// The tutorial script of a level (the tutorial supplies them; see RoomView::SetGuideFactory).
-class LevelGuide {
+// The tutorial script of a level (guide_levels.h; see RoomView::SetGuideFactory).
+class IGuideLevel {
 public:
-    virtual ~LevelGuide() = default;
-    virtual bool IsFinish() const = 0;
+    virtual ~IGuideLevel() = default;
+    // Shows the next step, or ends the script when every step is done.
+    virtual void ShowGuide() = 0;
+    // Whether the step on screen points at `param` (a bus node, a prop kind).
+    virtual bool CanClickGuide(const std::any& param) const = 0;
     // A click the script may accept (a bus node, a prop kind); true when it moved on.
     virtual bool ClickGuide(const std::any& param, bool showNext) = 0;
-    virtual void ShowGuide() = 0;
+    virtual bool IsFinish() const = 0;
 };
 
 class RoomView {
@@ -160,6 +163,8 @@ public:
     void AmbulanceCountdown(int lastTime);
     void AmbulanceCountdownShow(bool show);
     void ChangeIsGuide(bool state) { IsGuide = state; }
+    // The colour-blind aid was switched: every bus and passenger redraws its sign.
+    void RefreshColorAid();
     engine::Transform* GetAmbulancePos() const;
     engine::Transform* GePatientPos() const;
     engine::Transform* GeBombPos() const;
@@ -168,7 +173,7 @@ public:
     void SubLvPassAnim(std::function<void()> callback);
 
     using GuideFactory =
-        std::function<std::unique_ptr<LevelGuide>(RoomView& room, int level, int subLv)>;
+        std::function<std::unique_ptr<IGuideLevel>(RoomView& room, int level, int subLv)>;
     // The tutorial installs its scripts here; without a factory no level has a script.
     static void SetGuideFactory(GuideFactory factory);
 
@@ -277,7 +282,7 @@ public:
     int PeopleMoveOrder = 0;
     int PeopleMoving = 0;
     CopterView* copterView = nullptr;
-    std::unique_ptr<LevelGuide> Guide;
+    std::unique_ptr<IGuideLevel> Guide;
     kerbside::LevelMono* LevelMono = nullptr;
     bool IsGuide = false;
 

@@ -67,7 +67,7 @@ void RoomView::UseRefeshView() {
     for (auto& [info, bus] : busViewDic)
         if (bus->Status == BusStatus::Wait) bus->UseRefeshView(++n);
     // The first waiting bus's animation hands the taps back; with none, hand them back now.
-    if (n == 0) RoomMgr::Instance().SetStopOperate(false);
+    if (n == 0) RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
 }
 
 void RoomView::BusLeave() {

@@ -7,6 +7,7 @@
 #include "engine/resources/resources.h"
 #include "game/base/object_pool.h"
 #include "game/level/model/room_mgr.h"
+#include "game/level/scene/guide_levels.h"
 #include "game/level/scene/room_view.h"
 #include "game/level/scene/scene_content.h"
 #include "game/meta/building_mgr.h"
@@ -68,6 +69,7 @@ const Route ROUTES[] = {
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdown(MsgArg<int>(a, 0)); }},
     {SendType::AmbulanceCountdownShow,
      [](RoomView& r, const MsgArgs& a) { r.AmbulanceCountdownShow(MsgArg<bool>(a, 0)); }},
+    {SendType::ColorAidChange, [](RoomView& r, const MsgArgs&) { r.RefreshColorAid(); }},
     {SendType::PatientAliveView,
      [](RoomView& r, const MsgArgs& a) { r.PatientAliveView(MsgArg<bool>(a, 0)); }},
 };
@@ -77,6 +79,7 @@ constexpr int ENTER_ROOM_TAG = 0;
 
 void RoomViewMgr::Init() {
     RegisterSceneContent();
+    RegisterGuideLevels();
     InitMsg();
     LoadedMaterial();
     RoomMgr::Instance().SetCanMoveColorSource([this] { return GetCanMoveColor(); });
@@ -84,6 +87,7 @@ void RoomViewMgr::Init() {
 
 void RoomViewMgr::Clear() {
     ClearMsg();
+    RoomView::SetGuideFactory(nullptr);
     RoomMgr::Instance().SetCanMoveColorSource(nullptr);
 }
 

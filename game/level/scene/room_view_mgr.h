@@ -24,8 +24,8 @@ class PeopleInfo;
 
 class RoomViewMgr : public Singleton<RoomViewMgr> {
 public:
-    // Once at start-up, after the camera and the city view: the scene content, the messages, the
-    // material and mesh caches, and the sort prop's question.
+    // Once at start-up, after the camera and the city view: the scene content, the tutorial
+    // scripts, the messages, the material and mesh caches, and the sort prop's question.
     void Init();
     void Clear();
     void Update();

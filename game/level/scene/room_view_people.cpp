@@ -45,16 +45,17 @@ engine::Routine QueueEmojiRounds(RoomView* room) {
     ToolMgr& tool = ToolMgr::Instance();
     while (true) {
         co_await engine::WaitSeconds{RoomView::EMOJI_TIME};
-        if (tool.Range(0, 100) < 50 || room->peopleCopyList.empty()) continue;
-        const int count = tool.RangeWithMax(1, 2);
+        if (tool.CosmeticRange(0, 100) < 50 || room->peopleCopyList.empty()) continue;
+        const int count = tool.CosmeticRangeWithMax(1, 2);
         const int drawn =
             std::min(static_cast<int>(room->peopleCopyList.size()), RoomView::LIST_MAX);
         for (int i = 0; i < count; ++i) {
-            PeopleInfo* info = room->peopleCopyList[static_cast<size_t>(tool.Range(0, drawn))];
+            PeopleInfo* info =
+                room->peopleCopyList[static_cast<size_t>(tool.CosmeticRange(0, drawn))];
             PeopleView* view = room->peopleViewDic.Get(info);
             if (!view) continue;
             const glm::vec3 p = view->Trans->Position();
-            room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Think : EmojiType::Angry,
+            room->ShowEmoji(tool.CosmeticRange(0, 2) == 0 ? EmojiType::Think : EmojiType::Angry,
                             {p.x, 2.5f, p.z});
         }
     }
@@ -67,12 +68,12 @@ engine::Routine ParkEmojiRounds(RoomView* room) {
         for (auto& [park, view] : room->parkViewDic) {
             if (!park || !park->BusInfo || park->BusInfo->seatNum <= 0 || !view || !view->Trans)
                 continue;
-            if (tool.Range(0, 100) < 70) continue;
+            if (tool.CosmeticRange(0, 100) < 70) continue;
             // High above the front half of the parked bus, where the camera sees it over the bus.
             const glm::vec3 at = view->Trans->Position();
-            view->TempEmoji =
-                room->ShowEmoji(tool.Range(0, 2) == 0 ? EmojiType::Happy2 : EmojiType::Laugh2,
-                                {at.x + 0.3f, 4.f, at.z - 2.4f});
+            view->TempEmoji = room->ShowEmoji(
+                tool.CosmeticRange(0, 2) == 0 ? EmojiType::Happy2 : EmojiType::Laugh2,
+                {at.x + 0.3f, 4.f, at.z - 2.4f});
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "game/level/scene/bus_meshes.h"
 #include "game/level/scene/bus_mono.h"
 #include "game/level/scene/car_park.h"
+#include "game/level/scene/color_aid.h"
 #include "game/level/scene/figure_meshes.h"
 #include "game/level/scene/level_mono.h"
 #include "game/level/scene/plain_garage.h"
@@ -386,6 +387,7 @@ void RegisterSceneContent() {
     RegisterBusMeshes();
     BusMono::RegisterFactory();
     RegisterFigureMeshes();
+    RegisterColorAidMeshes();
     LevelMono::RegisterFactory();
     // The city's advert television (shown behind the ad-removal offer).
     View::RegisterNoAdsContent();

@@ -14,7 +14,8 @@ class Transform;
 namespace kerbside {
 
 void RegisterSceneContent();
-// The meshes of the rooms of buildings 2 and up (their grounds, edges and decorations).
+// The meshes of the rooms of buildings 2 and up (their grounds, edges and decorations), once:
+// a second call finds them registered and builds nothing.
 void RegisterRoomThemeMeshes();
 
 // Body colour of a ColorEnum value (0..11); grey for anything else.

@@ -132,7 +132,7 @@ bool LevelSimulator::Tap(int busId) {
 bool LevelSimulator::Tap(BusInfo* bus) {
     RoomMgr& mgr = RoomMgr::Instance();
     bool sent = false;
-    if (bus && !mgr.StopOperate && bus->Status != BusStatus::Broken) {
+    if (bus && !mgr.StopOperate() && bus->Status != BusStatus::Broken) {
         if (mgr.OperateMode == OperateModeEnum::VIP) {
             Send::SendMsg(SendType::VipClickBus, Args(bus));
             sent = true;
@@ -379,7 +379,7 @@ void LevelSimulator::OnUseSortView(const MsgArgs&) {
 }
 
 void LevelSimulator::OnUseRefeshView(const MsgArgs&) {
-    Schedule(sortTime, [] { RoomMgr::Instance().SetStopOperate(false); });
+    Schedule(sortTime, [] { RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle); });
 }
 
 void LevelSimulator::OnBombCountdown(const MsgArgs& a) {

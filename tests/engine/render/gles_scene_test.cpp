@@ -147,6 +147,37 @@ TEST(GlesScene, UnlitAndEmissiveColoursAreExact) {
     }
 }
 
+// A cut keeps one side of its world height: Below the part under it, Above the part over it, and
+// either lights a seam at the cut; seen from the front, a tall box in front of a dark wall.
+TEST(GlesScene, ACutKeepsOneSideOfItsHeightWithASeamAtIt) {
+    REQUIRE_GL(r);
+    Mesh box = MeshBuilder::Box(glm::vec3(2.f, 4.f, 2.f));
+    Mesh wall = MeshBuilder::Box(glm::vec3(8.f, 8.f, 0.2f));
+    const Material dark = Flat({0.05f, 0.05f, 0.1f, 1.f});
+    const int c = GL_WINDOW_SIZE / 2, up = c - GL_WINDOW_SIZE / 6, down = c + GL_WINDOW_SIZE / 6;
+    const struct {
+        CutMode cut;
+        bool upper, lower;
+    } cases[] = {
+        {CutMode::None, true, true}, {CutMode::Below, false, true}, {CutMode::Above, true, false}};
+    for (const auto& k : cases) {
+        Material m = Flat({0.9f, 0.2f, 0.2f, 1.f});
+        m.cut = k.cut;
+        m.cutHeight = 0.f;
+        r->BeginFrame(LookAt({0.f, 0.f, -8.f}, {0.f, 0.f, 0.f}));
+        r->Submit(Item(wall, dark, At(0.f, 0.f, 3.f)));
+        r->Submit(Item(box, m, glm::mat4(1.f)));
+        const Image frame = EndAndRead(*r);
+        auto drawn = [&](int y) { return PixelAt(frame, c, y).r > 150; };
+        EXPECT_EQ(drawn(up), k.upper) << int(k.cut);
+        EXPECT_EQ(drawn(down), k.lower) << int(k.cut);
+        if (k.cut == CutMode::None) continue;
+        // The seam: brighter and yellower than the box's own red, right at the cut.
+        const glm::ivec4 seam = PixelAt(frame, c, k.cut == CutMode::Below ? c + 1 : c - 1);
+        EXPECT_GT(seam.g, 120) << int(k.cut);
+    }
+}
+
 // The side of a ball that faces the light is brighter than the side away from it.
 TEST(GlesScene, TheLitSideFacesTheLight) {
     REQUIRE_GL(r);

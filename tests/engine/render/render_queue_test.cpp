@@ -142,6 +142,22 @@ TEST_F(RenderQueueTest, MaterialsThatDifferOnlyInColourShareADraw) {
     }
 }
 
+TEST_F(RenderQueueTest, CutsDrawApartFromUncutMaterialsAndFromCutsAtOtherHeights) {
+    // Paints that differ only in colour, cut four ways: none, below 1 (twice), below 2, above 1.
+    std::vector<Material> paints(5, Colored({0.5f, 0.5f, 0.5f, 1.f}));
+    paints[1].cut = paints[2].cut = paints[3].cut = CutMode::Below;
+    paints[1].cutHeight = paints[2].cutHeight = 1.f;
+    paints[2].color = {1.f, 0.f, 0.f, 1.f};
+    paints[3].cutHeight = 2.f;
+    paints[4].cut = CutMode::Above;
+    paints[4].cutHeight = 1.f;
+    r->BeginFrame(Camera());
+    for (size_t i = 0; i < paints.size(); ++i)
+        r->Submit(Item(box, paints[i], At(float(i) - 2.f, 0.f, 0.f)));
+    const FrameStats stats = r->EndFrame();
+    EXPECT_EQ(stats.drawCalls, 4) << "the two cuts at 1 below share a draw, the rest do not";
+}
+
 TEST_F(RenderQueueTest, WithoutInstancingEveryObjectIsItsOwnDraw) {
     r->Options().instancing = false;
     r->BeginFrame(Camera());

@@ -169,6 +169,31 @@ TEST_F(TextTest, HanCharactersFollowTheLanguageUnlessKanaOrHangulSaySo) {
     EXPECT_EQ(r.AssignFaces(TextRenderer::DecodeUtf8("完成しました"))[0], FontFace::CjkJP);
 }
 
+TEST_F(TextTest, ALabelInItsOwnLanguageKeepsThatFaceWhateverTheInterfaceLanguage) {
+    TextRenderer& r = TextRenderer::Get();
+    r.SetLanguageHint("zh-CN");
+    // "日本語" has no kana: only the label's own language says it is Japanese.
+    const std::u32string japanese = TextRenderer::DecodeUtf8("日本語");
+    EXPECT_EQ(r.AssignFaces(japanese)[0], FontFace::CjkSC);
+    EXPECT_EQ(r.AssignFaces(japanese, 32, "ja")[0], FontFace::CjkJP);
+    EXPECT_EQ(r.AssignFaces(TextRenderer::DecodeUtf8("繁體中文"), 32, "zh-TW")[0], FontFace::CjkTC);
+    // A drawn label: the picture changes with its own language, not with the interface's.
+    GameObject* go = Node("Label", &root->transform(), {0.5f, 0.5f}, {400, 100});
+    Text* t = go->AddComponent<Text>();
+    t->SetText("日本語");
+    t->language = "ja";
+    DrawList list;
+    UiSystem::Get().BuildDrawList(list);
+    const int renders = t->RenderCount();
+    r.SetLanguageHint("ko");
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(t->RenderCount(), renders) << "the interface language does not touch it";
+    t->language = "zh-CN";
+    UiSystem::Get().BuildDrawList(list);
+    EXPECT_EQ(t->RenderCount(), renders + 1);
+    r.SetLanguageHint("en");
+}
+
 TEST_F(TextTest, MixedScriptsFallBackCharacterByCharacter) {
     TextRenderer& r = TextRenderer::Get();
     std::u32string text = TextRenderer::DecodeUtf8("Coins: 100 金币 ไทย");

@@ -52,6 +52,24 @@ TEST(ToolMgrTest, TheSeedRepeatsTheDraws) {
     EXPECT_EQ(draw(), first);
 }
 
+TEST(ToolMgrTest, DrawsForLooksLeaveThePlaysDrawsAlone) {
+    ToolMgr& tool = ToolMgr::Instance();
+    tool.Seed(42);
+    std::vector<int> plain;
+    for (int i = 0; i < 20; ++i) plain.push_back(tool.Range(0, 1000));
+    tool.Seed(42);
+    std::vector<int> mixed, looks;
+    for (int i = 0; i < 20; ++i) {
+        looks.push_back(tool.CosmeticRange(0, 1000));  // an emoji, a colour flicker
+        mixed.push_back(tool.Range(0, 1000));
+    }
+    EXPECT_EQ(mixed, plain);
+    tool.Seed(42);
+    for (int v : looks) EXPECT_EQ(tool.CosmeticRange(0, 1000), v) << "the seed repeats them too";
+    EXPECT_EQ(tool.CosmeticRangeWithMax(3, 3), 3);
+    EXPECT_EQ(tool.CosmeticRange(5, 2), 5);
+}
+
 TEST(ToolMgrTest, RangesKeepTheirBounds) {
     ToolMgr& t = ToolMgr::Instance();
     t.Seed(5);

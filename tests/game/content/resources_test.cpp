@@ -1,7 +1,8 @@
 // Every resource the game names is shipped: the meshes and materials of every scene and window
-// template (after the game has registered its own built content), the sprites the templates and
-// the tables show, the templates the code takes from the object pool and the sounds the code
-// plays. A missing one fails with its name and the place that names it.
+// template (after the game has registered its own built content, the level's and the city's),
+// the sprites the templates and the tables show, the templates the code takes from the object
+// pool and the sounds the code plays. A missing one fails with its name and the place that names
+// it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/base/local_asset_mgr.h"
+#include "game/city/city_content.h"
 #include "game/data/ref_data_mgr.h"
 #include "game/data/ref_piggy_bank.h"
 #include "game/data/ref_prop_use.h"
@@ -156,6 +158,7 @@ TEST_F(ResourcesTest, TheWalkReadsEveryTemplateAndFindsWhatTheyName) {
 
 TEST_F(ResourcesTest, EveryMeshATemplateNamesIsRegistered) {
     RegisterSceneContent();
+    RegisterAllCityContent();
     for (const auto& [mesh, where] : names.meshes)
         if (!engine::Meshes::Has(mesh))
             ADD_FAILURE() << "mesh " << mesh << " is not registered; named in " << Places(where);
@@ -174,6 +177,7 @@ TEST_F(ResourcesTest, EveryMaterialATemplateOrTheCodeNamesIsBuiltOrShipped) {
     // Start from the game's own registration alone, so nothing another test loaded hides a gap.
     engine::Materials::ClearCache();
     RegisterSceneContent();
+    RegisterCityContent();
     for (const auto& [material, where] : materials) {
         LogCapture log;
         engine::Materials::Load(material);

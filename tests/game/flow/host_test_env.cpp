@@ -6,6 +6,9 @@
 #include "game/data/table_rows.h"
 #include "game/flow/level_entry.h"
 #include "game/services/language_mgr.h"
+#include "game/ui/garage_window.h"
+#include "game/ui/unlock_window.h"
+#include "game/ui/window_helpers.h"
 
 namespace kerbside::test {
 
@@ -60,13 +63,57 @@ void HostTest::StopGame() {
     engine::Resources::SetRoots(roots);
 }
 
+RoomInfo* HostTest::ReplaceLot(const std::vector<std::pair<ColorEnum, BusType>>& buses,
+                               const std::vector<ColorEnum>& queue) {
+    RoomInfo* room = Room();
+    if (!room) return nullptr;
+    for (const auto& park : room->ParkList)
+        if (park->BusInfo) park->Complete();
+    room->BusDic.clear();
+    room->PeopleList.clear();
+    room->PeopleDic.clear();
+    int id = 1;
+    for (const auto& [color, type] : buses)
+        room->CreateBus(id++, color, type, 0, PlaceEnum::Normal, 0);
+    id = 1;
+    for (ColorEnum c : queue) {
+        auto p = std::make_unique<PeopleInfo>(id, room, c);
+        room->PeopleList.push_back(p.get());
+        room->PeopleDic.emplace(id++, std::move(p));
+    }
+    room->TotalNum = room->CurNum = static_cast<int>(queue.size());
+    return room;
+}
+
 void HostTest::EnterLevel(int level, int subLevel) {
     kerbside::EnterLevel(level, subLevel);
     Frame();
 }
 
+namespace {
+
+// Taps a button of an open window once it has finished opening (the button's own click).
+void ClickWhenOpen(BaseWindow& window, const char* path) {
+    if (!window.hasOpen || !window.IsFullyOpen()) return;
+    if (auto* button = ui::Get<engine::Button>(&window.gameObject(), path)) button->Click();
+}
+
+}  // namespace
+
+void HostTest::PassLevelWindows() {
+    UnlockWindow& unlock = UnlockWindow::Instance();
+    if (!unlock.IsStandIn() && !unlock.IsFlying()) ClickWhenOpen(unlock, "BG/btnGet");
+    GarageWindow& garage = GarageWindow::Instance();
+    if (!garage.IsStandIn()) ClickWhenOpen(garage, "Root");
+}
+
 bool HostTest::WaitUntilPlayable(float maxSeconds) {
-    return RunUntil([] { return !RoomMgr::Instance().StopOperate; }, maxSeconds);
+    return RunUntil(
+        [this] {
+            PassLevelWindows();
+            return !RoomMgr::Instance().StopOperate();
+        },
+        maxSeconds);
 }
 
 }  // namespace kerbside::test

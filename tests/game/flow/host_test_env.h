@@ -40,8 +40,11 @@ protected:
     // Enters a level the way the developer entry (--level) and the bot do, and runs the frame
     // after it. The level intro holds the lot for its first seconds, as in the game.
     void EnterLevel(int level, int subLevel = 1);
-    // Frames until the lot takes taps (the intro has flown into the bar); false when it never does.
+    // Frames until the lot takes taps (the intro has flown into the bar, a new prop was taken,
+    // the garage's introduction closed, as a player does); false when it never does.
     bool WaitUntilPlayable(float maxSeconds = 10.f);
+    // Answers the windows that present what is new on a level by their own buttons.
+    void PassLevelWindows();
 
     // One frame of the game, and runs of frames (the game host's own).
     void Frame() { host->RunFrames(1); }
@@ -49,6 +52,12 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, float maxSeconds = 20.f) {
         return host->RunUntil(condition, maxSeconds);
     }
+
+    // A lot of the test's own on the current sub-level: these buses (ids from 1, all waiting on
+    // the lot) and a queue of these colours (ids from 1, head first). The spots let go of the
+    // buses that go.
+    RoomInfo* ReplaceLot(const std::vector<std::pair<ColorEnum, BusType>>& buses,
+                         const std::vector<ColorEnum>& queue);
 
     GameHost& Host() const { return *host; }
     RoomInfo* Room() const { return RoomMgr::Instance().GetCurRoom(); }

@@ -1,7 +1,7 @@
 // Every text the interface shows is in the language table in all fifteen languages: the keys the
-// game's code passes to the text setters and the tips, the static labels of the window templates,
-// the loading tips and the prop names and descriptions. Each translation keeps the placeholders
-// of its key, and the table itself loads without a logged error.
+// game's code passes to the text setters and the tips, the tutorial's captions, the static labels
+// of the window templates, the loading tips and the prop names and descriptions. Each translation
+// keeps the placeholders of its key, and the table itself loads without a logged error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,11 +81,13 @@ void ScanCode(const fs::path& root, KeyMap& keys) {
     const std::regex setter(
         R"re((?:SetText|SetTextFormat|SetTextFormatArgs)\(\s*[^,()]+,\s*"((?:[^"\\]|\\.)*)")re");
     const std::regex tip(R"re(ShowTip\(\s*"((?:[^"\\]|\\.)*)")re");
+    // A tutorial step's caption, the last text of its step.
+    const std::regex caption(R"re(posList\.emplace_back\([^;"]*"((?:[^"\\]|\\.)+)"\))re");
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string code = ReadFile(entry.path());
-        for (const std::regex* re : {&setter, &tip})
+        for (const std::regex* re : {&setter, &tip, &caption})
             for (auto it = std::sregex_iterator(code.begin(), code.end(), *re);
                  it != std::sregex_iterator(); ++it)
                 keys.emplace((*it)[1].str(), entry.path().filename().string());
@@ -148,7 +150,8 @@ TEST_F(LanguageKeysTest, TheTablesLoadWithoutALoggedError) {
 TEST_F(LanguageKeysTest, TheScanFindsTheTextsOfCodeTemplatesAndTables) {
     // Guards the scan itself: one key from each source it reads.
     for (const char* known : {"Parking full.", "LEVEL {0}", "Level {0}-{1} failed", "Claim x2",
-                              "Watch out for bombs!", "Shuffle", "Double speed for one minute."})
+                              "Watch out for bombs!", "Shuffle", "Double speed for one minute.",
+                              "Minibuses can carry 6 people of the same color."})
         EXPECT_TRUE(keys.count(known)) << known;
 }
 

@@ -26,6 +26,7 @@
 #include "game/ui/shop_unlock_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/unlock_window.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
 
@@ -79,21 +80,9 @@ protected:
         MainWindow::Instance().Close();
         // The loading screen of the entry has faded out and nothing covers the lot.
         RunUntil([] { return !LoadingWindow::Instance()->gameObject().ActiveSelf(); }, 5.f);
-        RoomInfo* room = Room();
-        room->BusDic.clear();
-        room->PeopleList.clear();
-        room->PeopleDic.clear();
-        int id = 1;
-        for (const HandBus& b : buses)
-            room->CreateBus(id++, b.color, b.type, 0, PlaceEnum::Normal, 0);
-        id = 1;
-        for (ColorEnum c : queue) {
-            auto p = std::make_unique<PeopleInfo>(id, room, c);
-            room->PeopleList.push_back(p.get());
-            room->PeopleDic.emplace(id++, std::move(p));
-        }
-        room->TotalNum = room->CurNum = static_cast<int>(queue.size());
-        return room;
+        std::vector<std::pair<ColorEnum, BusType>> lot;
+        for (const HandBus& b : buses) lot.emplace_back(b.color, b.type);
+        return ReplaceLot(lot, queue);
     }
     RoomInfo* BuildLevel(int level) {
         return Build(level, {{ColorEnum::Color_0, BusType::Small}},
@@ -177,17 +166,23 @@ TEST_F(LevelWindowsTest, PropButtonsFollowTheLockRule) {
     }
 }
 
-TEST_F(LevelWindowsTest, TheFreeFirstUseUnlocksOnlyTheFirstNewProp) {
+TEST_F(LevelWindowsTest, OnlyTheFirstNewPropIsPresentedAndItsFreeUseArrivesWithTheWindow) {
     BuildLevel(3);
     MainWindow& hud = MainWindow::Instance();
     hud.Open();
     Send::SendMsg(SendType::ShowUnlock);
+    UnlockWindow& unlock = UnlockWindow::Instance();
+    ASSERT_TRUE(unlock.IsOpen());
+    EXPECT_EQ(unlock.PropType(), PropTypeEnum::Refesh);
+    EXPECT_EQ(Data().PropRefesh(), 0) << "given when the window goes";
+    unlock.Close();
     EXPECT_EQ(Data().PropRefesh(), 1);
     PropsBottonView* refesh = hud.BottomPanel().Button(PropTypeEnum::Refesh);
     EXPECT_NE(refesh->imgIcon->SpriteName(), "lock");
     EXPECT_TRUE(Active(*refesh->ItemGO, "quantity"));
-    // Asked again, nothing more is given.
+    // Asked again, nothing more is presented or given.
     Send::SendMsg(SendType::ShowUnlock);
+    EXPECT_FALSE(unlock.IsOpen());
     EXPECT_EQ(Data().PropRefesh(), 1);
 }
 
@@ -207,12 +202,12 @@ TEST_F(LevelWindowsTest, BuyingAPropPaysItsPriceOrSendsThePlayerToTheShop) {
         engine::GameObject& root = hud.gameObject();
         Click(root, "Root/Button/VIP");
         ASSERT_TRUE(Active(root, "Root/Hint"));
-        EXPECT_TRUE(RoomMgr::Instance().StopOperate) << "the lot waits while the pop-up is up";
+        EXPECT_TRUE(RoomMgr::Instance().StopOperate()) << "the lot waits while the pop-up is up";
         EXPECT_EQ(TextAt(root, "Root/Hint/coin/Text"), std::to_string(c.ambulance ? 450 : 150));
         engine::LogCapture log;
         Click(root, "Root/Hint/coin");
         EXPECT_FALSE(Active(root, "Root/Hint"));
-        EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+        EXPECT_FALSE(RoomMgr::Instance().StopOperate());
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.gold - c.paid);
         EXPECT_EQ(Count(uses), c.used ? 1 : 0);
         EXPECT_EQ(log.ContainsPart("ShopWindow"), !c.used) << "too few coins open the shop";
@@ -390,12 +385,12 @@ TEST_F(LevelWindowsTest, TheIntroHoldsTheLotUntilItHasFlownIntoTheBar) {
     MainWindow::Instance().Open();
     HintWindow& intro = HintWindow::Instance();
     intro.Open();
-    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    EXPECT_TRUE(RoomMgr::Instance().StopOperate());
     PassRealTime(2.4f);
     EXPECT_TRUE(intro.IsOpen());
     EXPECT_EQ(Count(guides), 0);
     PassRealTime(0.4f);
-    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate());
     EXPECT_EQ(Count(guides), 1);
     EXPECT_FALSE(intro.IsOpen());
 }

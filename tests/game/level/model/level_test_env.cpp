@@ -71,6 +71,16 @@ void LevelTest::SetBuildings(const std::vector<BuildingRow>& rows) {
     SetBuildingRows(rows);
 }
 
+namespace {
+
+// A level is played in the battle state; the level manager hands revives, bought spots and timer
+// pauses only to a level of that state. There is no flow layer here to switch it.
+void InBattle() {
+    GameStateMgr::Instance().curState = GameState::Battle;
+}
+
+}  // namespace
+
 void LevelTest::StartGame(AnswerMode mode) {
     shown = std::make_unique<MessageWatch>(std::initializer_list<SendType>{
         SendType::ShowTip, SendType::WarningShow, SendType::ShowFailWindow,
@@ -82,6 +92,7 @@ void LevelTest::StartGame(AnswerMode mode) {
     RoomMgr::Instance().Init();
     PiggyBankMgr::Instance().Init();
     scene = std::make_unique<LevelSimulator>(mode);
+    InBattle();
 }
 
 void LevelTest::Restart(AnswerMode mode) {
@@ -94,16 +105,19 @@ void LevelTest::Restart(AnswerMode mode) {
 }
 
 void LevelTest::EnterStoredLevel() {
+    InBattle();
     RoomMgr::Instance().EnterGame();
     scene->Settle();
 }
 
 void LevelTest::EnterLevel(int level) {
+    InBattle();
     RoomMgr::Instance().InitRomByLevel(level);
     scene->Settle();
 }
 
 void LevelTest::EnterLevelWithoutBombs(int level) {
+    InBattle();
     RoomMgr::Instance().InitRomByLevel(level);
     Room()->bombProbability = -1000;
     scene->Settle();
@@ -170,6 +184,7 @@ RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses,
                                const std::vector<ColorEnum>& queue) {
     StartGame();
     scene.reset();  // no scene: the test answers for it
+    InBattle();
     RoomMgr::Instance().InitRomByLevel(level);
     RoomInfo* room = Room();
     int id = 1;

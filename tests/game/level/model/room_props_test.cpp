@@ -86,7 +86,7 @@ TEST_F(PropsTest, ShuffleSwapsColoursOnlyBetweenWaitingBusesOfOneSize) {
     EXPECT_EQ(unchanged, 1);
     EXPECT_EQ(Bus(4)->Color, RED);
     EXPECT_EQ(Data().PropRefesh(), 0);
-    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    EXPECT_TRUE(RoomMgr::Instance().StopOperate());
 }
 
 TEST_F(PropsTest, TheVipBusTakesItsColourFromAnywhereInTheQueueThenNormalBoardingResumes) {
@@ -187,7 +187,7 @@ void UseOnce(RoomInfo* room, PropTypeEnum kind, int round) {
         bus->ChangeStatus(BusStatus::Leaving);
         room->ParkComplete(bus);
     }
-    if (kind == PropTypeEnum::Refesh) RoomMgr::Instance().SetStopOperate(false);
+    if (kind == PropTypeEnum::Refesh) RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
     if (kind == PropTypeEnum::Sort) room->SortEnd();
 }
 

@@ -181,7 +181,7 @@ TEST_F(RandomRunTest, ThousandsOfSubLevelsKeepEveryInvariant) {
         std::vector<BusInfo*> free = scene->FreeBuses();
         if (free.empty()) {
             // Nothing can be tapped: only the outcome rules may end this.
-            RoomMgr::Instance().SetStopOperate(false);
+            RoomMgr::Instance().ReleaseOperate(OperateHolder::Shuffle);
             scene->Post(SendType::CheckGameOver);
             if (room->LevelGameState == LevelGameState::Playing) {
                 // Stuck (e.g. a wrecked bus blocks the rest): leave and play the level again.

@@ -651,23 +651,23 @@ TEST_F(BusViewTest, ShuffleAnimatesWaitingBusesAndHandsTapsBackAfterIt) {
     Park(parked);
     BusView* waiting = AddBus(BusType::Small, {-3.f, 0.f, -2.f}, 0.f, false, ColorEnum::Color_2);
     model->GetBus(waiting->ID)->ChangeColor(ColorEnum::Color_7);
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Shuffle);
     room->UseRefeshView();
     EXPECT_NEAR(waiting->Trans->LocalScale().x, 0.f, 1e-6f);
     EXPECT_NEAR(parked->Trans->LocalScale().x, 1.f, 1e-6f);
     Wait(1.25f);
-    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    EXPECT_TRUE(RoomMgr::Instance().StopOperate());
     Wait(0.1f);
-    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate());
     EXPECT_NEAR(waiting->Trans->LocalScale().x, 0.8f, 1e-3f);
     EXPECT_EQ(waiting->busMR->material->name, "07");
     EXPECT_EQ(parked->busMR->material->name, "02");
 }
 
 TEST_F(BusViewTest, ShuffleWithNoWaitingBusHandsTapsBackAtOnce) {
-    RoomMgr::Instance().SetStopOperate(true);
+    RoomMgr::Instance().HoldOperate(OperateHolder::Shuffle);
     room->UseRefeshView();
-    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate());
 }
 
 // ---- Content

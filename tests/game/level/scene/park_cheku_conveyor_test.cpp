@@ -180,6 +180,7 @@ TEST_F(SpotGarageBeltTest, ABeltBusBouncesWhereItsWayIsBlockedAndIsCaughtWhereIt
     UseLayout(map);
     StartScene();
     EnterScene(8);
+    WaitUntilPlayable();  // level 8 presents its new prop first
     RoomView* view = View();
     ConveyorView* belt = view->conveyorView;
     ASSERT_NE(belt, nullptr);

@@ -355,7 +355,8 @@ TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubL
     EXPECT_NEAR(view->busPointTR->LocalPosition().x, 0.f, 1e-3f);
     EXPECT_TRUE(view->trailingTR->gameObject().ActiveSelf());
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints + 1);
+    // A later stage is announced only when it is very tough; this one simply goes on.
+    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints);
     EXPECT_EQ(Room()->SubLv, 2);
     ASSERT_EQ(view->busViewDic.size(), 3u);
     EXPECT_NEAR(Bus(3)->Trans->Position().x, 4.f, 1e-4f);
@@ -367,7 +368,7 @@ TEST_F(RoomViewTest, TheSubLevelTransitionClearsAtOnceSlidesAndBuildsTheNextSubL
     Room()->SubLevelPass();
     EXPECT_EQ(view->busViewDic.size(), 1u);
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints + 1);
+    EXPECT_EQ(HintWindow::Instance().OpenCount(), hints);
     Send::UnregisterMsg(SendType::SubLvRefresh, BroadcastCallBack(this, 1, nullptr));
 }
 

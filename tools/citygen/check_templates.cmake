@@ -1,0 +1,27 @@
+# The city's templates in the tree are the ones citygen writes from the game's table of looks:
+# citygen runs into a scratch folder (on a copy of the tables) and every file it writes must be
+# in the tree byte for byte. A difference means the looks changed and citygen was not run again.
+#   cmake -DTOOL=<citygen> -DROOT=<source tree> -DOUT=<scratch folder> -P check_templates.cmake
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(COPY ${ROOT}/resources/refdata DESTINATION ${OUT})
+execute_process(COMMAND ${TOOL} --resources ${OUT} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "citygen failed (${result})")
+endif()
+file(GLOB_RECURSE written RELATIVE ${OUT} ${OUT}/Prefab/*.json)
+list(LENGTH written count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "citygen wrote no templates")
+endif()
+foreach(file IN LISTS written)
+  if(NOT EXISTS ${ROOT}/resources/${file})
+    message(FATAL_ERROR "resources/${file} is missing: run citygen and commit what it writes")
+  endif()
+  file(READ ${OUT}/${file} fresh)
+  file(READ ${ROOT}/resources/${file} kept)
+  if(NOT fresh STREQUAL kept)
+    message(FATAL_ERROR "resources/${file} is not what citygen writes: run citygen and commit it")
+  endif()
+endforeach()
+message(STATUS "${count} city templates are what citygen writes")

@@ -1,6 +1,7 @@
 #include "game/bot/bot_windows.h"
 
 #include "engine/input/input.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
@@ -30,7 +31,8 @@ std::optional<glm::vec2> BotWindows::ButtonPoint(const std::string& window,
 bool BotWindows::TapButton(const std::string& window, const std::string& path) {
     std::optional<glm::vec2> point = ButtonPoint(window, path);
     if (!point) return false;
-    engine::Input::Get().Tap(*point);
+    // The interface lays out from the top-left; the pointer counts from the bottom-left.
+    engine::Input::Get().Tap({point->x, static_cast<float>(engine::Screen::Height()) - point->y});
     return true;
 }
 

@@ -249,7 +249,7 @@ TEST_F(SettingWindowTest, TheLevelStandsStillUnderTheWindowAndGetsItsTimeBackOnc
     ASSERT_TRUE(room->ambulanceStart);
     SettingWindow* w = Open();
     EXPECT_EQ(engine::Clock().TimeHolds(), 1);
-    EXPECT_TRUE(RoomMgr::Instance().StopOperate);
+    EXPECT_TRUE(RoomMgr::Instance().StopOperateHeldBy(OperateHolder::Settings));
     const float counted = room->curTime;
     RunSeconds(5.f);
     EXPECT_FLOAT_EQ(room->curTime, counted) << "no clock of the level runs behind the window";
@@ -267,7 +267,7 @@ TEST_F(SettingWindowTest, TheLevelStandsStillUnderTheWindowAndGetsItsTimeBackOnc
     w->CloseWindow();
     RunSeconds(0.4f);
     EXPECT_EQ(engine::Clock().TimeHolds(), 0);
-    EXPECT_FALSE(RoomMgr::Instance().StopOperate);
+    EXPECT_FALSE(RoomMgr::Instance().StopOperate());
     RunSeconds(1.f);
     EXPECT_NEAR(room->curTime - counted, 1.f, 0.4f) << "the clock runs on";
 }

@@ -366,13 +366,14 @@ TEST_F(GameRunTest, AHeadlessRunLeavesTheEventsOfItsLevelsInOrderInTheDataFolder
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has("[info] Kerbside: analytics " + (data / "analytics_events.jsonl").string()))
         << run.log;
-    const std::vector<std::string> played{"GameStarted:1-1",         "v3LevelEnter:1-1",
-                                          "v3LevelEnterFirst:1-1",   "level_1",
-                                          "GameSuccess:1-1:0",       "v3LevelSuccess:1-1",
-                                          "v3LevelSuccessFirst:1-1", "GameStarted:2-1",
-                                          "v3LevelEnter:2-1",        "v3LevelEnterFirst:2-1",
-                                          "GameSuccess:2-1:0",       "v3LevelSuccess:2-1",
-                                          "v3LevelSuccessFirst:2-1"};
+    const std::vector<std::string> played{
+        "GameStarted:1-1", "v3LevelEnter:1-1", "v3LevelEnterFirst:1-1", "level_1",
+        "GameSuccess:1-1:0", "v3LevelSuccess:1-1", "v3LevelSuccessFirst:1-1",
+        // the plain claim is counted as the result screen's
+        // advert reward, as it always has been
+        "v3LevelADReward:1-1:DoubleCoin", "GameStarted:2-1", "v3LevelEnter:2-1",
+        "v3LevelEnterFirst:2-1", "GameSuccess:2-1:0", "v3LevelSuccess:2-1",
+        "v3LevelSuccessFirst:2-1", "v3LevelADReward:2-1:DoubleCoin"};
     EXPECT_EQ(levelEvents(), played);
     // The next run adds its own after them; nothing of the first is lost.
     ASSERT_EQ(RunGame(Args("", {"--bot", "--levels", "3", "--tries", "2"})).exitCode, 0);

@@ -135,7 +135,7 @@ TEST(SaveKeyInventoryTest, EveryKeyIsListedOnce) {
     std::set<std::string_view> keys;
     for (const SaveKeyInfo& info : SaveKeyInventory())
         EXPECT_TRUE(keys.insert(info.key).second) << info.key;
-    EXPECT_EQ(keys.size(), 48u);
+    EXPECT_EQ(keys.size(), 49u);
     EXPECT_TRUE(keys.count("ColorAid"));
     EXPECT_TRUE(keys.count("Gold"));
     EXPECT_TRUE(keys.count("BuildingCurValue_{0}"));

@@ -38,6 +38,7 @@
 #include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
+#include "tests/game/ui/player_input.h"
 
 namespace kerbside::test {
 namespace {
@@ -53,6 +54,9 @@ protected:
     void Start(const std::string& dataDir = {}) {
         StartGame([&dataDir](HostOptions& o) {
             o.levelSimulator = true;
+            // Every advert plays to its end at once: these tests are about what it pays.
+            o.adMode = AdMode::Watch;
+            o.adTimings = false;
             if (!dataDir.empty()) {
                 o.inMemoryStore = false;
                 o.dataDir = dataDir;
@@ -98,6 +102,12 @@ protected:
         Frame();
         ASSERT_TRUE(RunUntil([] { return GameOverWindow::Instance().IsFullyOpen(); }, 3.f));
     }
+    // A tap on a button that plays an advert: it shows in its own window and pays when it closes.
+    void TapAdvert(const std::string& window, const std::string& path) {
+        Tap(window, path);
+        RunUntil([] { return WindowMgr::Instance().IsOpen("AdWindow"); }, 1.f);
+        RunUntil([] { return !WindowMgr::Instance().IsOpen("AdWindow"); }, 5.f);
+    }
     // A tap at the middle of a window's node, on the next frame, then the frame after it.
     void Tap(const std::string& window, const std::string& path) {
         BaseWindow* w = WindowMgr::Instance().GetWindow(window);
@@ -107,7 +117,7 @@ protected:
         ASSERT_NE(node, nullptr) << window << "/" << path;
         ASSERT_TRUE(node->ActiveInHierarchy()) << window << "/" << path << " is not on screen";
         engine::UiSystem::Get().ForceLayout();
-        taps.push_back(glm::vec2(ui::ScreenCentre(node)));
+        taps.push_back(PlayerInput::PointerOf(node));
         Frame();
         Frame();
     }
@@ -175,7 +185,7 @@ TEST_F(LevelPlayTest, AClaimDoubledByAnAdvertPaysTwiceTheCoinsAndTheFirstLevelsG
     const int before = Gold();
     WinWithOneTap();
     const int coins = Room()->PassAddCoin;
-    Tap("GameOverWindow", "BJ/win/Root/btnDouble");
+    TapAdvert("GameOverWindow", "BJ/win/Root/btnDouble");
     EXPECT_EQ(Gold(), before + 2 * coins);
     auto* bar = static_cast<TopDataWindow*>(WindowMgr::Instance().GetWindow("TopDataWindow"));
     EXPECT_EQ(bar->FlyingCount(), 16);
@@ -270,7 +280,7 @@ TEST_F(LevelPlayTest, AnAdvertReviveWithAllSpotsOpenGivesAFreeSort) {
     Frame();
     ASSERT_TRUE(RunUntil([] { return GameOverWindow::Instance().IsFullyOpen(); }, 3.f));
     EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/over_01/Sort"));
-    Tap("GameOverWindow", "BJ/FailRoot/over_01/btnAds");
+    TapAdvert("GameOverWindow", "BJ/FailRoot/over_01/btnAds");
     EXPECT_EQ(Room()->LevelGameState, LevelGameState::Playing);
     EXPECT_EQ(Room()->GetPropUse(PropTypeEnum::Sort), 1) << "the revive's sort was used";
     EXPECT_EQ(Data().PropSort(), 0);
@@ -395,7 +405,10 @@ TEST_F(LevelPlayTest, APropIsBoughtWithCoinsOrAnAdvertAndTooFewCoinsBuyNothing) 
         ASSERT_TRUE(Shown("MainWindow", "Root/Hint")) << "no stock: the pop-up asks";
         EXPECT_TRUE(RoomMgr::Instance().StopOperateHeldBy(OperateHolder::PropPopup));
         engine::LogCapture log;
-        Tap("MainWindow", c.button);
+        if (c.paid == 0 && c.used == 1)
+            TapAdvert("MainWindow", c.button);
+        else
+            Tap("MainWindow", c.button);
         EXPECT_FALSE(Shown("MainWindow", "Root/Hint"));
         EXPECT_FALSE(RoomMgr::Instance().StopOperateHeldBy(OperateHolder::PropPopup));
         EXPECT_EQ(Gold(), c.gold - c.paid) << c.button;

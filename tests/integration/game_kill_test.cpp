@@ -6,7 +6,7 @@
 // goes back, and the balances are what the committed actions add up to:
 //   - hammers: the first building's head start and what every won level pays (the won levels are
 //     those below the stored level: the bot plays them in turn and wins each, as its fixed seed
-//     makes it);
+//     makes it, up to TOP_LEVEL; a long run buys and dies there);
 //   - coins, counting a won level's coins still waiting for their claim: the new player's coins,
 //     what every won level pays, and the grant of every payment the game stored (the receipts in
 //     the save, and the transactions the store has consumed, which it consumes only after the
@@ -28,6 +28,7 @@ namespace {
 constexpr int KILLS = 30;
 constexpr int FIRST_START_KILLS = 6;
 constexpr int LEVELS_A_RUN = 2;
+constexpr int TOP_LEVEL = 30;
 
 struct Building {
     int levelEnd = 0, buildNum = 0, coinNum = 0;
@@ -144,20 +145,25 @@ TEST_F(GameKillTest, TheSaveHoldsWhatWasCommittedWhereverTheGameDies) {
         // Every other bot run dies in the middle of storing one of its wins or of paying one's
         // claim; the others at a random moment within three times the first levels' time, so
         // some runs end and the stored level moves on while the kills still fall anywhere.
+        // Past TOP_LEVEL (a long run) the bot stops climbing, where it might give a level up and
+        // enter the next unwon; the runs go on buying and dying.
+        const bool climbing = !firstStart && last.level < TOP_LEVEL;
         const char* point = rounds % 4 == 0 ? "won" : "claim";
         const std::string halt =
-            !firstStart && rounds % 2 == 0
+            climbing && rounds % 2 == 0
                 ? point + (":" +
                            std::to_string(std::uniform_int_distribution<int>(1, LEVELS_A_RUN)(rng)))
                 : "";
-        const auto span = firstStart ? startTime : 3 * runTime;
+        const auto span = firstStart ? startTime : climbing ? 3 * runTime : 2 * startTime;
         const std::chrono::microseconds killAfter(
             !halt.empty() ? 0
                           : std::uniform_int_distribution<int64_t>(
                                 1, std::max<int64_t>(2, span.count()))(rng));
         const bool buy = !firstStart && rounds % 3 == 0;
-        const ProcessRun run =
-            Run(firstStart ? Args({}, {}, 30) : botArgs(last.level, buy, halt), killAfter);
+        const ProcessRun run = Run(firstStart ? Args({}, {}, 30)
+                                   : climbing ? botArgs(last.level, buy, halt)
+                                              : Args({"--buy", "busgold1,busgold3"}, {}, 120),
+                                   killAfter);
         rounds++;
         if (run.killed) {
             kills++;

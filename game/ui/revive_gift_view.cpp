@@ -58,8 +58,7 @@ void ReviveGiftView::Refresh() {
               "rearrange passengers.";
     Util::SetTextFormatArgs(txtDes, key, level, subLv);
     if (imgIcon)
-        imgIcon->SetSprite("UI",
-                           failType == kerbside::FailType::Ambulance ? TIME_IMG : HEART_IMG);
+        imgIcon->SetSprite("UI", failType == kerbside::FailType::Ambulance ? TIME_IMG : HEART_IMG);
 }
 
 void ReviveGiftView::Show(bool show) {

@@ -239,9 +239,9 @@ bool StoreLedger::Restore(const std::string& newTag, int64_t nextSequence,
     if (!tagOk || nextSequence < static_cast<int64_t>(rows.size()) + 1) return false;
     if (!Exec("BEGIN IMMEDIATE")) return false;
     bool ok = Exec("DELETE FROM txn");
-    const std::string book = fmt::format(
-        "INSERT OR REPLACE INTO book (key, value) VALUES ('tag', '{}'), ('seq', '{}')", newTag,
-        nextSequence - 1);
+    const std::string book =
+        fmt::format("INSERT OR REPLACE INTO book (key, value) VALUES ('tag', '{}'), ('seq', '{}')",
+                    newTag, nextSequence - 1);
     ok = ok && Exec(book.c_str());
     int64_t seq = 0;
     for (const LedgerRow& row : rows) {

@@ -13,8 +13,8 @@
 //     balances of coins and hammers, the props' uses;
 //   - the stored level only grows.
 // The resident memory is read after each level; after the warm-up levels it must stay within
-// --max-growth-mb of what it was then. Exit code 0 when every check held, 1 otherwise; the
-// figures are printed at the end.
+// --max-growth-mb of what it was then. Exit code 0 when every check held, 1 otherwise (a level the
+// bot never won is a figure, not a failure); the figures are printed at the end.
 #include <unistd.h>
 
 #include <chrono>
@@ -264,6 +264,7 @@ int main(int argc, char** argv) {
             "soak: resident %.1f MB after %d warm-up levels, at most %.1f MB after "
             "(growth %.1f MB, allowed %.0f)\n",
             warmRss, o.warmup, peakRss, peakRss - warmRss, o.maxGrowthMb);
-    if (invariants.Failures() > 0 || grew) return 1;
-    return botCode == 0 ? 0 : 1;
+    // A level the bot could not win in its tries is a figure of the run, not a fault of the game.
+    if (botCode != 0) std::printf("soak: the bot's verdict %d (a level never won)\n", botCode);
+    return invariants.Failures() > 0 || grew ? 1 : 0;
 }

@@ -265,6 +265,8 @@ int main(int argc, char** argv) {
             "(growth %.1f MB, allowed %.0f)\n",
             warmRss, o.warmup, peakRss, peakRss - warmRss, o.maxGrowthMb);
     // A level the bot could not win in its tries is a figure of the run, not a fault of the game.
-    if (botCode != 0) std::printf("soak: the bot's verdict %d (a level never won)\n", botCode);
+    if (botCode != 0)
+        std::printf("soak: the bot's verdict %d (a level never won, or a bus that met no road)\n",
+                    botCode);
     return invariants.Failures() > 0 || grew ? 1 : 0;
 }

@@ -1,77 +1,117 @@
-// Start-up to the first drawn frame: `kerbside --frames 1 --screenshot F.png` with SDL's offscreen
-// video driver, so the frame is a real GLES frame (Mesa llvmpipe) with the loading window drawn,
-// from exec to exit. Also the first frame of level 1 (the level built and the HUD drawn over it,
-// `--level 1 --frames 2`). The budget is 500 ms a start; `of_budget` is the measured wall time as
-// a fraction of it (below 1 is within budget). Software GL makes these figures pessimistic.
+// Start-up to the first drawn frame, against the platform's floor: the wall time of
+// `kerbside --frames 1` (exec to exit, a real GLES frame in SDL's offscreen window on Mesa's
+// software GLES) beside tools/bareframe (the least a program can do: open the same window with a
+// GLES 3.0 context, compile one program, draw one triangle, read the frame back, exit), in paired
+// runs taken one right after the other so both see the same load.
 //
-//   cmake --build build/<name> --target bench_first_frame kerbside &&
-//   build/<name>/bench/bench_first_frame
+// BM_FirstFrameAgainstBare/warm: a second start. The game's data folder holds what the first
+// start cached (linked shader programs), and Mesa's shader cache is as the machine has it.
+// BM_FirstFrameAgainstBare/cold: the very first start. A fresh data folder for every run, and
+// MESA_SHADER_CACHE_DISABLE=true for both programs, so neither finds anything compiled.
+// Counters: "bare_ms" and "game_ms" (medians), "ratio" (median of the runs' game / bare),
+// "goal" (1.5 warm, 2.5 cold) and "of_goal" = ratio / goal (below 1 is within the goal).
+//
+// BM_FirstFrameLoadingWindow, BM_FirstFrameOfLevel1: the game alone, `--frames 1 --screenshot`
+// (the loading window) and `--level 1 --frames 2` (the level built and the HUD drawn), against a
+// budget of 500 ms a start ("of_budget").
+//
+//   cmake --build build/<dir> --target bench_first_frame && build/<dir>/bench/bench_first_frame
+//
+// KERBSIDE_BENCH_BINARY=<path> times another build of the game instead.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr double kBudgetMs = 500.0;
+constexpr int kPairs = 9;
 
-fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bench-first-frame-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// Runs the game on a fresh save until `frames` frames are drawn; true when it exited with 0 and
-// wrote the picture of its last frame.
-bool DrawFirstFrames(const fs::path& dir, int frames, bool level) {
-    std::error_code ec;
-    fs::remove_all(dir / "data", ec);
-    fs::remove(dir / "frame.png", ec);
-    const std::string data = (dir / "data").string(), shot = (dir / "frame.png").string();
-    const std::string count = std::to_string(frames);
-    std::vector<const char*> argv = {
-        KERBSIDE_BINARY, "--frames", count.c_str(), "--fixed-dt",   "0.016",     "--data-dir",
-        data.c_str(),    "--seed",   "1",           "--screenshot", shot.c_str()};
-    if (level) {
-        argv.push_back("--level");
-        argv.push_back("1");
-    }
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
+std::vector<std::string> GameArgs(const fs::path& data, int frames) {
+    return {bench::GameBinary(), "--frames", std::to_string(frames),
+            "--fixed-dt",        "0.016",    "--data-dir",
+            data.string(),       "--seed",   "1"};
+}
+
+void BM_FirstFrameAgainstBare(benchmark::State& state) {
+    const bool cold = state.range(0) == 1;
+    const double goal = cold ? 2.5 : 1.5;
+    auto env = bench::OffscreenEnv();
+    if (cold) env.push_back({"MESA_SHADER_CACHE_DISABLE", "true"});
+    const fs::path dir = bench::MakeTempDir("bench-first-frame");
+    const std::vector<std::string> bare = {KERBSIDE_BAREFRAME};
+    std::vector<double> bareMs, gameMs, ratios;
+    for (auto _ : state) {
+        // A warm start follows a first one, for both programs.
+        if (!cold) {
+            bench::RunChild(bare, env);
+            bench::RunChild(GameArgs(dir / "data", 1), env);
         }
-        execv(argv[0], const_cast<char* const*>(argv.data()));
-        _exit(127);
+        for (int pair = 0; pair < kPairs; ++pair) {
+            if (cold) fs::remove_all(dir / "data");
+            // Which goes first alternates, so neither always meets a machine the other warmed.
+            bench::ChildRun a, b;
+            if (pair % 2 == 0) {
+                a = bench::RunChild(bare, env);
+                b = bench::RunChild(GameArgs(dir / "data", 1), env);
+            } else {
+                b = bench::RunChild(GameArgs(dir / "data", 1), env);
+                a = bench::RunChild(bare, env);
+            }
+            if (!a.ok || !b.ok) {
+                state.SkipWithError(a.ok ? "the game did not exit cleanly"
+                                         : "bareframe drew no frame (no GLES 3.0 window?)");
+                break;
+            }
+            bareMs.push_back(a.wallMs);
+            gameMs.push_back(b.wallMs);
+            ratios.push_back(b.wallMs / a.wallMs);
+        }
     }
-    int status = 0;
-    const bool ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
-    return ok && fs::exists(dir / "frame.png");
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["game_ms"] = Median(gameMs);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["goal"] = goal;
+    state.counters["of_goal"] = Median(ratios) / goal;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
+BENCHMARK(BM_FirstFrameAgainstBare)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// The game alone from a fresh save: its first frames, the last written as a picture.
 void Run(benchmark::State& state, int frames, bool level) {
-    fs::path dir = MakeTempDir();
+    const fs::path dir = bench::MakeTempDir("bench-first-frame");
     double totalMs = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!DrawFirstFrames(dir, frames, level))
+        std::error_code ec;
+        fs::remove_all(dir / "data", ec);
+        fs::remove(dir / "frame.png", ec);
+        std::vector<std::string> args = GameArgs(dir / "data", frames);
+        args.insert(args.end(), {"--screenshot", (dir / "frame.png").string()});
+        if (level) args.insert(args.end(), {"--level", "1"});
+        const bench::ChildRun run = bench::RunChild(args, bench::OffscreenEnv());
+        if (!run.ok || !fs::exists(dir / "frame.png"))
             state.SkipWithError("the game drew no frame or did not exit cleanly");
-        totalMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        totalMs += run.wallMs;
     }
     const double perStart = totalMs / static_cast<double>(state.iterations());
     state.counters["ms_per_start"] = perStart;

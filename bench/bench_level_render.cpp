@@ -9,8 +9,10 @@
 // BM_LevelFrameGles: the same into the GLES renderer of an offscreen window, time to issue the
 //   frame; the GPU's work is waited for outside the timing ("shrink" 10: a tenth of the size, the
 //   closer look at the issuing cost on a software rasteriser).
-// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "triangles", "frame_share" =
-// time / 16.7 ms.
+// Counters: "buses" on the lot, "objects" drawn, "draw_calls" (3D), "draw_calls_of_goal" =
+// draw calls / 40 (the goal; below 1 is within it), "triangles", "frame_share" = time / 16.7 ms,
+// "allocs_per_frame" = heap allocations of a measured frame on average (steady play allocates
+// nothing, drawing included: 0).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -24,6 +26,7 @@
 #include <regex>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/mesh_renderer.h"
@@ -44,6 +47,7 @@ namespace fs = std::filesystem;
 constexpr float STEP = 1.f / 60.f;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int WIDTH = 1080, HEIGHT = 1920;
+constexpr double DRAW_CALL_GOAL = 40.0;
 // The buildings' last levels, as the city's table has them.
 constexpr int LEVEL_ENDS[] = {8, 18, 30, 44, 58, 72, 86, 100};
 
@@ -122,12 +126,15 @@ engine::FrameSettings CameraFrame(const engine::Renderer& r) {
 }
 
 void Report(benchmark::State& state, const BiggestLevel& level, const engine::FrameStats& stats,
-            double seconds) {
+            double seconds, long long allocs) {
+    if (state.iterations() > 0)
+        state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
     state.SetLabel("level " + std::to_string(level.level) + ":" + std::to_string(level.sub));
     if (const RoomView* view = RoomViewMgr::Instance().currentRoomView)
         state.counters["buses"] = double(view->busViewDic.size());
     state.counters["objects"] = stats.instances;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["draw_calls_of_goal"] = double(stats.drawCalls) / DRAW_CALL_GOAL;
     state.counters["culled"] = stats.culled;
     state.counters["triangles"] = double(stats.triangles);
     if (state.iterations() > 0)
@@ -140,6 +147,11 @@ void BM_LevelFrameBuild(benchmark::State& state) {
     const BiggestLevel& level = EnterBiggestLevel();
     engine::FrameStats stats;
     double seconds = 0.0;
+    // A first frame outside the count: buffers grow to the frame's size once.
+    renderer->BeginFrame(CameraFrame(*renderer));
+    engine::SubmitScene(engine::Scene::Get(), *renderer);
+    renderer->EndFrame();
+    const long long allocsBefore = g_allocs.load();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         renderer->BeginFrame(CameraFrame(*renderer));
@@ -147,7 +159,7 @@ void BM_LevelFrameBuild(benchmark::State& state) {
         stats = renderer->EndFrame();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    Report(state, level, stats, seconds);
+    Report(state, level, stats, seconds, g_allocs.load() - allocsBefore);
 }
 BENCHMARK(BM_LevelFrameBuild)->Unit(benchmark::kMicrosecond);
 
@@ -177,6 +189,11 @@ void BM_LevelFrameGles(benchmark::State& state) {
     const BiggestLevel& level = EnterBiggestLevel();
     engine::FrameStats stats;
     double seconds = 0.0;
+    gl.renderer->BeginFrame(CameraFrame(*gl.renderer));
+    engine::SubmitScene(engine::Scene::Get(), *gl.renderer);
+    gl.renderer->EndFrame();
+    glFinish();
+    const long long allocsBefore = g_allocs.load();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         gl.renderer->BeginFrame(CameraFrame(*gl.renderer));
@@ -187,7 +204,7 @@ void BM_LevelFrameGles(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    Report(state, level, stats, seconds);
+    Report(state, level, stats, seconds, g_allocs.load() - allocsBefore);
 }
 BENCHMARK(BM_LevelFrameGles)->ArgName("shrink")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 

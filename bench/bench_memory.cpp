@@ -1,30 +1,35 @@
-// Resident memory of the running game, against a budget of 200 MB.
+// Peak memory of the game in its window, against Android Go's 150 MB for a game and against a bare
+// SDL window with a GLES context on the same driver (what any program showing a GLES frame here
+// costs; the rest is the game's own share, whose goal is 40 MB).
 //
+// BM_BareGlesWindow: tools/bareframe (window, context, one program, one triangle, the frame read
+// back): its peak resident set, "bare_MB".
 // BM_GameResidentMemory/<language>: the real game (`kerbside --level 1 --frames 300`, offscreen
 // GLES through Mesa) played in one interface language, so that language's face is loaded and
-// drawn; the figure is the child's peak resident set (VmHWM of /proc/<pid>/status, polled while
-// it runs). The arguments are the game's language numbers: 30 Russian (Latin and Cyrillic face),
-// 36 Thai (Thai face), 22 Japanese (the CJK collection, the biggest font).
-//
+// drawn; "peak_MB" is the child's peak resident set (the kernel's count at its exit), "of_150MB",
+// "share_MB" = peak - bare, "share_of_goal" = share / 40 MB. The arguments are the game's language
+// numbers: 30 Russian (Latin and Cyrillic face), 36 Thai (Thai face), 22 Japanese (CJK face).
 // BM_EveryFontInUse: in this process, every face of the interface (Latin, Thai and the four CJK
-// faces, regular and bold, at three sizes) shapes and rasterises a line; the counter is what that
-// adds to the resident set. The game's figure with every font in use is at most the biggest game
-// figure plus this one.
+// faces, regular and bold, at three sizes) shapes and rasterises a line; "fonts_added_MB" is what
+// that adds to the resident set. "every_font_peak_MB" bounds the game with every font in use: its
+// largest peak above plus this (a bound: the game's own faces are counted twice), with its
+// "of_150MB" and "share_of_goal".
 //
-//   cmake --build build/<name> --target bench_memory kerbside && build/<name>/bench/bench_memory
+//   cmake --build build/<dir> --target bench_memory && build/<dir>/bench/bench_memory
+//
+// KERBSIDE_BENCH_BINARY=<path> measures another build of the game instead, and
+// KERBSIDE_BENCH_RESOURCES=<root>[:<root>...] the fonts of its resource folders in
+// BM_EveryFontInUse (for another build: its build folder's resources, then its source tree's).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/text_renderer.h"
@@ -32,13 +37,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kBudgetMb = 200.0;
+constexpr double kAndroidGoMb = 150.0;
+constexpr double kShareGoalMb = 40.0;
 
-fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bench-memory-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
+// Measured by the benchmarks before, read by the ones after (they run in this order).
+double g_bareMb = 0.0;
+double g_gamePeakMb = 0.0;
 
 // A "VmXxx:   1234 kB" line of a status file, in MB (0 when absent).
 double StatusMb(const std::string& file, const std::string& field) {
@@ -50,6 +54,26 @@ double StatusMb(const std::string& file, const std::string& field) {
     return 0.0;
 }
 
+void ReportAgainstReferences(benchmark::State& state, double peak) {
+    state.counters["of_150MB"] = peak / kAndroidGoMb;
+    if (g_bareMb > 0.0) {
+        state.counters["share_MB"] = peak - g_bareMb;
+        state.counters["share_of_goal"] = (peak - g_bareMb) / kShareGoalMb;
+    }
+}
+
+void BM_BareGlesWindow(benchmark::State& state) {
+    double peak = 0.0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunChild({KERBSIDE_BAREFRAME}, bench::OffscreenEnv());
+        if (!run.ok) state.SkipWithError("bareframe drew no frame (no GLES 3.0 window?)");
+        peak = std::max(peak, run.peakMb);
+    }
+    g_bareMb = peak;
+    state.counters["bare_MB"] = peak;
+}
+BENCHMARK(BM_BareGlesWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Peak resident MB of one game run, or a negative value when it failed.
 double RunGamePeak(const fs::path& dir, int language) {
     std::error_code ec;
@@ -60,43 +84,24 @@ double RunGamePeak(const fs::path& dir, int language) {
         store->SetInt("CurLanguage", language);
         store->Flush();
     }
-    const std::string data = (dir / "data").string();
-    std::vector<const char*> argv = {KERBSIDE_BINARY, "--level",    "1",    "--frames",
-                                     "300",           "--fixed-dt", "0.02", "--data-dir",
-                                     data.c_str(),    "--seed",     "1",    nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        execv(argv[0], const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    if (child <= 0) return -1.0;
-    const std::string status = "/proc/" + std::to_string(child) + "/status";
-    double peak = 0.0;
-    int result = 0;
-    while (waitpid(child, &result, WNOHANG) == 0) {
-        peak = std::max(peak, StatusMb(status, "VmHWM"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(result) && WEXITSTATUS(result) == 0 ? peak : -1.0;
+    const bench::ChildRun run =
+        bench::RunChild({bench::GameBinary(), "--level", "1", "--frames", "300", "--fixed-dt",
+                         "0.02", "--data-dir", (dir / "data").string(), "--seed", "1"},
+                        bench::OffscreenEnv());
+    return run.ok ? run.peakMb : -1.0;
 }
 
 void BM_GameResidentMemory(benchmark::State& state) {
-    fs::path dir = MakeTempDir();
+    const fs::path dir = bench::MakeTempDir("bench-memory");
     double peak = 0.0;
     for (auto _ : state) {
         const double mb = RunGamePeak(dir, int(state.range(0)));
         if (mb < 0) state.SkipWithError("the game did not exit cleanly");
         peak = std::max(peak, mb);
     }
+    g_gamePeakMb = std::max(g_gamePeakMb, peak);
     state.counters["peak_MB"] = peak;
-    state.counters["of_budget"] = peak / kBudgetMb;
+    ReportAgainstReferences(state, peak);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
@@ -108,18 +113,33 @@ BENCHMARK(BM_GameResidentMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The resource folders whose fonts BM_EveryFontInUse opens.
+std::vector<std::string> FontRoots() {
+    const char* other = std::getenv("KERBSIDE_BENCH_RESOURCES");
+    if (!other || !*other) return engine::Resources::DefaultRoots();
+    std::vector<std::string> roots;
+    std::string list = other;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) roots.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return roots;
+}
+
 void BM_EveryFontInUse(benchmark::State& state) {
-    engine::Resources::SetRoots(engine::Resources::DefaultRoots());
+    engine::Resources::SetRoots(FontRoots());
     engine::TextRenderer& text = engine::TextRenderer::Get();
     const double before = StatusMb("/proc/self/status", "VmRSS");
-    // One line per face; the language hint picks the CJK face for Han characters.
+    // One line of the game's own texts per face; the language hint picks the CJK face for Han
+    // characters.
     const std::vector<std::pair<const char*, const char*>> lines{
-        {"en", "Parking full. Уровень 12 Màn chơi"},
+        {"en", "Parking full. Уровень 12 Màn 12 Bãi đỗ xe đã đầy."},
         {"th", "ที่จอดรถเต็มแล้ว ด่าน 12"},
-        {"ja", "レベル 12 駐車場がいっぱい"},
-        {"ko", "레벨 12 주차장이 가득 찼습니다"},
-        {"zh-CN", "第12关 停车场已满"},
-        {"zh-TW", "第12關 停車場已滿"}};
+        {"ja", "レベル12 駐車場が満車です。"},
+        {"ko", "레벨 12 주차장이 꽉 찼어요."},
+        {"zh-CN", "第12关 停车位已满。"},
+        {"zh-TW", "第12關 停車位已滿。"}};
     size_t pixels = 0;
     for (auto _ : state) {
         for (const auto& [language, line] : lines) {
@@ -130,7 +150,7 @@ void BM_EveryFontInUse(benchmark::State& state) {
                     style.pixelSize = size;
                     style.bold = bold;
                     engine::RenderedText r = text.Render(line, style);
-                    if (r.image) pixels += size_t(r.image->width) * size_t(r.image->height);
+                    if (r.image) pixels += r.image->Pixels().size();
                 }
         }
     }
@@ -138,7 +158,10 @@ void BM_EveryFontInUse(benchmark::State& state) {
     const double added = StatusMb("/proc/self/status", "VmRSS") - before;
     state.counters["fonts_added_MB"] = added;
     state.counters["open_fonts"] = double(text.OpenFontCount());
-    state.counters["of_budget"] = added / kBudgetMb;
+    if (g_gamePeakMb > 0.0) {
+        state.counters["every_font_peak_MB"] = g_gamePeakMb + added;
+        ReportAgainstReferences(state, g_gamePeakMb + added);
+    }
 }
 BENCHMARK(BM_EveryFontInUse)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@ packages=(
   libegl-mesa0 libgles2  # Mesa's EGL and GLES: offscreen frames (SDL_VIDEODRIVER=offscreen) with no display
   libglm-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libssl-dev
   libunibreak-dev libthai-dev
+  libharfbuzz-dev  # its subsetter cuts the interface fonts down at build time (tools/fontsubset)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk librsvg2-bin
   clang-format  # the tree's format, checked in CI

@@ -22,6 +22,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_internal.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -38,22 +39,27 @@ int MixerVolume(float volume) {
 
 class SdlAudioDevice final : public AudioDevice {
 public:
-    SdlAudioDevice(bool ownsSdlAudio, int frequency, Uint16 format, int channels)
-        : ownsSdlAudio(ownsSdlAudio), frequency(frequency), format(format), outChannels(channels) {
-        channelCount = Mix_AllocateChannels(kStartChannels);
+    SdlAudioDevice(const audio_detail::MixerLibrary& mix, bool ownsSdlAudio, int frequency,
+                   Uint16 format, int channels)
+        : mix(mix),
+          ownsSdlAudio(ownsSdlAudio),
+          frequency(frequency),
+          format(format),
+          outChannels(channels) {
+        channelCount = mix.AllocateChannels(kStartChannels);
         owner.assign(channelCount, 0);
         oneShotOf.assign(channelCount, 0);
         startedAt.assign(channelCount, 0);
     }
 
     ~SdlAudioDevice() override {
-        Mix_HaltChannel(-1);
+        mix.HaltChannel(-1);
         for (Clip& clip : clips) {
-            for (auto& [key, pitched] : clip.pitched) Mix_FreeChunk(pitched.chunk);
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+            for (auto& [key, pitched] : clip.pitched) mix.FreeChunk(pitched.chunk);
+            if (clip.chunk) mix.FreeChunk(clip.chunk);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix.CloseAudio();
+        mix.Quit();
         if (ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
     }
@@ -61,7 +67,7 @@ public:
     ClipId LoadClip(const std::string& filePath) override {
         if (filePath.empty()) return 0;
         if (auto it = clipByPath.find(filePath); it != clipByPath.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
+        Mix_Chunk* chunk = mix.LoadWAV_RW(SDL_RWFromFile(filePath.c_str(), "rb"), 1);
         ClipId id = 0;
         if (chunk) {
             Clip clip;
@@ -71,7 +77,7 @@ public:
             clips.push_back(std::move(clip));
             id = static_cast<ClipId>(clips.size());
         } else {
-            Log::ErrorF("Audio: could not load {}: {}", filePath, Mix_GetError());
+            Log::ErrorF("Audio: could not load {}: {}", filePath, SDL_GetError());
         }
         clipByPath.emplace(filePath, id);
         return id;
@@ -123,10 +129,10 @@ public:
         if (!p || !ValidClip(clip)) return;
         if (p->channel < 0) p->channel = TakeChannel(player);
         if (p->channel < 0) return;
-        Mix_HaltChannel(p->channel);
-        Mix_Volume(p->channel, MixerVolume(p->volume.value));
-        if (Mix_PlayChannel(p->channel, clips[clip - 1].chunk, p->loop ? -1 : 0) < 0)
-            Log::WarningF("Audio: could not play a sound: {}", Mix_GetError());
+        mix.HaltChannel(p->channel);
+        mix.Volume(p->channel, MixerVolume(p->volume.value));
+        if (mix.PlayChannelTimed(p->channel, clips[clip - 1].chunk, p->loop ? -1 : 0, -1) < 0)
+            Log::WarningF("Audio: could not play a sound: {}", SDL_GetError());
     }
 
     void PlayOneShot(PlayerId player, ClipId clip, float pitch) override {
@@ -135,9 +141,9 @@ public:
         Mix_Chunk* chunk = ChunkAtPitch(clips[clip - 1], audio_detail::PitchKey(pitch));
         int ch = FreeChannel();
         if (ch < 0) return;
-        Mix_Volume(ch, MixerVolume(p->volume.value));
-        if (Mix_PlayChannel(ch, chunk, 0) < 0) {
-            Log::WarningF("Audio: could not play a sound: {}", Mix_GetError());
+        mix.Volume(ch, MixerVolume(p->volume.value));
+        if (mix.PlayChannelTimed(ch, chunk, 0, -1) < 0) {
+            Log::WarningF("Audio: could not play a sound: {}", SDL_GetError());
             return;
         }
         oneShotOf[ch] = player;
@@ -147,10 +153,10 @@ public:
     void Stop(PlayerId player) override {
         Player* p = Find(player);
         if (!p) return;
-        if (p->channel >= 0) Mix_HaltChannel(p->channel);
+        if (p->channel >= 0) mix.HaltChannel(p->channel);
         for (int ch = 0; ch < channelCount; ch++) {
             if (oneShotOf[ch] != player) continue;
-            Mix_HaltChannel(ch);
+            mix.HaltChannel(ch);
             oneShotOf[ch] = 0;
         }
     }
@@ -158,9 +164,9 @@ public:
     bool IsPlaying(PlayerId player) const override {
         auto it = players.find(player);
         if (it == players.end()) return false;
-        if (it->second.channel >= 0 && Mix_Playing(it->second.channel)) return true;
+        if (it->second.channel >= 0 && mix.Playing(it->second.channel)) return true;
         for (int ch = 0; ch < channelCount; ch++)
-            if (oneShotOf[ch] == player && Mix_Playing(ch)) return true;
+            if (oneShotOf[ch] == player && mix.Playing(ch)) return true;
         return false;
     }
 
@@ -169,7 +175,7 @@ public:
         for (auto& [id, p] : players)
             if (p.volume.Advance(dt)) ApplyVolume(id, p);
         for (int ch = 0; ch < channelCount; ch++)
-            if (oneShotOf[ch] != 0 && !Mix_Playing(ch)) oneShotOf[ch] = 0;
+            if (oneShotOf[ch] != 0 && !mix.Playing(ch)) oneShotOf[ch] = 0;
     }
 
     bool IsNull() const override { return false; }
@@ -204,9 +210,9 @@ private:
 
     void ApplyVolume(PlayerId id, const Player& p) {
         int v = MixerVolume(p.volume.value);
-        if (p.channel >= 0) Mix_Volume(p.channel, v);
+        if (p.channel >= 0) mix.Volume(p.channel, v);
         for (int ch = 0; ch < channelCount; ch++)
-            if (oneShotOf[ch] == id) Mix_Volume(ch, v);
+            if (oneShotOf[ch] == id) mix.Volume(ch, v);
     }
 
     // The chunk to play for a pitch key (100 = as recorded).
@@ -232,7 +238,7 @@ private:
         }
         if (pitched.samples.empty()) return clip.chunk;
         pitched.chunk =
-            Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size()));
+            mix.QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size()));
         if (!pitched.chunk) return clip.chunk;
         Mix_Chunk* chunk = pitched.chunk;
         clip.pitched.emplace(key, std::move(pitched));
@@ -251,13 +257,13 @@ private:
     // A channel nobody owns and nothing sounds on; more channels, or the oldest one-shot's.
     int FreeChannel() {
         for (int ch = 0; ch < channelCount; ch++)
-            if (owner[ch] == 0 && !Mix_Playing(ch)) {
+            if (owner[ch] == 0 && !mix.Playing(ch)) {
                 oneShotOf[ch] = 0;
                 return ch;
             }
         if (channelCount < kMaxChannels) {
             int first = channelCount;
-            channelCount = Mix_AllocateChannels(std::min(kMaxChannels, channelCount * 2));
+            channelCount = mix.AllocateChannels(std::min(kMaxChannels, channelCount * 2));
             owner.resize(channelCount, 0);
             oneShotOf.resize(channelCount, 0);
             startedAt.resize(channelCount, 0);
@@ -267,12 +273,13 @@ private:
         for (int ch = 0; ch < channelCount; ch++)
             if (owner[ch] == 0 && (oldest < 0 || startedAt[ch] < startedAt[oldest])) oldest = ch;
         if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
+            mix.HaltChannel(oldest);
             oneShotOf[oldest] = 0;
         }
         return oldest;
     }
 
+    const audio_detail::MixerLibrary& mix;
     bool ownsSdlAudio;
     int frequency;
     Uint16 format;
@@ -297,6 +304,10 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateSdl() {
         Log::Warning("Audio: the sound device is already open; this one plays nothing");
         return CreateNull();
     }
+    // The mixer and its decoders load now, with the first device (see mixer_library.h).
+    const audio_detail::MixerLibrary* mixer = audio_detail::Mixer();
+    if (!mixer) return CreateNull();
+    const audio_detail::MixerLibrary& mix = *mixer;
     bool ownsSdlAudio = false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -305,19 +316,19 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateSdl() {
         }
         ownsSdlAudio = true;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    mix.Init(MIX_INIT_OGG);
+    if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::WarningF("Audio: could not open the sound device ({}); playing nothing",
-                      Mix_GetError());
-        Mix_Quit();
+                      SDL_GetError());
+        mix.Quit();
         if (ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return CreateNull();
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix.QuerySpec(&frequency, &format, &channels);
     SdlAudioDevice::open = true;
-    return std::make_unique<SdlAudioDevice>(ownsSdlAudio, frequency, format, channels);
+    return std::make_unique<SdlAudioDevice>(mix, ownsSdlAudio, frequency, format, channels);
 }
 
 }  // namespace engine

@@ -11,9 +11,16 @@
 // offscreen pbuffer reports four samples and draws one, and GLES 3.0 cannot read back a
 // multisampled window at all. When the target cannot be made, passes draw straight to the window.
 //
+// The resolve: on GLES 3.1 the target's colour is a multisampled texture, averaged by a pass of
+// our own straight into the window, exactly as glBlitFramebuffer averages it; a frame read back
+// is resolved again into a texture of its own. The driver's blit into a resolved texture, copied
+// to the window, is the fallback (GLES 3.0): on a software GL that blit compiles a shader of its
+// own on every start, which Mesa's shader cache does not keep, where ours is kept like any of our
+// programs; and the window's copy is one full-screen pass and one frame of memory fewer.
+//
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
-#include <GLES3/gl3.h>
+#include <GLES3/gl31.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +32,8 @@
 #include "engine/core/log.h"
 #include "engine/render/gles_shaders.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mip_chain.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -33,50 +42,14 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // 1. programs
 
-GLuint CompileShader(GLenum type, const char* source, const char* name) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        Log::ErrorF("Render: shader {} does not compile: {}", name, log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        Log::ErrorF("Render: program {} does not link: {}", name, log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
+// A program is built the first time a pass needs it (a frame of the interface alone never builds
+// the scene's), from a kept binary when there is one (program_cache.h).
 struct Program {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
     GLuint id = 0;
+    bool failed = false;  // did not build: its passes draw nothing, and it is not tried again
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name) {
         auto it = uniforms.find(name);
@@ -129,7 +102,7 @@ struct OverlayVertex {
 
 class GlesRenderer final : public Renderer {
 public:
-    bool Init();
+    bool Init(const std::string& programFolder);
     ~GlesRenderer() override;
     const char* Name() const override { return "gles3"; }
     bool ReadPixels(Image& out) override;
@@ -150,14 +123,35 @@ private:
     bool EnsureTarget();  // false: draw straight to the window
     void FreeTarget();
     void Present();
+    // The multisampled frame averaged by our own pass into a framebuffer (0: the window); false
+    // when it cannot be (GLES 3.0, or turned off): the driver's blit does it then.
+    bool ResolveByPass(GLuint into);
+    void BlitResolve();  // the driver's resolve, into the single-sampled frame
+    bool EnsureResolveTarget();
 
-    Program lit, shadow, billboard, overlay, present;
+    // True when the program is built (now, if this is its first use).
+    bool Ready(Program& p);
+    // The program that brings a frame to the window: our resolve pass, or the copy after the
+    // driver's blit.
+    Program& PresentingProgram() {
+        return multisampleTextures && Options().ownResolve ? resolve : present;
+    }
+
+    gles::ProgramCache programs;
+    Program lit{"lit", gles::LIT_VERTEX, gles::LIT_FRAGMENT};
+    Program shadow{"shadow", gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT};
+    Program billboard{"billboard", gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT};
+    Program overlay{"overlay", gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT};
+    Program present{"present", gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT};
     struct Target {
         GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        bool colorIsTexture = false;  // a multisampled texture our resolve pass reads (GLES 3.1)
         GLuint resolveFbo = 0, resolveTexture = 0;
         int width = 0, height = 0;
         bool failed = false;  // could not be made at this size: draw to the window
     } target;
+    bool multisampleTextures = false;  // GLES 3.1 or later, with as many samples as renderbuffers
+    Program resolve{"resolve", gles::RESOLVE_VERTEX, gles::RESOLVE_FRAGMENT};
     GLuint presentVao = 0;
     int maxSamples = 0;
     GLuint instanceBuffer = 0;
@@ -167,6 +161,7 @@ private:
     size_t overlayCapacity = 0;  // quads
     std::vector<OverlayVertex> overlayVertices;
     std::vector<uint8_t> premultiplied;
+    std::vector<uint8_t> mipOdd, mipEven;  // the levels being made, kept for the next upload
     std::set<GLenum> reportedErrors;
     Mesh discMesh, quadMesh;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -176,17 +171,8 @@ private:
     const Material* boundMaterial = nullptr;
 };
 
-bool GlesRenderer::Init() {
-    lit.id = LinkProgram(gles::LIT_VERTEX, gles::LIT_FRAGMENT, "lit");
-    shadow.id = LinkProgram(gles::SHADOW_VERTEX, gles::SHADOW_FRAGMENT, "shadow");
-    billboard.id = LinkProgram(gles::BILLBOARD_VERTEX, gles::BILLBOARD_FRAGMENT, "billboard");
-    overlay.id = LinkProgram(gles::OVERLAY_VERTEX, gles::OVERLAY_FRAGMENT, "overlay");
-    present.id = LinkProgram(gles::PRESENT_VERTEX, gles::PRESENT_FRAGMENT, "present");
-    if (!lit.id || !shadow.id || !billboard.id || !overlay.id || !present.id) return false;
-    for (Program* p : {&lit, &billboard, &overlay, &present}) {
-        glUseProgram(p->id);
-        glUniform1i(p->U("uTexture"), 0);
-    }
+bool GlesRenderer::Init(const std::string& programFolder) {
+    programs.SetFolder(programFolder);
     glGenBuffers(1, &instanceBuffer);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -210,11 +196,37 @@ bool GlesRenderer::Init() {
     glGenVertexArrays(1, &presentVao);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = maxSamples >= 2 ? std::min(4, int(maxSamples)) : 0;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 3 || (major == 3 && minor >= 1)) {
+        GLint textureSamples = 0;
+        glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textureSamples);
+        multisampleTextures = textureSamples >= samples;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA)",
+    // Every frame reaches the window through one of these: built now, it also proves the driver
+    // compiles. The other is built only should a frame ever need it.
+    if (!Ready(PresentingProgram())) return false;
+    Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA, resolved by {})",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples);
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples,
+               multisampleTextures ? "our own pass" : "the driver's blit");
+    return true;
+}
+
+bool GlesRenderer::Ready(Program& p) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    p.id = programs.Build(p.vertex, p.fragment, p.name);
+    if (!p.id) {
+        p.failed = true;
+        return false;
+    }
+    glUseProgram(p.id);
+    const GLint texture = p.U("uTexture");
+    if (texture >= 0) glUniform1i(texture, 0);
     return true;
 }
 
@@ -225,7 +237,7 @@ GlesRenderer::~GlesRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [img, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&lit, &shadow, &billboard, &overlay, &present})
+    for (Program* p : {&lit, &shadow, &billboard, &overlay, &present, &resolve})
         if (p->id) glDeleteProgram(p->id);
     FreeTarget();
     if (presentVao) glDeleteVertexArrays(1, &presentVao);
@@ -310,13 +322,18 @@ GpuMesh& GlesRenderer::Upload(const Mesh& mesh, FrameStats& stats) {
 GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Image* raw,
                              FrameStats& stats) {
     const Image* img = image ? image.get() : raw;
+    if (!img || img->Empty()) return whiteTexture;
+    // Uploaded already: the pixels are not looked at (they may have been let go).
+    if (auto it = textures.find(img);
+        it != textures.end() && it->second.id && it->second.version == img->version) {
+        it->second.lastUsed = frame;
+        return it->second.id;
+    }
     // Pixels() decodes a sprite (or draws a label) the first time it is drawn.
-    if (!img || img->Empty() || img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4)
-        return whiteTexture;
+    if (img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4) return whiteTexture;
     GpuTexture& t = textures[img];
     t.lastUsed = frame;
     if (image) t.keep = image;
-    if (t.id && t.version == img->version) return t.id;
     stats.textureUploads++;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -338,7 +355,17 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels, made here rather than by glGenerateMipmap (see mip_chain.h).
+    int w = img->width, h = img->height;
+    const uint8_t* level = pixels;
+    for (GLint l = 1; w > 1 || h > 1; ++l) {
+        std::vector<uint8_t>& next = l % 2 ? mipOdd : mipEven;
+        MakeMipLevel(level, w, h, next, w, h);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = next.data();
+    }
+    // The GPU has the picture now; a sprite or a label can make its pixels again if asked.
+    img->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -458,23 +485,27 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
-    glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-    glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g,
-                light.ambientGround.b);
-    glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y,
-                queue.cameraPosition.z);
-    glUniform1f(lit.U("uShininess"), light.shininess);
-    DrawBatches(queue.opaque, stats);
+    // The lit program serves the solid and the see-through objects alike.
+    const bool lighting = (!queue.opaque.empty() || !queue.transparent.empty()) && Ready(lit);
+    if (lighting) {
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(lit.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(lit.U("uSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+        glUniform3f(lit.U("uGround"), light.ambientGround.r, light.ambientGround.g,
+                    light.ambientGround.b);
+        glUniform3f(lit.U("uCamera"), queue.cameraPosition.x, queue.cameraPosition.y,
+                    queue.cameraPosition.z);
+        glUniform1f(lit.U("uShininess"), light.shininess);
+        DrawBatches(queue.opaque, stats);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
 
-    if (queue.shadowCount > 0) {
+    if (queue.shadowCount > 0 && Ready(shadow)) {
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
         glDisable(GL_CULL_FACE);
@@ -488,13 +519,13 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    if (!queue.transparent.empty()) {
+    if (!queue.transparent.empty() && lighting) {
         glUseProgram(lit.id);
         boundMaterial = nullptr;
         DrawBatches(queue.transparent, stats);
     }
 
-    if (!queue.billboardBatches.empty()) {
+    if (!queue.billboardBatches.empty() && Ready(billboard)) {
         glUseProgram(billboard.id);
         glDisable(GL_CULL_FACE);
         glUniformMatrix4fv(billboard.U("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
@@ -532,7 +563,7 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
 }
 
 void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
-    if (queue.overlay.empty()) return;
+    if (queue.overlay.empty() || !Ready(overlay)) return;
     glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -613,40 +644,44 @@ bool GlesRenderer::EnsureTarget() {
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
-    if (targetWidth <= 0 || targetHeight <= 0 || !present.id) return false;
+    if (targetWidth <= 0 || targetHeight <= 0 || !PresentingProgram().id) return false;
     target.width = targetWidth;
     target.height = targetHeight;
     samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
 
-    glGenRenderbuffers(1, &target.msaaColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth, targetHeight);
+    target.colorIsTexture = multisampleTextures && samples >= 2;
+    if (target.colorIsTexture) {
+        glGenTextures(1, &target.msaaColor);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target.msaaColor);
+        // Fixed sample locations: the depth beside it is a renderbuffer.
+        glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, targetWidth,
+                                  targetHeight, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    } else {
+        glGenRenderbuffers(1, &target.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth,
+                                         targetHeight);
+    }
     glGenRenderbuffers(1, &target.msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.msaaDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth,
                                      targetHeight);
     glGenFramebuffers(1, &target.msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              target.msaaColor);
+    if (target.colorIsTexture)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                               target.msaaColor, 0);
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  target.msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               target.msaaDepth);
     const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    glGenTextures(1, &target.resolveTexture);
-    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, targetWidth, targetHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &target.resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           target.resolveTexture, 0);
-    const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The driver's blit needs a single-sampled frame to resolve into at once; our own pass
+    // resolves straight into the window and makes one only when a frame is read back.
+    const bool resolveOk = target.colorIsTexture || EnsureResolveTarget();
     if (msaaOk && resolveOk) return true;
 
     Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window",
@@ -659,23 +694,55 @@ bool GlesRenderer::EnsureTarget() {
     return false;
 }
 
+bool GlesRenderer::EnsureResolveTarget() {
+    if (target.resolveFbo) return true;
+    glGenTextures(1, &target.resolveTexture);
+    glBindTexture(GL_TEXTURE_2D, target.resolveTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &target.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           target.resolveTexture, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &target.resolveFbo);
+        glDeleteTextures(1, &target.resolveTexture);
+        target.resolveFbo = target.resolveTexture = 0;
+    }
+    return ok;
+}
+
 void GlesRenderer::FreeTarget() {
     glDeleteFramebuffers(1, &target.msaaFbo);
     glDeleteFramebuffers(1, &target.resolveFbo);
-    glDeleteRenderbuffers(1, &target.msaaColor);
+    if (target.colorIsTexture)
+        glDeleteTextures(1, &target.msaaColor);
+    else
+        glDeleteRenderbuffers(1, &target.msaaColor);
     glDeleteRenderbuffers(1, &target.msaaDepth);
     glDeleteTextures(1, &target.resolveTexture);
     target = Target{};
 }
 
 void GlesRenderer::Present() {
-    // Resolve the samples, then copy the picture to the window with a full-screen triangle (a
-    // blit into the window would fail on windows that are multisampled or of another format).
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
-    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Our own resolve draws straight into the window (a triangle, which any window takes).
+    if (ResolveByPass(0)) {
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
+    // Otherwise the driver's blit resolves the samples, and the picture is copied to the window
+    // with a full-screen triangle (a blit into the window would fail on windows that are
+    // multisampled or of another format).
+    if (!EnsureResolveTarget() || !Ready(present)) return;
+    BlitResolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -691,11 +758,49 @@ void GlesRenderer::Present() {
     glEnable(GL_DEPTH_TEST);
 }
 
+void GlesRenderer::BlitResolve() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool GlesRenderer::ResolveByPass(GLuint into) {
+    if (!target.colorIsTexture || !Options().ownResolve || !Ready(resolve)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(resolve.id);
+    glUniform1i(resolve.U("uFrame"), 0);
+    glUniform1i(resolve.U("uSamples"), samples);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, target.msaaColor);
+    glBindVertexArray(presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    return true;
+}
+
 bool GlesRenderer::ReadPixels(Image& out) {
     out.width = targetWidth;
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);  // 0 (the window) without a target
+    // The frame drawn last is still in the multisampled target: resolved again, into a frame of
+    // its own that can be read (a multisampled window could not be). Without a target the
+    // passes drew into the window, which is read as it is.
+    if (target.msaaFbo) {
+        if (!EnsureResolveTarget()) {
+            Log::Error("Render: no frame to read the picture back from");
+            return false;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (!ResolveByPass(target.resolveFbo)) BlitResolve();
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");
@@ -718,9 +823,9 @@ bool GlesRenderer::ReadPixels(Image& out) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlesRenderer() {
+std::unique_ptr<Renderer> CreateGlesRenderer(const std::string& programFolder) {
     auto r = std::make_unique<GlesRenderer>();
-    if (!r->Init()) return nullptr;
+    if (!r->Init(programFolder)) return nullptr;
     return r;
 }
 

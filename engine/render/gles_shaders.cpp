@@ -194,4 +194,24 @@ void main() {
 }
 )";
 
+const char* const RESOLVE_VERTEX = R"(#version 310 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const RESOLVE_FRAGMENT = R"(#version 310 es
+precision highp float;
+uniform highp sampler2DMS uFrame;
+uniform int uSamples;
+out vec4 fragColor;
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uSamples; ++i) sum += texelFetch(uFrame, texel, i);
+    fragColor = sum * (1.0 / float(uSamples));
+}
+)";
+
 }  // namespace engine::gles

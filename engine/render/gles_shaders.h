@@ -17,5 +17,9 @@ extern const char* const OVERLAY_FRAGMENT;
 // The resolved frame copied to the window: one triangle that covers the screen.
 extern const char* const PRESENT_VERTEX;
 extern const char* const PRESENT_FRAGMENT;
+// GLES 3.1: the samples of the multisampled frame averaged into the resolved one, as
+// glBlitFramebuffer's resolve does (the sum in sample order, times 1 / samples).
+extern const char* const RESOLVE_VERTEX;
+extern const char* const RESOLVE_FRAGMENT;
 
 }  // namespace engine::gles

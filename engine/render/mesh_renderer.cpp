@@ -44,8 +44,13 @@ void Meshes::Clear() {
 }
 
 void SubmitScene(const Scene& scene, Renderer& renderer) {
+    // Kept from frame to frame (one thread draws): a frame of steady play allocates nothing.
+    static std::vector<MeshRenderer*> renderers;
+    static std::vector<ParticleSystem*> effects;
+    static std::vector<Billboard> billboards;
     const MaterialPtr fallback = Materials::Default();
-    for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
+    scene.FindComponents(renderers);
+    for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->IsActiveAndEnabled()) continue;
         DrawItem item;
         item.mesh = r->mesh.get();
@@ -57,8 +62,8 @@ void SubmitScene(const Scene& scene, Renderer& renderer) {
     }
     // Particle effects: live particles of every active effect, as camera-facing quads. A texture
     // that is not in the resources draws as the soft round dot.
-    std::vector<Billboard> billboards;
-    for (ParticleSystem* effect : scene.FindComponents<ParticleSystem>()) {
+    scene.FindComponents(effects);
+    for (ParticleSystem* effect : effects) {
         if (!effect->IsActiveAndEnabled() || effect->Particles().empty()) continue;
         billboards.clear();
         for (const Particle& p : effect->Particles()) {

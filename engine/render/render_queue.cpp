@@ -33,7 +33,8 @@ bool SameClip(const ClipRect& a, const ClipRect& b) {
 
 void RenderQueue::Clear() {
     items.clear();
-    pendingBillboards.clear();
+    for (size_t i = 0; i < pendingCount; ++i) pendingBillboards[i].texture.reset();
+    pendingCount = 0;
     instances.clear();
     opaque.clear();
     transparent.clear();
@@ -46,8 +47,11 @@ void RenderQueue::Clear() {
 void RenderQueue::AddBillboards(const Billboard* first, size_t count,
                                 std::shared_ptr<const Image> texture, BillboardBlend blend) {
     if (!first || count == 0) return;
-    pendingBillboards.push_back(
-        {std::vector<Billboard>(first, first + count), std::move(texture), blend});
+    if (pendingCount == pendingBillboards.size()) pendingBillboards.emplace_back();
+    PendingBillboards& pending = pendingBillboards[pendingCount++];
+    pending.particles.assign(first, first + count);
+    pending.texture = std::move(texture);
+    pending.blend = blend;
 }
 
 void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& options,
@@ -68,18 +72,19 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
     const Material* fallback = Materials::Default().get();
     shadingOf.clear();
     shadings.clear();
+    // A frame has a few dozen materials: a list searched from the last hit beats a map.
     auto shading = [&](const Material* m) {
-        auto [it, added] = shadingOf.try_emplace(m, m);
-        if (added) {
-            for (const Material* known : shadings) {
-                if (SameShading(*known, *m)) {
-                    it->second = known;
-                    return known;
-                }
+        for (const auto& [material, shared] : shadingOf)
+            if (material == m) return shared;
+        const Material* shared = m;
+        for (const Material* known : shadings)
+            if (SameShading(*known, *m)) {
+                shared = known;
+                break;
             }
-            shadings.push_back(m);
-        }
-        return it->second;
+        if (shared == m) shadings.push_back(m);
+        shadingOf.emplace_back(m, shared);
+        return shared;
     };
 
     stats.items += int(items.size());
@@ -171,22 +176,34 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
     shadowCount = uint32_t(instances.size()) - shadowFirst;
     stats.shadows += int(shadowCount);
 
-    // Transparent objects after the shadows, far to near; neighbours that match share a draw.
-    std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    // Transparent objects after the shadows, far to near, equal depths in the order they came
+    // (a sort by both allocates nothing, unlike a stable sort); neighbours that match share a
+    // draw.
+    std::sort(seeThrough.begin(), seeThrough.end(), [](const Visible& a, const Visible& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
+    });
     emit(transparent, seeThrough);
 
-    for (PendingBillboards& pending : pendingBillboards) {
-        std::vector<std::pair<float, const Billboard*>> order;
-        order.reserve(pending.particles.size());
+    for (size_t k = 0; k < pendingCount; ++k) {
+        PendingBillboards& pending = pendingBillboards[k];
+        order.clear();
         for (const Billboard& p : pending.particles) {
             if (p.size <= 0.f || p.color.a <= 0.f) continue;
             if (options.culling && !frustum.IntersectsSphere(p.position, p.size * 0.75f)) continue;
             order.push_back({glm::dot(p.position - cameraPosition, forward), &p});
         }
         if (order.empty()) continue;
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Far first; equal depths keep their order (the particles lie in order in memory).
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        // Systems drawn alike one after the other share a draw: within one draw the particles
+        // still blend in the order they would have in two (a smoke puff per bus is one draw).
+        const bool join =
+            options.instancing && !billboardBatches.empty() &&
+            billboardBatches.back().texture == pending.texture &&
+            billboardBatches.back().blend == pending.blend &&
+            billboardBatches.back().first + billboardBatches.back().count == instances.size();
         BillboardBatch batch{pending.texture, pending.blend, uint32_t(instances.size()),
                              uint32_t(order.size())};
         for (const auto& [depth, p] : order) {
@@ -198,13 +215,17 @@ void RenderQueue::Build(const FrameSettings& settings, const RenderOptions& opti
             instances.push_back(d);
         }
         stats.billboards += int(batch.count);
-        billboardBatches.push_back(std::move(batch));
+        if (join)
+            billboardBatches.back().count += batch.count;
+        else
+            billboardBatches.push_back(std::move(batch));
     }
 
     stats.drawCalls += int(opaque.size() + transparent.size() + billboardBatches.size()) +
                        (shadowCount > 0 ? 1 : 0);
     items.clear();
-    pendingBillboards.clear();
+    for (size_t k = 0; k < pendingCount; ++k) pendingBillboards[k].texture.reset();
+    pendingCount = 0;
 }
 
 void RenderQueue::BuildOverlay(const DrawList& list, FrameStats& stats) {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -103,10 +103,13 @@ private:
         uint32_t item;
         float depth;
     };
+    // Every list keeps its storage from frame to frame: a frame of steady play allocates nothing.
     std::vector<DrawItem> items;
-    std::vector<PendingBillboards> pendingBillboards;
+    std::vector<PendingBillboards> pendingBillboards;  // the first pendingCount are this frame's
+    size_t pendingCount = 0;
     std::vector<Visible> solid, seeThrough;
-    std::unordered_map<const Material*, const Material*> shadingOf;  // material -> batch material
+    std::vector<std::pair<float, const Billboard*>> order;  // one system's particles, far first
+    std::vector<std::pair<const Material*, const Material*>> shadingOf;  // material -> batch's
     std::vector<const Material*> shadings;
 };
 

@@ -59,6 +59,9 @@ struct FrameStats {
 struct RenderOptions {
     bool instancing = true;  // group equal (mesh, material) into one draw
     bool culling = true;
+    // GLES 3.1: resolve the multisampled frame with the renderer's own pass (false: the driver's
+    // blit, which makes the same picture).
+    bool ownResolve = true;
 };
 
 }  // namespace engine

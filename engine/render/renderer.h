@@ -10,6 +10,7 @@
 // Passes: EndFrame may run more than once per presented frame (several cameras); set
 // clearColor = false in later passes to draw over the earlier ones.
 #include <memory>
+#include <string>
 
 #include "engine/core/image.h"
 #include "engine/render/draw_list.h"
@@ -72,6 +73,8 @@ private:
 
 std::unique_ptr<Renderer> CreateNullRenderer();
 // Needs a current GLES 3.0 context; nullptr (and a logged error) when the shaders do not build.
-std::unique_ptr<Renderer> CreateGlesRenderer();
+// Programs are built on first use; with a folder, the linked ones are kept there for the next
+// start (see program_cache.h).
+std::unique_ptr<Renderer> CreateGlesRenderer(const std::string& programFolder = {});
 
 }  // namespace engine

@@ -158,6 +158,14 @@ const std::vector<std::string>& Resources::Roots() {
 std::vector<std::string> Resources::DefaultRoots() {
     std::vector<std::string> candidates;
     std::string exeDir = ExecutableDir();
+#ifdef KERBSIDE_INSTALLED_RESOURCES
+    // An installed game reads its own tree only, never a development tree left on the machine.
+    if (!exeDir.empty()) {
+        std::error_code ec;
+        const fs::path installed = fs::path(exeDir) / KERBSIDE_INSTALLED_RESOURCES;
+        if (fs::is_directory(installed, ec)) return {fs::weakly_canonical(installed, ec).string()};
+    }
+#endif
     if (!exeDir.empty()) {
         candidates.push_back(exeDir + "/resources");
         candidates.push_back(exeDir + "/../resources");
@@ -231,11 +239,10 @@ std::shared_ptr<const SceneTemplate> Resources::LoadTemplate(std::string_view pa
 
 std::shared_ptr<const Image> Resources::LoadImage(std::string_view path) {
     ResourceState& s = State();
+    // A picture that is not there is remembered too: a particle effect asks every frame.
     if (auto it = s.images.find(path); it != s.images.end()) return it->second;
     std::string file = Resolve(path, {".png"});
-    if (file.empty()) return nullptr;
-    std::shared_ptr<const Image> image = OpenImage(file);
-    if (!image) return nullptr;
+    std::shared_ptr<const Image> image = file.empty() ? nullptr : OpenImage(file);
     s.images.emplace(std::string(path), image);
     return image;
 }

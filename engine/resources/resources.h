@@ -22,7 +22,8 @@ public:
     // Folders searched in order. Defaults: see DefaultRoots.
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
-    // The built resources beside the binary, then the source tree's resources folder.
+    // An installed game: its own tree only (share/kerbside/resources beside bin/). Otherwise the
+    // built resources beside the binary, then the source tree's resources folder.
     static std::vector<std::string> DefaultRoots();
 
     // The full file path for a resource path and one of the extensions; empty when absent.
@@ -32,8 +33,9 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     // Scene-object templates (.json), parsed once and cached.
     static std::shared_ptr<const SceneTemplate> LoadTemplate(std::string_view path);
-    // Pictures (.png), cached. The size is read from the header at once; the pixels are decoded
-    // the first time Image::Pixels() is asked for them, so pictures nobody draws cost no decoding.
+    // Pictures (.png), cached, a missing one too (until ClearCache). The size is read from the
+    // header at once; the pixels are decoded the first time Image::Pixels() is asked for them, so
+    // pictures nobody draws cost no decoding.
     static std::shared_ptr<const Image> LoadImage(std::string_view path);
     // Audio files (.wav, .ogg): the file path, for the audio backend to decode.
     static std::string ResolveAudio(std::string_view path);

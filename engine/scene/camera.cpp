@@ -36,7 +36,10 @@ void Screen::SetSize(int width, int height) {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Scene::Get().FindComponents<Camera>())
+    // Asked every frame: the list keeps its storage, so the asking allocates nothing.
+    static std::vector<Camera*> cameras;
+    Scene::Get().FindComponents(cameras);
+    for (Camera* c : cameras)
         if (c->isMain && c->IsActiveAndEnabled()) return c;
     return nullptr;
 }

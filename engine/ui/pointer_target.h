@@ -13,6 +13,9 @@ class PointerTarget : public Component {
 public:
     virtual bool HandlesPress() const { return false; }
     virtual bool HandlesDrag() const { return false; }
+    // Whether a drag whose first movement is `screenDelta` is this target's (a horizontal pager
+    // leaves an upward drag to the list around it).
+    virtual bool FollowsDrag(glm::vec2 /*screenDelta*/) const { return true; }
     // Whether the target takes events now (a button that is not interactable does not; it still
     // stops the tap from reaching what lies behind it).
     virtual bool AcceptsEvents() const { return IsActiveAndEnabled(); }

@@ -31,18 +31,26 @@ RectTransform* ScrollRect::Viewport() {
 
 float ScrollRect::Offset() {
     RectTransform* c = Content();
-    return c ? c->anchoredPosition.y : 0.f;
+    if (!c) return 0.f;
+    // Content moves up to show more of a list, and left to show more of a row.
+    return axis == Axis::Vertical ? c->anchoredPosition.y : -c->anchoredPosition.x;
 }
 
 void ScrollRect::SetOffset(float offset) {
-    if (RectTransform* c = Content()) c->anchoredPosition.y = offset;
+    RectTransform* c = Content();
+    if (!c) return;
+    if (axis == Axis::Vertical)
+        c->anchoredPosition.y = offset;
+    else
+        c->anchoredPosition.x = -offset;
 }
 
 float ScrollRect::MaxOffset() {
     RectTransform* c = Content();
     RectTransform* v = Viewport();
     if (!c || !v) return 0.f;
-    return glm::max(0.f, c->Size().y - v->Size().y);
+    const int i = axis == Axis::Vertical ? 1 : 0;
+    return glm::max(0.f, c->Size()[i] - v->Size()[i]);
 }
 
 float ScrollRect::VerticalNormalizedPosition() {
@@ -55,9 +63,27 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
     velocity = 0.f;
 }
 
-float ScrollRect::PointerY(glm::vec2 screen) {
+float ScrollRect::HorizontalNormalizedPosition() {
+    float m = MaxOffset();
+    return m <= 0.f ? 0.f : glm::clamp(Offset() / m, 0.f, 1.f);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetOffset(glm::clamp(value, 0.f, 1.f) * MaxOffset());
+    velocity = 0.f;
+}
+
+bool ScrollRect::FollowsDrag(glm::vec2 d) const {
+    return axis == Axis::Vertical ? std::fabs(d.y) >= std::fabs(d.x)
+                                  : std::fabs(d.x) > std::fabs(d.y);
+}
+
+float ScrollRect::PointerAlong(glm::vec2 screen) {
     RectTransform* v = Viewport();
-    return v ? v->ScreenToLocal(screen).y : 0.f;
+    if (!v) return 0.f;
+    glm::vec2 local = v->ScreenToLocal(screen);
+    // A finger moving left pulls the row's later part into view.
+    return axis == Axis::Vertical ? local.y : -local.x;
 }
 
 float ScrollRect::RubberBand(float overshoot, float viewSize) const {
@@ -70,16 +96,17 @@ float ScrollRect::RubberBand(float overshoot, float viewSize) const {
 void ScrollRect::OnBeginDrag(glm::vec2 screen) {
     dragging = true;
     velocity = 0.f;
-    dragStartPointer = PointerY(screen);
+    dragStartPointer = PointerAlong(screen);
     dragStartOffset = Offset();
     prevOffset = dragStartOffset;
+    if (onBeginDrag) onBeginDrag();
 }
 
 void ScrollRect::OnDrag(glm::vec2 screen) {
     if (!dragging) return;
-    float wanted = dragStartOffset + (PointerY(screen) - dragStartPointer);
+    float wanted = dragStartOffset + (PointerAlong(screen) - dragStartPointer);
     float maxOffset = MaxOffset();
-    float viewSize = Viewport() ? Viewport()->Size().y : 0.f;
+    float viewSize = Viewport() ? Viewport()->Size()[axis == Axis::Vertical ? 1 : 0] : 0.f;
     if (wanted < 0.f)
         wanted = RubberBand(wanted, viewSize);
     else if (wanted > maxOffset)
@@ -89,6 +116,7 @@ void ScrollRect::OnDrag(glm::vec2 screen) {
 
 void ScrollRect::OnEndDrag(glm::vec2) {
     dragging = false;
+    if (onEndDrag) onEndDrag();
 }
 
 void ScrollRect::Tick(float dt) {

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -230,7 +232,12 @@ struct TextRenderer::Impl {
     ThBrk* thai = nullptr;
     bool thaiTried = false;
     std::string language = "en";
-    std::string paths[int(FontFace::Count)][2];              // [face][bold]
+    bool pathsResolved = false;
+    std::string paths[int(FontFace::Count)][2];  // [face][bold]
+    bool fromFallback[int(FontFace::Count)] = {};
+    std::vector<std::string> fallbackFolders;
+    std::set<char32_t> reportedMissing;  // characters no font has, each logged once
+    std::set<char32_t> fallbackLacks[int(FontFace::Count)];  // the full font has none either
     std::map<std::string, std::unique_ptr<FontFile>> files;  // by path; outlive every open font
     std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
     // Shaped widths by (face, bold, size) and text; see MeasureRun.
@@ -272,19 +279,105 @@ TextRenderer::Impl& TextRenderer::impl() {
         init_linebreak();
         if (!TTF_WasInit() && TTF_Init() != 0)
             Log::ErrorF("[ui] font library failed to start: {}", TTF_GetError());
-        bool all = true;
-        for (int f = 0; f < int(FontFace::Count); ++f) {
-            FaceFile ff = FaceFileOf(FontFace(f));
-            s.paths[f][1] = Resources::Resolve(ff.bold, {ff.extension});
-            s.paths[f][0] = Resources::Resolve(ff.regular, {ff.extension});
-            if (s.paths[f][0].empty()) s.paths[f][0] = s.paths[f][1];
-            if (s.paths[f][1].empty()) s.paths[f][1] = s.paths[f][0];
-            if (s.paths[f][1].empty()) all = false;
-        }
-        s.available = all && TTF_WasInit();
-        if (!all) Log::Error("[ui] interface fonts are missing under fonts/; texts will not show");
     }
+    if (!s.pathsResolved) ResolveFontFiles(s);
     return s;
+}
+
+namespace {
+
+// The file of that name in the first fallback folder holding it; empty when none does.
+std::string FindInFolders(const std::vector<std::string>& folders, const std::string& file) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
+}  // namespace
+
+void TextRenderer::ResolveFontFiles(Impl& s) {
+    s.pathsResolved = true;
+    bool all = true;
+    for (int f = 0; f < int(FontFace::Count); ++f) {
+        FaceFile ff = FaceFileOf(FontFace(f));
+        s.fromFallback[f] = false;
+        s.paths[f][1] = Resources::Resolve(ff.bold, {ff.extension});
+        s.paths[f][0] = Resources::Resolve(ff.regular, {ff.extension});
+        // A development tree whose fonts were not built yet draws with the full ones.
+        for (int bold = 0; bold < 2; ++bold)
+            if (s.paths[f][bold].empty() && !s.fallbackFolders.empty()) {
+                s.paths[f][bold] = FindInFolders(
+                    s.fallbackFolders, std::string(bold ? ff.bold : ff.regular) + ff.extension);
+                s.fromFallback[f] = s.fromFallback[f] || !s.paths[f][bold].empty();
+            }
+        if (s.paths[f][0].empty()) s.paths[f][0] = s.paths[f][1];
+        if (s.paths[f][1].empty()) s.paths[f][1] = s.paths[f][0];
+        if (s.paths[f][1].empty()) all = false;
+    }
+    s.available = all && TTF_WasInit();
+    if (!all) Log::Error("[ui] interface fonts are missing under fonts/; texts will not show");
+}
+
+void TextRenderer::SetFallbackFontFolders(std::vector<std::string> folders) {
+    Impl& s = impl();
+    s.fallbackFolders = std::move(folders);
+    if (!s.available) s.pathsResolved = false;  // the full fonts may fill a gap
+}
+
+bool TextRenderer::UsesFallbackFont(FontFace face) {
+    return face != FontFace::Count && impl().fromFallback[int(face)];
+}
+
+bool TextRenderer::SwapInFallbackFont(FontFace face, char32_t codepoint) {
+    Impl& s = impl();
+    if (face == FontFace::Count || s.fallbackFolders.empty() || s.fromFallback[int(face)])
+        return false;
+    std::set<char32_t>& lacks = s.fallbackLacks[int(face)];
+    if (lacks.count(codepoint)) return false;
+    const std::string shipped[2] = {s.paths[int(face)][0], s.paths[int(face)][1]};
+    std::string full[2];
+    for (int bold = 0; bold < 2; ++bold) {
+        full[bold] = FindInFolders(s.fallbackFolders, shipped[bold]);
+        if (full[bold].empty()) return false;
+    }
+    // Only for a character the full font has (Thai has no digits: the Latin face draws them).
+    const FontFile* file = s.File(full[1]);
+    SDL_RWops* rw =
+        file->Size() > 0 ? SDL_RWFromConstMem(file->Data(), int(file->Size())) : nullptr;
+    TTF_Font* probe = rw ? TTF_OpenFontIndexRW(rw, 1, 32, FaceFileOf(face).index) : nullptr;
+    const bool has = probe && TTF_GlyphIsProvided32(probe, codepoint);
+    if (probe) TTF_CloseFont(probe);
+    if (!has) {
+        if (lacks.size() < 256) lacks.insert(codepoint);
+        return false;
+    }
+    // Every face cut from the same files changes with it (the four CJK faces share a collection).
+    std::string faces;
+    for (int f = 0; f < int(FontFace::Count); ++f) {
+        if (s.paths[f][0] != shipped[0] || s.paths[f][1] != shipped[1]) continue;
+        for (auto it = s.fonts.begin(); it != s.fonts.end();) {
+            if (std::get<0>(it->first) == f) {
+                if (it->second) TTF_CloseFont(it->second);
+                it = s.fonts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        s.paths[f][0] = full[0];
+        s.paths[f][1] = full[1];
+        s.fromFallback[f] = true;
+        faces += faces.empty() ? FontFaceName(FontFace(f))
+                               : std::string(", ") + FontFaceName(FontFace(f));
+    }
+    s.widths.clear();
+    Log::WarningF(
+        "[ui] the game's font {} has no U+{:04X}; this development build draws {} from {}",
+        shipped[1], uint32_t(codepoint), faces, full[1]);
+    return true;
 }
 
 bool TextRenderer::Available() {
@@ -337,6 +430,7 @@ void TextRenderer::DropCaches() {
     state->thai = nullptr;
     state->thaiTried = false;
     state->widths.clear();
+    state->pathsResolved = false;
 }
 
 size_t TextRenderer::OpenFontCount() const {
@@ -352,6 +446,12 @@ bool TextRenderer::ThaiDictionaryLoaded() const {
 }
 
 bool TextRenderer::HasGlyph(FontFace face, char32_t codepoint, int pixelSize) {
+    if (FaceHasGlyph(face, codepoint, pixelSize)) return true;
+    // A development build swaps in the full font; the shipped one stays as it is otherwise.
+    return SwapInFallbackFont(face, codepoint) && FaceHasGlyph(face, codepoint, pixelSize);
+}
+
+bool TextRenderer::FaceHasGlyph(FontFace face, char32_t codepoint, int pixelSize) {
     // Whether a face has a glyph does not depend on the size: any size already open will do.
     TTF_Font* font = nullptr;
     if (state && face != FontFace::Count) {
@@ -473,11 +573,20 @@ std::vector<FontFace> TextRenderer::AssignFaces(const std::u32string& text, int 
             (k == CharClass::Neutral || k == CharClass::Inherit) ? current : preferred(k);
         if (!IsLineFeed(c) && c != '\t' && !HasGlyph(want, c, pixelSize)) {
             const FontFace order[] = {FontFace::Latin, cjk, FontFace::Thai};
+            bool found = false;
             for (FontFace f : order)
                 if (f != want && HasGlyph(f, c, pixelSize)) {
                     want = f;
+                    found = true;
                     break;
                 }
+            // Once per character, and a bounded number of them: a text from outside must not
+            // fill the log.
+            if (!found && s.available && c >= 0x20 && s.reportedMissing.size() < 64 &&
+                s.reportedMissing.insert(c).second)
+                Log::ErrorF(
+                    "[ui] no font of the game has U+{:04X} (\"{}\"); it will not show right",
+                    uint32_t(c), EncodeUtf8(std::u32string(1, c)));
         }
         faces[i] = want;
         if (k != CharClass::Inherit) current = want;

@@ -13,8 +13,12 @@
 //   than a line is cut between characters.
 // - Best fit: the largest whole pixel size between the minimum and the maximum that fits.
 //
-// Fonts are found under "fonts/" in the resource folders (copied there from the system's Noto
-// packages at build time). Without fonts, text renders as nothing and one error is logged.
+// Fonts are found under "fonts/" in the resource folders: subsets of the system's Noto fonts made
+// at build time (tools/fontsubset) holding the characters the game can show, with the file names
+// of the fonts they come from. A development build may name the folders of the full fonts as a
+// fallback: a shipped font that lacks a character is then replaced by the full font of the same
+// name, which draws every glyph exactly as the subset does. Without fonts, text renders as
+// nothing and one error is logged; a character no font has is logged once.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -114,8 +118,15 @@ public:
     float MeasureRun(FontFace face, const std::u32string& text, int pixelSize, bool bold);
     // Drops every opened font (they reopen on demand).
     void CloseFonts();
-    // Drops the fonts and the Thai dictionary (a phone's low-memory warning); all reload on demand.
+    // Drops the fonts, the Thai dictionary and any full font standing in for a shipped one (a
+    // phone's low-memory warning); all reload on demand, the files looked up again.
     void DropCaches();
+    // Development builds: folders of the full fonts the shipped ones are cut from. A shipped font
+    // that lacks a character gives way to the file of the same name found here (every face of
+    // the file, both weights) until DropCaches. Empty, as in a release build: shipped fonts only.
+    void SetFallbackFontFolders(std::vector<std::string> folders);
+    // Whether a face draws from a full font of the fallback folders just now.
+    bool UsesFallbackFont(FontFace face);
     size_t OpenFontCount() const;
     // How many font files have been read from disk (each once, whatever the sizes opened).
     int FontFileOpenCount() const;
@@ -129,6 +140,12 @@ private:
     TextRenderer() = default;
     struct Impl;
     Impl& impl();
+    // Finds each face's files under fonts/ (or, when absent, in the fallback folders).
+    static void ResolveFontFiles(Impl& s);
+    bool FaceHasGlyph(FontFace face, char32_t codepoint, int pixelSize);
+    // Puts the full font in place of the shipped one the face draws from; false when there is
+    // no fallback for it (a release build, or already swapped).
+    bool SwapInFallbackFont(FontFace face, char32_t codepoint);
     TextLayout LayoutAtSize(const std::u32string& text, const std::vector<FontFace>& faces,
                             const std::vector<bool>& allowed, const std::vector<bool>& must,
                             const TextStyle& style, int pixelSize);

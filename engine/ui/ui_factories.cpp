@@ -208,6 +208,7 @@ void RegisterUiComponentFactories() {
         auto* s = go.AddComponent<ScrollRect>();
         s->contentPath = JsonString(b, "content", s->contentPath);
         s->viewportPath = JsonString(b, "viewport", s->viewportPath);
+        if (JsonBool(b, "horizontal", false)) s->axis = ScrollRect::Axis::Horizontal;
         s->inertia = JsonBool(b, "inertia", s->inertia);
         s->decelerationRate = JsonFloat(b, "decelerationRate", s->decelerationRate);
         s->elasticity = JsonFloat(b, "elasticity", s->elasticity);

@@ -61,6 +61,7 @@ void UiSystem::Reset() {
     down = dragging = false;
     pressTarget = dragTarget = nullptr;
     pressObject = dragObject = ObjectRef();
+    dragCandidates.clear();
 }
 
 void UiSystem::Update(float unscaledDt) {
@@ -205,6 +206,26 @@ PointerTarget* UiSystem::FindTarget(const Graphic* hit, bool press) const {
     return nullptr;
 }
 
+void UiSystem::FindDragCandidates(const Graphic* hit) {
+    dragCandidates.clear();
+    if (!hit) return;
+    for (Transform* t = &hit->transform(); t; t = t->Parent()) {
+        PointerTarget* target = t->gameObject().GetComponent<PointerTarget>();
+        if (target && target->Enabled() && target->HandlesDrag() && target->AcceptsEvents())
+            dragCandidates.push_back({target, ObjectRef(&target->gameObject())});
+    }
+}
+
+void UiSystem::ChooseDragTarget(glm::vec2 delta) {
+    // The innermost stays the choice when no candidate follows the movement (one lone view).
+    for (const Candidate& c : dragCandidates)
+        if (c.object && c.target->FollowsDrag(delta)) {
+            dragTarget = c.target;
+            dragObject = c.object;
+            return;
+        }
+}
+
 void UiSystem::PointerDown(glm::vec2 p) {
     if (down) PointerUp(p);
     down = true;
@@ -217,6 +238,7 @@ void UiSystem::PointerDown(glm::vec2 p) {
     if (dragTarget && !dragTarget->AcceptsEvents()) dragTarget = nullptr;
     pressObject = pressTarget ? ObjectRef(&pressTarget->gameObject()) : ObjectRef();
     dragObject = dragTarget ? ObjectRef(&dragTarget->gameObject()) : ObjectRef();
+    FindDragCandidates(hit);
     if (pressTarget) pressTarget->OnPointerDown(p);
 }
 
@@ -226,6 +248,8 @@ void UiSystem::PointerMove(glm::vec2 p) {
     if (pressTarget && !pressObject) pressTarget = nullptr;
     if (!dragging && dragTarget && glm::length(p - downPoint) >= dragThreshold) {
         dragging = true;
+        // Screen y grows downwards; the targets judge the movement by its size along each axis.
+        ChooseDragTarget(p - downPoint);
         if (pressTarget && pressTarget != dragTarget) pressTarget->OnPressCancelled();
         dragTarget->OnBeginDrag(downPoint);
     }
@@ -242,6 +266,7 @@ void UiSystem::PointerUp(glm::vec2 p) {
     dragging = false;
     if (wasDragging && dragTarget) dragTarget->OnEndDrag(p);
     pressTarget = dragTarget = nullptr;
+    dragCandidates.clear();
     if (!press) return;
     ObjectRef keep = pressObject;
     press->OnPointerUp(p);

@@ -8,7 +8,9 @@
 // Hit testing: the topmost graphic under the point wins (draw order, reversed). Graphics below a
 // group that does not block raycasts are skipped, as are parts clipped away by a mask. The tap
 // then goes to the first press handler up the hierarchy from that graphic; a handler that is not
-// interactable swallows it (nothing behind it is tapped).
+// interactable swallows it (nothing behind it is tapped). A drag goes to the innermost drag
+// handler up the hierarchy that follows the finger's first movement (a sideways pager inside a
+// vertical list), or to the innermost one when none does.
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -78,6 +80,10 @@ private:
     void LayoutNode(Transform& node, const struct UiRect& parentRect,
                     const glm::mat3& parentToScreen, LayoutState state);
     PointerTarget* FindTarget(const Graphic* hit, bool press) const;
+    // The drag handlers from the graphic up, innermost first, that take events now.
+    void FindDragCandidates(const Graphic* hit);
+    // Picks the candidate for a drag whose first movement is `delta`.
+    void ChooseDragTarget(glm::vec2 delta);
 
     glm::ivec2 screen{1080, 1920};
     std::vector<Entry> entries;
@@ -87,6 +93,11 @@ private:
     ObjectRef pressObject, dragObject;
     PointerTarget* pressTarget = nullptr;
     PointerTarget* dragTarget = nullptr;
+    struct Candidate {
+        PointerTarget* target;
+        ObjectRef object;
+    };
+    std::vector<Candidate> dragCandidates;
 };
 
 }  // namespace engine

@@ -28,11 +28,15 @@ std::optional<glm::vec2> BotWindows::ButtonPoint(const std::string& window,
     return std::nullopt;
 }
 
+glm::vec2 BotWindows::PointerPoint(glm::vec2 interfacePoint) {
+    // The interface counts from the top-left, the pointer from the bottom-left.
+    return {interfacePoint.x, static_cast<float>(engine::Screen::Height()) - interfacePoint.y};
+}
+
 bool BotWindows::TapButton(const std::string& window, const std::string& path) {
     std::optional<glm::vec2> point = ButtonPoint(window, path);
     if (!point) return false;
-    // The interface lays out from the top-left; the pointer counts from the bottom-left.
-    engine::Input::Get().Tap({point->x, static_cast<float>(engine::Screen::Height()) - point->y});
+    engine::Input::Get().Tap(PointerPoint(*point));
     return true;
 }
 
@@ -47,6 +51,8 @@ bool BotWindows::PassPlayWindows() {
         {"GarageWindow", "Root"},
         {"RateWindow", "Root/BtnNo"},
         {"RemoveAdsWindow", "Root/btnClose"},
+        // Too few coins for a revive or a prop send a player to the shop; the bot buys nothing.
+        {"ShopWindow", "Root/BG/Top/btnClose"},
     };
     bool any = false;
     for (const Answer& a : ANSWERS) {

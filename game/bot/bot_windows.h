@@ -37,7 +37,10 @@ public:
     static bool HomeShown();
 
     // The middle of a button of an open window, when a tap there reaches that button now.
+    // (In interface pixels, from the top-left.)
     static std::optional<glm::vec2> ButtonPoint(const std::string& window, const std::string& path);
+    // An interface point as the pointer counts it (from the bottom-left).
+    static glm::vec2 PointerPoint(glm::vec2 interfacePoint);
     // Taps that button (true when it could).
     static bool TapButton(const std::string& window, const std::string& path);
 };

@@ -309,9 +309,12 @@ void LevelBot::LeaveTry(float dt) {
                     PrepareLevel();
                 return;
             }
-            if (state == GameState::Main && BotWindows::HomeShown() && PrepareLevel() &&
-                BotWindows::TapPlay())
+            if (state != GameState::Main) return;
+            if (StepBuilding()) {
                 sinceTap = 0.f;
+                return;
+            }
+            if (BotWindows::HomeShown() && PrepareLevel() && BotWindows::TapPlay()) sinceTap = 0.f;
             return;
         case Leave::TryAgain:
             if (BotWindows::OnLastFailPanel()) PrepareLevel();
@@ -328,6 +331,27 @@ void LevelBot::LeaveTry(float dt) {
             phase = Phase::Start;
             return;
     }
+}
+
+bool LevelBot::StepBuilding() {
+    const char* BUILD = "Root/build";
+    engine::Input& input = engine::Input::Get();
+    if (buildHold) {
+        // Held until the button goes (every waiting hammer is in the air), then let go.
+        if (BotWindows::ButtonPoint("MenuWindow", BUILD) && input.IsPressed()) return true;
+        input.Release(*buildHold);
+        buildHold.reset();
+        return true;
+    }
+    if (std::optional<glm::vec2> at = BotWindows::ButtonPoint("MenuWindow", BUILD)) {
+        buildHold = BotWindows::PointerPoint(*at);
+        input.Press(*buildHold);
+        return true;
+    }
+    // The "next" action: on to the next building, or (out of hammers) into the next level.
+    if (BotWindows::ButtonPoint("MenuWindow", "Root/btnNextAction"))
+        return PrepareLevel() && BotWindows::TapButton("MenuWindow", "Root/btnNextAction");
+    return false;
 }
 
 int LevelBot::ExitCode() const {

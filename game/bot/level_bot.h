@@ -92,6 +92,10 @@ private:
     void BeginTry();
     void Play(float dt);
     void LeaveTry(float dt);
+    // The home screen in building mode: holds the build button as a player does until the
+    // waiting hammers have flown, releases it, then takes the "next" action. False when the home
+    // screen is not building.
+    bool StepBuilding();
     void EndTry(bool won, const char* why);
     void Print(const std::string& line) const;
 
@@ -100,6 +104,8 @@ private:
     int tryIndex = 0;
     Phase phase = Phase::Start;
     Leave leave = Leave::Direct;
+    // Where the bot's finger holds the build button (pointer pixels), while it does.
+    std::optional<glm::vec2> buildHold;
     bool claimed = false;
     // Levels the game has built (EnterRoomView), and the count when the last try ended.
     int roomsEntered = 0;

@@ -10,7 +10,8 @@
 
 namespace kerbside {
 
-std::unique_ptr<Display> Display::OpenWindow(int width, int height, bool withInterface) {
+std::unique_ptr<Display> Display::OpenWindow(int width, int height, bool withInterface,
+                                             const std::string& programFolder) {
     engine::WindowSettings settings;
     if (width > 0 && height > 0) {
         settings.width = width;
@@ -18,7 +19,7 @@ std::unique_ptr<Display> Display::OpenWindow(int width, int height, bool withInt
     }
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
     if (!window) return nullptr;
-    std::unique_ptr<engine::Renderer> renderer = engine::CreateGlesRenderer();
+    std::unique_ptr<engine::Renderer> renderer = engine::CreateGlesRenderer(programFolder);
     if (!renderer) return nullptr;
     auto display = std::unique_ptr<Display>(new Display());
     display->withInterface = withInterface;

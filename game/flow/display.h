@@ -16,8 +16,10 @@ namespace kerbside {
 class Display {
 public:
     // A window of that many pixels with the GLES renderer, or nullptr (logged) when none can be
-    // opened. A size below 1 keeps the window's default.
-    static std::unique_ptr<Display> OpenWindow(int width, int height, bool withInterface);
+    // opened. A size below 1 keeps the window's default. The renderer keeps its linked shader
+    // programs in `programFolder` for the next start (none kept when it is empty).
+    static std::unique_ptr<Display> OpenWindow(int width, int height, bool withInterface,
+                                               const std::string& programFolder = {});
     static std::unique_ptr<Display> Headless(bool withInterface);
 
     // Window events since the last frame; pointer events go to the input on the way.

@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/store/pref_store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/co_delegator.h"
 #include "game/base/date_time.h"
@@ -108,12 +109,16 @@ LevelSimulator* GameHost::Simulator() const {
     return launch ? launch->Simulator() : nullptr;
 }
 
+std::string GameHost::DataDir() const {
+    return options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+}
+
 void GameHost::OpenStore() {
     if (options.inMemoryStore) {
         engine::SetPrefs(engine::PrefStore::OpenInMemory());
         return;
     }
-    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    dataDir = DataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec)
@@ -207,8 +212,15 @@ bool GameHost::Boot() {
         if (!build.empty() && build != KERBSIDE_BUILD_NAME)
             engine::Log::InfoF("Replay: recorded by {}; this is {}", build, KERBSIDE_BUILD_NAME);
     }
-    if (options.window)
-        display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface);
+    if (options.window) {
+        // Linked shader programs are kept beside the save for the next start (a store in memory
+        // keeps nothing on disk, programs included).
+        const std::string programs = options.inMemoryStore
+                                         ? std::string()
+                                         : (std::filesystem::path(DataDir()) / "shaders").string();
+        display = Display::OpenWindow(options.windowWidth, options.windowHeight, options.interface,
+                                      programs);
+    }
     if (!display) {
         if (options.window)
             engine::Log::Warning("Kerbside: no game window could be opened; running headless");
@@ -226,6 +238,12 @@ bool GameHost::Boot() {
     InstallPurchaseStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
+    for (const std::string& root : engine::Resources::Roots())
+        engine::Log::Info("Kerbside: resources from " + root);
+#ifdef KERBSIDE_SYSTEM_FONT_FOLDERS
+    // A development build draws what its fonts lack from the system's full fonts.
+    engine::TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});
+#endif
 
     if (options.audioDevice)
         SoundMgr::SetDevice(options.audioDevice());

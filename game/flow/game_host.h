@@ -147,6 +147,8 @@ public:
 private:
     void OpenStore();
     void InstallPurchaseStore();
+    // The folder of the save (options.dataDir, or the platform's folder for the game).
+    std::string DataDir() const;
     void InstallInterface();
     void InstallAdverts();
     void InstallAnalytics();

@@ -25,7 +25,11 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 void LanguageMgr::BuildLanguageDic() {
-    languageDic = {
+    languageDic = OfferedLanguages();
+}
+
+const std::vector<std::pair<SystemLanguage, std::string>>& LanguageMgr::OfferedLanguages() {
+    static const std::vector<std::pair<SystemLanguage, std::string>> languages = {
         {SystemLanguage::English, "English"},
         {SystemLanguage::ChineseSimplified, "简体中文"},
         {SystemLanguage::ChineseTraditional, "繁體中文"},
@@ -42,6 +46,7 @@ void LanguageMgr::BuildLanguageDic() {
         {SystemLanguage::Turkish, "Türk"},
         {SystemLanguage::Vietnamese, "Tiếng Việt"},
     };
+    return languages;
 }
 
 void LanguageMgr::Init() {

@@ -32,6 +32,9 @@ public:
         return languageDic;
     }
     bool IsOffered(SystemLanguage language) const;
+    // Every language the game offers with its own name, in menu order (what LanguageDic holds
+    // once Init has run; the font build reads it too, since the names show in every language).
+    static const std::vector<std::pair<SystemLanguage, std::string>>& OfferedLanguages();
 
     // The game's language for a device locale ("de", "pt_BR", "zh-Hant-TW", "zh"): plain Chinese
     // and the Hans, CN and SG forms are Simplified, Hant, TW, HK and MO Traditional; a language the

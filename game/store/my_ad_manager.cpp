@@ -102,8 +102,8 @@ void MyAdManager::CheckNoAdsWindow() {
         noAds.NoAdsPush <= 0)
         return;
     noAds.NoAdsPush -= 1;
+    // The offer closes the home screen behind it when it opens.
     Windows().OpenWindow("RemoveAdsWindow");
-    // Closing the home screen behind the offer comes with the home screen itself.
 }
 
 }  // namespace kerbside

@@ -1,10 +1,6 @@
 #include "game/ui/language_window.h"
 
-#include <string_view>
-
 #include "engine/core/log.h"
-#include "engine/scene/scene_template.h"
-#include "game/base/local_asset_mgr.h"
 #include "game/services/language_mgr.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_helpers.h"
@@ -16,26 +12,6 @@ using ui::Get;
 using ui::Node;
 
 constexpr const char* BUTTON_PATH = "Root/BG/LanguageBg/LanguageList/Button";
-
-// The authored node at a slash-separated path of names below a template's root, or nullptr.
-const nlohmann::json* FindTemplateNode(const nlohmann::json& root, std::string_view path) {
-    const nlohmann::json* node = &root;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view name = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        const nlohmann::json* next = nullptr;
-        if (auto it = node->find("children"); it != node->end() && it->is_array())
-            for (const nlohmann::json& child : *it)
-                if (child.is_object() && child.value("name", "") == name) {
-                    next = &child;
-                    break;
-                }
-        if (!next) return nullptr;
-        node = next;
-    }
-    return node;
-}
 
 }  // namespace
 
@@ -57,15 +33,13 @@ void LanguageWindow::InitCtrl() {
     rootTR = Node(root, "Root");
     btnClose = Get<engine::Button>(root, "Root/BG/btnClose");
     viewPrefab = Node(root, BUTTON_PATH);
-    auto tmpl = LocalAssetMgr::Instance().Load_UI(WindowName());
-    const nlohmann::json* buttonNode = tmpl ? FindTemplateNode(tmpl->Root(), BUTTON_PATH) : nullptr;
-    if (!viewPrefab || !buttonNode || !btnClose) {
+    auto button = ui::ChildTemplate(WindowName(), BUTTON_PATH);
+    if (!viewPrefab || !button || !btnClose) {
         engine::Log::Error("[ui] LanguageWindow: the template lacks " + std::string(BUTTON_PATH) +
                            " or its close button");
         return;
     }
     viewPrefab->SetActive(false);
-    auto button = engine::SceneTemplate::FromJson(*buttonNode, WindowName() + "/Button");
     engine::Transform* list = viewPrefab->transform().Parent();
     for (const auto& [language, name] : LanguageMgr::Instance().LanguageDic()) {
         engine::GameObject* copy = button->Instantiate(list);

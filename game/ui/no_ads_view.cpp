@@ -1,6 +1,10 @@
 #include "game/ui/no_ads_view.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
+#include "game/base/date_time.h"
+#include "game/data/ref_language.h"
 #include "game/data/ref_sale.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_ad_manager.h"
@@ -17,6 +21,22 @@ const IAPData* Record(const std::string& id) {
     return id.empty() ? nullptr : MyIAPManager::Instance().GetIAPData(id);
 }
 }  // namespace
+
+void ShowNoAdsTime(engine::Text* txtTime) {
+    if (!txtTime) return;
+    const bool plus = MyAdManager::Instance().GetRemoveADType() == RemoveADType::Plus;
+    const int64_t left = NoAdsMgr::Instance().GetLimitTime();
+    ui::Show(&txtTime->gameObject(), plus || NoAdsMgr::Instance().CanSkipAD());
+    if (plus) {
+        Util::SetText(txtTime, "Owned");
+    } else if (left >= 0) {
+        // "29 days, 23:59:41" after a line break.
+        const std::string rest =
+            fmt::format("{} {}, {}", left / 86400, RefLanguage::GetValue("days"),
+                        FormatClockSpan(left % 86400));
+        Util::SetTextFormat(txtTime, "Current valid time:{0}{1}", {"\n", rest});
+    }
+}
 
 NoAdsView::NoAdsView(engine::GameObject* card) : ItemGO(card), self(card) {
     btnBuy = ui::Get<engine::Button>(card, "btnBuy");

@@ -18,6 +18,10 @@ namespace kerbside {
 class RefSale;
 struct IAPData;
 
+// The time text of ad removal, as the offer and the shop show it: "Owned" under the permanent
+// removal, the days and hh:mm:ss left while a 30-day removal runs, hidden otherwise.
+void ShowNoAdsTime(engine::Text* txtTime);
+
 class NoAdsView {
 public:
     // Binds the card's widgets; the card starts hidden.

@@ -1,17 +1,15 @@
 #include "game/ui/remove_ads_window.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
-#include "game/base/date_time.h"
-#include "game/data/ref_language.h"
+#include "game/base/game_state_mgr.h"
 #include "game/data/ref_sale.h"
 #include "game/store/iap_data.h"
 #include "game/store/my_ad_manager.h"
 #include "game/store/my_iap_manager.h"
 #include "game/store/no_ads_mgr.h"
 #include "game/ui/iap_wait_window.h"
+#include "game/ui/no_ads_view.h"
 #include "game/ui/window_helpers.h"
 
 namespace kerbside {
@@ -43,6 +41,8 @@ void RemoveAdsWindow::OnPreOpen() {
     Refresh();
     RefreshTime();
     Send::SendMsg(SendType::ShowNoAds, Args(true));
+    // The offer takes the home screen's place, whether its button or the advert policy opened it.
+    WindowMgr::Instance().CloseWindow("MenuWindow");
     if (!adsPanel) return;
     const bool pad = ui::IsPadScreen();
     Util::SetScale(&adsPanel->transform(), pad ? 0.8f : 1.f);
@@ -79,19 +79,7 @@ void RemoveAdsWindow::Refresh() {
 }
 
 void RemoveAdsWindow::RefreshTime() {
-    if (!txtTime) return;
-    const bool plus = MyAdManager::Instance().GetRemoveADType() == RemoveADType::Plus;
-    const int64_t left = NoAdsMgr::Instance().GetLimitTime();
-    ui::Show(&txtTime->gameObject(), plus || NoAdsMgr::Instance().CanSkipAD());
-    if (plus) {
-        Util::SetText(txtTime, "Owned");
-    } else if (left >= 0) {
-        // "29 days, 23:59:41" after a line break.
-        const std::string rest =
-            fmt::format("{} {}, {}", left / 86400, RefLanguage::GetValue("days"),
-                        FormatClockSpan(left % 86400));
-        Util::SetTextFormat(txtTime, "Current valid time:{0}{1}", {"\n", rest});
-    }
+    ShowNoAdsTime(txtTime);
 }
 
 void RemoveAdsWindow::InitMsg() {
@@ -127,8 +115,10 @@ void RemoveAdsWindow::OnBuy(const std::string& id) {
 
 void RemoveAdsWindow::OnCloseTap() {
     CloseWindow();
-    // The home screen comes back with the home screen's own issue; the city leaves the set.
+    // The television leaves the set; at home, the home screen comes back.
     Send::SendMsg(SendType::ShowNoAds, Args(false));
+    if (GameStateMgr::Instance().curState == GameState::Main)
+        WindowMgr::Instance().OpenWindow("MenuWindow");
 }
 
 void RemoveAdsWindow::OnRemoveAd(const MsgArgs&) {

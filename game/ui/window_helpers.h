@@ -1,10 +1,13 @@
 #pragma once
 // Small helpers the level windows share (internal to game/ui).
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_template.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -48,6 +51,15 @@ glm::vec2 AnchoredAt(engine::RectTransform& rect, glm::vec2 screenPoint);
 engine::TweenPtr MoveAnchored(engine::RectTransform& rect, glm::vec2 to, float time);
 // Fades a group's opacity from where it is to `to`, tied to the group's node.
 engine::TweenPtr Fade(engine::CanvasGroup& group, float to, float time);
+
+// A template of its own for the node at `path` of a window's template (the item a list copies),
+// or nullptr when the window or the node is missing.
+std::shared_ptr<engine::SceneTemplate> ChildTemplate(const std::string& windowName,
+                                                     std::string_view path);
+
+// A share as a player reads it: whole percents ("30%", "120%"); 0.3 is stored as 0.30000001
+// and must not show its float noise.
+std::string PercentText(float fraction);
 
 // The click every button of the game makes, for taps handled in code.
 void ClickSound();

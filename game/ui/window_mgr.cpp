@@ -26,11 +26,14 @@
 #include "game/ui/msg_tip_mini_window.h"
 #include "game/ui/msg_tip_window.h"
 #include "game/ui/pause_window.h"
+#include "game/ui/piggy_bank_window.h"
 #include "game/ui/rate_window.h"
 #include "game/ui/remove_ads_window.h"
+#include "game/ui/reward_window.h"
 #include "game/ui/safe_adapt.h"
 #include "game/ui/setting_window.h"
 #include "game/ui/shop_unlock_window.h"
+#include "game/ui/shop_window.h"
 #include "game/ui/store_dialog_window.h"
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_hollow_out_image.h"
@@ -184,6 +187,9 @@ void RegisterWindowComponents() {
     RegisterWindowComponent<AdWindow>();
     RegisterWindowComponent<RateWindow>();
     RegisterWindowComponent<RemoveAdsWindow>();
+    RegisterWindowComponent<ShopWindow>();
+    RegisterWindowComponent<RewardWindow>();
+    RegisterWindowComponent<PiggyBankWindow>();
 }
 
 }  // namespace kerbside

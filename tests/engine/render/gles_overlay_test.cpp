@@ -59,6 +59,36 @@ DrawList SampleList(int width, int height) {
     return list;
 }
 
+// A picture that can make its pixels again (a sprite, a label) lets them go once uploaded and
+// makes the same ones when read later; a picture filled by hand keeps its pixels.
+TEST(GlesOverlay, AnUploadedPictureLetsItsPixelsGoUntilReadAgain) {
+    REQUIRE_GL(r);
+    auto made = std::make_shared<Image>();
+    made->width = made->height = 8;
+    made->id = Image::NextId();
+    int makes = 0;
+    made->makePixels = [&makes](Image& self) {
+        makes++;
+        self.pixels = Badge()->pixels;
+    };
+    std::shared_ptr<Image> byHand = Badge();
+    DrawList list;
+    list.screenWidth = list.screenHeight = GL_WINDOW_SIZE;
+    list.quads.push_back(Rect(0, 0, 64, 64, glm::vec4(1.f), made));
+    list.quads.push_back(Rect(64, 0, 128, 64, glm::vec4(1.f), byHand));
+    for (int frame = 0; frame < 3; ++frame) {
+        r->BeginFrame(FrameSettings{});
+        r->SubmitOverlay(list);
+        EndAndRead(*r);
+    }
+    EXPECT_EQ(makes, 1) << "made once for the upload, not again for the frames after it";
+    EXPECT_TRUE(made->pixels.empty());
+    EXPECT_TRUE(made->PixelsPending());
+    EXPECT_EQ(made->Pixels(), Badge()->pixels);
+    EXPECT_EQ(makes, 2);
+    EXPECT_EQ(byHand->pixels, Badge()->pixels);
+}
+
 TEST(GlesOverlay, MatchesTheSoftwareCompositor) {
     REQUIRE_GL(r);
     FrameSettings settings;

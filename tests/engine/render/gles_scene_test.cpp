@@ -277,6 +277,66 @@ TEST(GlesScene, ParticlesFaceTheCamera) {
     ExpectMatchesReference(frame, "particles");
 }
 
+// Overlapping particle systems of one look drawn in one draw blend exactly as in one draw each.
+TEST(GlesScene, ParticleSystemsSharingADrawBlendAsTheirOwnDrawsDo) {
+    REQUIRE_GL(r);
+    FrameSettings settings = LookAt({0.f, 3.f, -6.f}, {0.f, 0.5f, 0.f});
+    settings.background = {0.1f, 0.1f, 0.15f, 1.f};
+    std::vector<std::vector<Billboard>> systems(6);
+    for (int s = 0; s < 6; ++s)
+        for (int i = 0; i < 4; ++i) {
+            Billboard b;
+            b.position = {float(s) * 0.35f - 1.f, 0.4f + float(i) * 0.3f, float(i % 2) * 0.2f};
+            b.size = 0.9f;
+            b.color = {0.2f + 0.13f * float(s), 0.8f - 0.1f * float(i), 0.5f, 0.6f};
+            systems[size_t(s)].push_back(b);
+        }
+    auto draw = [&] {
+        r->BeginFrame(settings);
+        for (const auto& s : systems) r->SubmitBillboards(s.data(), s.size());
+        return EndAndRead(*r);
+    };
+    r->Options().instancing = true;
+    const Image shared = draw();
+    EXPECT_EQ(r->LastStats().drawCalls, 1);
+    r->Options().instancing = false;
+    const Image own = draw();
+    EXPECT_EQ(r->LastStats().drawCalls, 6);
+    r->Options().instancing = true;
+    const ImageDiff d = CompareImages(shared, own, 0);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.differingShare, 0.0) << "largest difference " << d.maxDifference;
+}
+
+// The renderer's own resolve pass averages the samples exactly as the driver's blit does: the
+// same picture, edges and blending included, either way.
+TEST(GlesScene, TheOwnResolveMakesTheBlitsPicture) {
+    REQUIRE_GL(r);
+    ASSERT_GE(r->Samples(), 2);
+    Mesh box = MeshBuilder::RoundedBox(glm::vec3(1.2f, 0.6f, 2.f), 0.2f);
+    Mesh ground = MeshBuilder::Plane(10.f, 10.f);
+    Material paint = Solid({0.9f, 0.3f, 0.2f, 1.f}), glass = Flat({0.3f, 0.6f, 1.f, 0.5f}, true),
+             asphalt = Solid({0.3f, 0.31f, 0.34f, 1.f});
+    auto draw = [&] {
+        r->BeginFrame(LookAt({2.f, 5.f, -6.f}, {0.f, 0.f, 0.f}));
+        r->Submit(Item(ground, asphalt, glm::mat4(1.f)));
+        for (int i = 0; i < 5; ++i) {
+            const glm::mat4 at = glm::rotate(At(float(i) * 1.3f - 2.6f, 0.3f, 0.f), 0.3f * float(i),
+                                             glm::vec3(0, 1, 0));
+            r->Submit(Item(box, i % 2 ? glass : paint, at, true));
+        }
+        return EndAndRead(*r);
+    };
+    r->Options().ownResolve = true;
+    const Image own = draw();
+    r->Options().ownResolve = false;
+    const Image blit = draw();
+    r->Options().ownResolve = true;
+    const ImageDiff d = CompareImages(own, blit, 0);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.differingShare, 0.0) << "largest difference " << d.maxDifference;
+}
+
 // Slanted edges blend into the background: the frame is multisampled even where the window
 // itself is not (or only claims to be).
 TEST(GlesScene, EdgesAreAntiAliased) {

@@ -255,6 +255,39 @@ TEST_F(RenderQueueTest, ParticlesAreSortedFarToNearAndEmptyOnesDropped) {
     EXPECT_FLOAT_EQ(q.instances[first + 2].model[0].z, -5.f);
 }
 
+// Particle systems drawn alike, one after the other, share one draw in their own order; a
+// system of another look or blend starts a new one, and so does a queue without instancing.
+TEST_F(RenderQueueTest, ParticleSystemsDrawnAlikeShareADraw) {
+    auto flame = std::make_shared<Image>();
+    std::vector<Billboard> puff(2);
+    puff[0].position = {0.f, 0.f, 1.f};
+    puff[1].position = {0.f, 0.f, 3.f};
+    auto submitSystems = [&] {
+        r->BeginFrame(Camera());
+        for (int i = 0; i < 5; ++i) r->SubmitBillboards(puff.data(), puff.size());
+        r->SubmitBillboards(puff.data(), puff.size(), nullptr, BillboardBlend::Additive);
+        r->SubmitBillboards(puff.data(), puff.size(), flame);
+        r->SubmitBillboards(puff.data(), puff.size());
+        return r->EndFrame();
+    };
+    FrameStats stats = submitSystems();
+    const RenderQueue& q = r->Queue();
+    ASSERT_EQ(q.billboardBatches.size(), 4u);
+    EXPECT_EQ(q.billboardBatches[0].count, 10u);
+    EXPECT_EQ(stats.billboards, 16);
+    EXPECT_EQ(stats.drawCalls, 4);
+    // Each system keeps its far-to-near order inside the shared draw.
+    const uint32_t first = q.billboardBatches[0].first;
+    for (uint32_t k = 0; k < 10; k += 2) {
+        EXPECT_FLOAT_EQ(q.instances[first + k].model[0].z, 3.f);
+        EXPECT_FLOAT_EQ(q.instances[first + k + 1].model[0].z, 1.f);
+    }
+    r->Options().instancing = false;
+    stats = submitSystems();
+    EXPECT_EQ(stats.drawCalls, 8);
+    r->Options().instancing = true;
+}
+
 TEST_F(RenderQueueTest, InterfaceQuadsBatchByTextureAndClip) {
     auto icons = std::make_shared<Image>(), glyphs = std::make_shared<Image>();
     DrawList list;

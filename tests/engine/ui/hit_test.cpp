@@ -263,5 +263,60 @@ TEST_F(ScrollTest, ContentOutsideTheViewportIsClipped) {
     EXPECT_NEAR(item.clip.y1, 1360.f, 0.01f);
 }
 
+// A row of pages inside the list, as the shop's carousel sits in its scroll.
+class NestedScrollTest : public ScrollTest {
+protected:
+    void SetUp() override {
+        ScrollTest::SetUp();
+        Transform* content = view->Content() ? &view->Content()->transform() : nullptr;
+        ASSERT_NE(content, nullptr);
+        GameObject* pager = Node("Pager", content, {0.5f, 1.f}, {600, 300}, {0.f, -500.f});
+        pager->AddComponent<UiImage>();
+        row = pager->AddComponent<ScrollRect>();
+        row->axis = ScrollRect::Axis::Horizontal;
+        row->inertia = false;
+        row->viewportPath = "";
+        GameObject* strip = Node("Strip", &pager->transform(), {0.f, 0.5f}, {1800, 300});
+        strip->GetComponent<RectTransform>()->pivot = {0.f, 0.5f};
+        row->SetContent(strip->GetComponent<RectTransform>());
+        row->onBeginDrag = [this] { ++begun; };
+        row->onEndDrag = [this] { ++ended; };
+        UiSystem::Get().ForceLayout();
+    }
+    void Drag(glm::vec2 from, glm::vec2 by) {
+        UiSystem::Get().PointerDown(from);
+        for (int i = 1; i <= 10; ++i) {
+            UiSystem::Get().PointerMove(from + by * (float(i) / 10.f));
+            Frames(1);
+        }
+        UiSystem::Get().PointerUp(from + by);
+    }
+    ScrollRect* row = nullptr;
+    int begun = 0, ended = 0;
+};
+
+TEST_F(NestedScrollTest, SidewaysDragPagesTheRowAndUpwardDragScrollsTheList) {
+    const glm::vec2 onRow{540.f, 960.f};  // the row's centre: 500 below the list's top
+    struct Case {
+        glm::vec2 by;
+        float rowOffset;
+        float listOffset;
+    };
+    // Mostly left by 300 shows 300 more of the row and leaves the list; mostly upward moves the
+    // list and leaves the row.
+    const Case cases[] = {{{-300.f, 40.f}, 300.f, 0.f}, {{0.f, -300.f}, 300.f, 300.f}};
+    for (const Case& c : cases) {
+        Drag(onRow, c.by);
+        EXPECT_NEAR(row->Offset(), c.rowOffset, 1.f);
+        EXPECT_NEAR(view->Offset(), c.listOffset, 40.f);
+        view->StopMovement();
+    }
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_NEAR(row->HorizontalNormalizedPosition(), 300.f / 1200.f, 0.01f);
+    row->SetHorizontalNormalizedPosition(1.f);
+    EXPECT_NEAR(row->Offset(), 1200.f, 0.01f);
+}
+
 }  // namespace
 }  // namespace engine::testing

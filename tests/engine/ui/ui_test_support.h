@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::testing {
@@ -14,6 +15,10 @@ namespace engine::testing {
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef KERBSIDE_SYSTEM_FONT_FOLDERS
+        // The sample lines of these tests go beyond the game's texts: the full fonts fill in.
+        TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});
+#endif
         Scene::Get().Clear();
         UiSystem::Get().Reset();
         UiSystem::Get().SetScreenSize(1080, 1920);

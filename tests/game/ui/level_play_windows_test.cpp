@@ -19,6 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/scene/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/game_state_mgr.h"
@@ -242,10 +243,9 @@ TEST_F(LevelPlayTest, ACoinReviveCostsEightyAndGivesASpotOrWithTooFewCoinsNothin
         Fail();
         EXPECT_TRUE(RoomMgr::Instance().StopOperate()) << "the lot waits under the result";
         EXPECT_TRUE(Shown("GameOverWindow", "BJ/FailRoot/over_01/Park")) << "four spots: a spot";
-        engine::LogCapture log;
         Tap("GameOverWindow", "BJ/FailRoot/over_01/btnBuy");
         if (gold < FailView::REVIVE_COIN) {
-            EXPECT_TRUE(log.ContainsPart("ShopWindow")) << "too few coins: the shop";
+            EXPECT_TRUE(Open("ShopWindow")) << "too few coins: the shop";
             EXPECT_EQ(Gold(), gold);
             EXPECT_TRUE(Open("GameOverWindow"));
             EXPECT_EQ(Room()->LevelGameState, LevelGameState::Fail);
@@ -414,7 +414,7 @@ TEST_F(LevelPlayTest, APropIsBoughtWithCoinsOrAnAdvertAndTooFewCoinsBuyNothing) 
         EXPECT_EQ(Gold(), c.gold - c.paid) << c.button;
         EXPECT_EQ(Room()->GetPropUse(PropTypeEnum::Refesh), c.used) << c.button;
         EXPECT_EQ(Data().PropRefesh(), 0) << "bought and used at once";
-        EXPECT_EQ(log.ContainsPart("ShopWindow"), c.used == 0) << c.button;
+        EXPECT_EQ(Open("ShopWindow"), c.used == 0) << c.button;
         StopGame();
     }
 }

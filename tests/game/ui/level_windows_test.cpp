@@ -204,13 +204,14 @@ TEST_F(LevelWindowsTest, BuyingAPropPaysItsPriceOrSendsThePlayerToTheShop) {
         ASSERT_TRUE(Active(root, "Root/Hint"));
         EXPECT_TRUE(RoomMgr::Instance().StopOperate()) << "the lot waits while the pop-up is up";
         EXPECT_EQ(TextAt(root, "Root/Hint/coin/Text"), std::to_string(c.ambulance ? 450 : 150));
-        engine::LogCapture log;
         Click(root, "Root/Hint/coin");
         EXPECT_FALSE(Active(root, "Root/Hint"));
         EXPECT_FALSE(RoomMgr::Instance().StopOperate());
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.gold - c.paid);
         EXPECT_EQ(Count(uses), c.used ? 1 : 0);
-        EXPECT_EQ(log.ContainsPart("ShopWindow"), !c.used) << "too few coins open the shop";
+        EXPECT_EQ(WindowMgr::Instance().IsOpen("ShopWindow"), !c.used)
+            << "too few coins open the shop";
+        WindowMgr::Instance().CloseWindow("ShopWindow");
         Again();
     }
 }

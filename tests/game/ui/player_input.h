@@ -21,8 +21,15 @@ public:
     explicit PlayerInput(GameHost& host) : host(host) {
         host.SetDriver([this](float) {
             if (pending.empty()) return;
-            engine::Input::Get().Tap(pending.front());
+            const Touch touch = pending.front();
             pending.pop_front();
+            engine::Input& input = engine::Input::Get();
+            if (touch.kind == Touch::Press)
+                input.Press(touch.point);
+            else if (touch.kind == Touch::Release)
+                input.Release(touch.point);
+            else
+                input.Tap(touch.point);
         });
     }
     ~PlayerInput() { host.SetDriver(nullptr); }
@@ -31,7 +38,17 @@ public:
 
     // Taps at a pointer point in the next frame, and runs that frame.
     void Tap(glm::vec2 point) {
-        pending.push_back(point);
+        pending.push_back({Touch::Tap, point});
+        host.RunFrames(1);
+    }
+    // A finger that stays down on a widget (from the next frame) until Lift.
+    void Hold(engine::GameObject* widget) {
+        held = PointerOf(widget);
+        pending.push_back({Touch::Press, held});
+        host.RunFrames(1);
+    }
+    void Lift() {
+        pending.push_back({Touch::Release, held});
         host.RunFrames(1);
     }
     void TapWidget(engine::GameObject* widget) { Tap(PointerOf(widget)); }
@@ -52,8 +69,13 @@ public:
     }
 
 private:
+    struct Touch {
+        enum Kind { Tap, Press, Release } kind;
+        glm::vec2 point;
+    };
     GameHost& host;
-    std::deque<glm::vec2> pending;
+    std::deque<Touch> pending;
+    glm::vec2 held{0.f};
 };
 
 }  // namespace kerbside::test

@@ -5,14 +5,10 @@
 // glyph. The pictures (the interface only) land in screenshots/ of the test's folder for a look.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/core/image.h"
 #include "engine/core/log.h"
-#include "engine/render/draw_list.h"
 #include "engine/scene/camera.h"
-#include "engine/ui/soft_compositor.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/game_state_mgr.h"
 #include "game/services/language_mgr.h"
@@ -23,12 +19,10 @@
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
-#include "tests/support/text_fit.h"
+#include "tests/game/ui/interface_shot.h"
 
 namespace kerbside::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct LanguageShot {
     SystemLanguage language;
@@ -43,18 +37,9 @@ protected:
     void Shoot(const std::string& what, BaseWindow* window) {
         ASSERT_NE(window, nullptr) << what;
         ASSERT_TRUE(window->hasOpen) << what << " is not open";
-        engine::DrawList list;
-        UIRootTwoD::BuildFrame(list);
-        engine::Image frame;
-        engine::CompositeDrawList(list, frame);
-        ASSERT_EQ(frame.width, WIDTH);
-        const fs::path out = fs::current_path() / "screenshots";
-        fs::create_directories(out);
         const std::string file = std::string("tutorial_") + GetParam().name + "_" + what + ".png";
-        EXPECT_TRUE(engine::SavePng(frame, (out / file).string()));
-        for (const TextProblem& p : CheckTexts(window->gameObject()))
-            ADD_FAILURE() << GetParam().name << " " << what << ": " << p.path << " \"" << p.text
-                          << "\" " << p.what;
+        ASSERT_EQ(ShootInterface(file).width, WIDTH);
+        ExpectTextsFit(*window, std::string(GetParam().name) + " " + what);
     }
     void Settle(float seconds = 0.6f) {
         RunSeconds(seconds);

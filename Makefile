@@ -9,20 +9,30 @@
 #   make test TARGETS=unit_tests CTEST_ARGS="-L unit"   build and run only the unit suites
 #   make format               apply .clang-format to every C++ file of the tree
 #   make format-check         fail when a C++ file is not in .clang-format's form (CI runs it)
+#   make test CLANG=1         the same with clang and LLVM's libc++ (SANITIZE=1 too: clang's ASan + UBSan)
+#   make fuzz                 every libFuzzer target for FUZZ_SECONDS each (FUZZ_TARGETS: some)
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= Release
+# CLANG=1: clang with libc++ (the phone's compiler and library), in build/clang[-asan].
+ifeq ($(CLANG),1)
+CMAKE_FLAGS += -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKERBSIDE_LIBCXX=ON
+endif
 ifeq ($(SANITIZE),1)
-BUILD_DIR ?= build/asan
+BUILD_DIR ?= $(if $(filter 1,$(CLANG)),build/clang-asan,build/asan)
 CMAKE_FLAGS += -DKERBSIDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 else
-BUILD_DIR ?= build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z)
+BUILD_DIR ?= $(if $(filter 1,$(CLANG)),build/clang,build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z))
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 endif
+# The fuzz build: clang, libFuzzer, ASan and UBSan, in build/fuzz.
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 CTEST_ARGS ?=
 # Build only these targets (default: everything).
 TARGETS ?=
 
-.PHONY: deps configure build play test bench soak debug clean format format-check
+.PHONY: deps configure build play test bench soak debug clean format format-check fuzz
 
 deps:
 	@bash scripts/install_deps.sh
@@ -53,6 +63,12 @@ soak:
 
 debug:
 	@$(MAKE) build BUILD_TYPE=Debug
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DKERBSIDE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

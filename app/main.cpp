@@ -1,5 +1,4 @@
 // kerbside: the game's executable.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,18 +7,11 @@
 #include "app/options.h"
 #include "app/purchase_script.h"
 #include "engine/core/log.h"
+#include "engine/platform/quit_watchdog.h"
 #include "game/base/date_time.h"
 #include "game/flow/game_host.h"
 #include "game/flow/replay_file.h"
 #include "game/sdk/halt_point.h"
-
-namespace {
-
-void OnSignal(int) {
-    kerbside::GameHost::RequestQuit();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,8 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kerbside: %s\n%s", error.c_str(), kerbside::UsageText());
         return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // From here on SIGINT and SIGTERM stop the game within a second, whatever it is doing.
+    engine::QuitWatchdog::Install(&kerbside::GameHost::RequestQuit);
     if (!options->replay.empty()) {
         // A replay file is outside input: one that breaks its format is refused before anything
         // starts.
@@ -64,5 +56,9 @@ int main(int argc, char** argv) {
         purchases.Update();
         if (flow.Finished()) host.Finish(flow.ExitCode());
     });
-    return host.Run();
+    const int code = host.Run();
+    engine::QuitWatchdog::Disarm();
+    if (const int sig = engine::QuitWatchdog::Signal())
+        engine::Log::InfoF("Kerbside: stopped by signal {}", sig);
+    return code;
 }

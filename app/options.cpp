@@ -1,22 +1,28 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
 #include "game/base/date_time.h"
+#include "game/base/text_format.h"
+#include "game/data/content_limits.h"
 #include "game/sdk/halt_point.h"
 #include "game/store/iap_data.h"
 
 namespace kerbside {
 namespace {
 
+// A decimal whole number and nothing else: no sign but "-", no spaces, no overflow.
 bool ReadInt(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
-    out = v;
-    return true;
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && at == end;
+}
+
+bool ReadUnsigned(const std::string& text, uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && at == end;
 }
 
 // "A-B" or "A"; both at least 1 and A <= B.
@@ -29,7 +35,7 @@ bool ReadRange(const std::string& text, int& first, int& last) {
     } else if (!ReadInt(text.substr(0, dash), a) || !ReadInt(text.substr(dash + 1), b)) {
         return false;
     }
-    if (a < 1 || b < a || b > 100000) return false;
+    if (a < 1 || b < a || b > limits::MAX_LEVEL) return false;
     first = static_cast<int>(a);
     last = static_cast<int>(b);
     return true;
@@ -41,7 +47,7 @@ bool ReadLevel(const std::string& text, int& level, int& sub) {
     int64_t l = 0, s = 0;
     if (!ReadInt(text.substr(0, colon), l)) return false;
     if (colon != std::string::npos && !ReadInt(text.substr(colon + 1), s)) return false;
-    if (l < 1 || l > 100000 || s < 0 || s > 3) return false;
+    if (l < 1 || l > limits::MAX_LEVEL || s < 0 || s > limits::MAX_SUB_LEVELS) return false;
     level = static_cast<int>(l);
     sub = static_cast<int>(s);
     return true;
@@ -89,7 +95,7 @@ bool ReadNow(const std::string& text, int64_t& out) {
         out = WallClock::UnixSeconds() + (text[0] == '-' ? -n : n) * 86400;
         return true;
     }
-    if (!ReadInt(text, n) || n < 0 || n > 253402300799) return false;  // up to year 9999
+    if (!ReadInt(text, n) || n < 0 || n > limits::MAX_STAMP) return false;
     out = n;
     return true;
 }
@@ -100,7 +106,8 @@ const char* UsageText() {
     return "usage: kerbside [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--resources "
            "DIR]\n"
            "                [--seed N] [--screenshot FILE.png] [--window WxH] [--level L[:S]]\n"
-           "                [--bot --levels A-B [--tries N]] [--layouts L:S,L:S,L:S]\n"
+           "                [--bot --levels A-B [--tries N] [--real-time]] [--layouts "
+           "L:S,L:S,L:S]\n"
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
            "                [--halt-at pending|purchased|granted|consume|won|claim[:N]]\n"
            "                [--now T|+Nd|-Nd] [--ads=watch|skip|unloaded|failshow|ask]\n"
@@ -166,6 +173,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--city") {
             o.city = true;
         } else if (a == "--piggy") {
@@ -183,15 +192,15 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
                 return fail("--building needs a building number from 1");
             o.building = static_cast<int>(n);
         } else if (a == "--frames") {
-            if (!value() || !ReadInt(v, n) || n < 0)
-                return fail("--frames needs a whole number of frames");
+            if (!value() || !ReadInt(v, n) || n < 0 || n > MAX_FRAMES)
+                return fail("--frames needs a whole number of frames from 0 to 1000000000");
             o.frames = n;
         } else if (a == "--fixed-dt") {
-            if (!value()) return fail("--fixed-dt needs seconds");
-            char* end = nullptr;
-            float s = std::strtof(v.c_str(), &end);
-            if (*end != '\0' || !(s > 0.f) || s > 10.f)
-                return fail("--fixed-dt needs seconds above 0 (at most 10)");
+            float s = 0.f;
+            // Much shorter frames would take for ever to play a level; much longer ones would
+            // jump past what the game checks each frame.
+            if (!value() || !ParseRealText(v, s) || s < MIN_FIXED_DT || s > MAX_FIXED_DT)
+                return fail("--fixed-dt needs seconds from 0.001 to 0.1");
             o.fixedDt = s;
         } else if (a == "--data-dir") {
             if (!value() || v.empty()) return fail("--data-dir needs a folder");
@@ -200,8 +209,10 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             if (!value() || v.empty()) return fail("--resources needs a folder");
             o.resourceRoots.push_back(v);
         } else if (a == "--seed") {
-            if (!value() || !ReadInt(v, n)) return fail("--seed needs a whole number");
-            o.seed = static_cast<uint64_t>(n);
+            uint64_t seed = 0;
+            if (!value() || !ReadUnsigned(v, seed))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            o.seed = seed;
         } else if (a == "--screenshot") {
             if (!value() || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
@@ -281,6 +292,8 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.windowWidth = o.windowWidth;
     h.windowHeight = o.windowHeight;
     h.fixedDt = o.fixedDt;
+    // The bot plays as fast as the machine allows unless it is to be watched at play speed.
+    if (o.bot && h.fixedDt == 0.f && !o.realTime) h.fixedDt = BOT_FIXED_DT;
     h.maxFrames = o.frames;
     h.dataDir = o.dataDir;
     h.resourceRoots = o.resourceRoots;

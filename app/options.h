@@ -11,6 +11,13 @@
 
 namespace kerbside {
 
+// Command-line bounds: a value outside is refused (exit code 2) with a message naming the flag.
+inline constexpr int64_t MAX_FRAMES = 1000000000;
+inline constexpr float MIN_FIXED_DT = 0.001f;
+inline constexpr float MAX_FIXED_DT = 0.1f;
+// The bot's frame time when none is given: the step the bot's CTest runs use.
+inline constexpr float BOT_FIXED_DT = 0.02f;
+
 struct GameOptions {
     bool headless = false;  // no window, no audio device, the null renderer
     int64_t frames = -1;    // frames to run before quitting; -1 runs until asked to quit
@@ -26,6 +33,7 @@ struct GameOptions {
     int subLevel = 0;
     // The bot plays levels [botFirst, botLast], each up to botTries times.
     bool bot = false;
+    bool realTime = false;  // the bot at play speed (with a window, to watch it)
     int botFirst = 1;
     int botLast = 1;
     int botTries = 5;

@@ -13,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk librsvg2-bin
   clang-format  # the tree's format, checked in CI
+  # clang with LLVM's libc++ (the phone build's compiler and library), its sanitizer and libFuzzer
+  # runtimes, and GoogleTest's sources (built with libc++ there)
+  clang libc++-dev libc++abi-dev libclang-rt-dev googletest
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,22 +17,22 @@ namespace {
 void ReadRange(const nlohmann::json& b, const char* key, float& lo, float& hi) {
     auto it = b.find(key);
     if (it == b.end()) return;
-    if (it->is_number()) {
-        lo = hi = it->get<float>();
-    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        lo = (*it)[0].get<float>();
-        hi = (*it)[1].get<float>();
-        if (hi < lo) std::swap(lo, hi);
+    float v[2];
+    if (JsonToFloat(*it, v[0])) {
+        lo = hi = v[0];
+    } else if (JsonFloats(*it, v, 2)) {
+        lo = std::min(v[0], v[1]);
+        hi = std::max(v[0], v[1]);
+    } else {
+        LogBadJsonField(key, "should be a number or two numbers within ±1e6");
     }
 }
 
 void ReadColor(const nlohmann::json& b, const char* key, glm::vec4& out) {
     auto it = b.find(key);
-    if (it == b.end() || !it->is_array() || it->size() != 4) return;
-    for (size_t i = 0; i < 4; ++i)
-        if (!(*it)[i].is_number()) return;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-           (*it)[3].get<float>()};
+    float v[4];
+    if (it == b.end() || !JsonFloats(*it, v, 4)) return;
+    out = {v[0], v[1], v[2], v[3]};
 }
 
 }  // namespace

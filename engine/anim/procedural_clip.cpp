@@ -35,10 +35,9 @@ ProceduralClip Make(const char* name, float length, bool loop, std::vector<ClipC
 
 glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 3) return fallback;
-    for (size_t i = 0; i < 3; ++i)
-        if (!(*it)[i].is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    float v[3];
+    if (it == j.end() || !JsonFloats(*it, v, 3)) return fallback;
+    return {v[0], v[1], v[2]};
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ std::size_t ClassOf(std::size_t size) {
 
 }  // namespace
 
+bool BlocksArePooled() {
+    return POOLED;
+}
+
 void* AllocateBlock(std::size_t size) {
     if (!POOLED || size > LARGEST) return ::operator new(size);
     const std::size_t c = ClassOf(size);

@@ -14,6 +14,9 @@ namespace engine {
 void* AllocateBlock(std::size_t size);
 // Gives back a block from AllocateBlock with the same `size`.
 void FreeBlock(void* block, std::size_t size) noexcept;
+// False in sanitizer builds (GCC's or clang's), where blocks go straight to the heap so that
+// the sanitizer sees every use after free.
+bool BlocksArePooled();
 
 // A standard allocator over the blocks (std::allocate_shared, containers).
 template <typename T>

@@ -208,13 +208,13 @@ size_t Physics::ColliderCount() {
 namespace {
 bool ReadVec3(const nlohmann::json& block, const char* key, glm::vec3& out) {
     auto it = block.find(key);
-    if (it == block.end() || !it->is_array() || it->size() != 3) return false;
-    glm::vec3 v;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        v[static_cast<int>(i)] = (*it)[i].get<float>();
+    if (it == block.end()) return false;
+    float v[3];
+    if (!JsonFloats(*it, v, 3)) {
+        LogBadJsonField(key, "should be three numbers within ±1e6");
+        return false;
     }
-    out = v;
+    out = glm::vec3(v[0], v[1], v[2]);
     return true;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/json_fields.h"
 
 namespace engine {
 namespace {
@@ -38,11 +39,11 @@ void ReadFloat(const nlohmann::json& block, const char* key, float& out, float l
                const std::string& source) {
     auto it = block.find(key);
     if (it == block.end()) return;
-    if (!it->is_number()) {
+    float v = 0.f;
+    if (!JsonToFloat(*it, v)) {
         Log::ErrorF("Render: material {}: \"{}\" should be a number", source, key);
         return;
     }
-    float v = it->get<float>();
     out = v < lo ? lo : (v > hi ? hi : v);
 }
 
@@ -68,10 +69,8 @@ bool ParseColor(const nlohmann::json& value, glm::vec4& out) {
     }
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float c[4] = {1.f, 1.f, 1.f, 1.f};
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) return false;
-            c[i] = value[i].get<float>();
-        }
+        for (size_t i = 0; i < value.size(); ++i)
+            if (!JsonToFloat(value[i], c[i])) return false;
         out = {c[0], c[1], c[2], c[3]};
         return true;
     }
@@ -122,9 +121,10 @@ Material Materials::FromJson(const nlohmann::json& block, const std::string& sou
 }
 
 Material Materials::Parse(std::string_view text, const std::string& source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    nlohmann::json j = ParseJsonBounded(text, &why);
     if (j.is_discarded()) {
-        Log::ErrorF("Render: material {} is not valid JSON; using the default", source);
+        Log::ErrorF("Render: material {} is {}; using the default", source, why);
         Material m;
         m.name = source;
         return m;

@@ -61,9 +61,18 @@ std::string ExecutableDir() {
     return exe.parent_path().string();
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& file) {
+// The file's bytes; nothing for a file that cannot be read or is larger than maxBytes (logged).
+std::optional<std::string> ReadWholeFile(const std::string& file,
+                                         uintmax_t maxBytes = UINTMAX_MAX) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > maxBytes) {
+        Log::ErrorF("Resources: {} holds {} bytes, more than the {} a text resource may have", file,
+                    size, maxBytes);
+        return std::nullopt;
+    }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
@@ -211,7 +220,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     static const std::vector<std::string> kExtensions = {".txt", ".tsv", ".json", ".bytes", ""};
     std::string file = Resolve(path, kExtensions);
     if (file.empty()) return std::nullopt;
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = ReadWholeFile(file, MAX_TEXT_FILE_BYTES);
     if (!text) {
         Log::ErrorF("Resources: could not read {}", file);
         return std::nullopt;
@@ -226,7 +235,7 @@ std::shared_ptr<const SceneTemplate> Resources::LoadTemplate(std::string_view pa
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
     std::string file = Resolve(path, {".json"});
     if (file.empty()) return nullptr;
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = ReadWholeFile(file, MAX_TEXT_FILE_BYTES);
     if (!text) {
         Log::ErrorF("Resources: could not read {}", file);
         return nullptr;

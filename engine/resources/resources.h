@@ -5,6 +5,7 @@
 // extensions. A missing resource gives an empty result and no log here: the game's loaders log
 // with their own texts. Paths are relative: an absolute path or a ".." segment is refused with a
 // logged error, so content can never read outside the resource folders.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class SceneTemplate;
 
 class Resources {
 public:
+    // Text resources (tables, level files, templates) larger than this are refused (logged).
+    static constexpr uintmax_t MAX_TEXT_FILE_BYTES = 16u << 20;
+
     // Folders searched in order. Defaults: see DefaultRoots.
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();

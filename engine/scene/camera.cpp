@@ -157,8 +157,7 @@ void RegisterCameraComponents() {
         auto vp = block.find("viewport");
         if (vp != block.end() && vp->is_array() && vp->size() == 4) {
             float v[4] = {0, 0, 1, 1};
-            for (size_t i = 0; i < 4; ++i)
-                if ((*vp)[i].is_number()) v[i] = (*vp)[i].get<float>();
+            for (size_t i = 0; i < 4; ++i) JsonToFloat((*vp)[i], v[i]);
             c->viewport = {v[0], v[1], v[2], v[3]};
         }
     });

@@ -15,32 +15,17 @@ std::map<std::string, ComponentFactory, std::less<>>& Factories() {
 
 bool ReadVec3(const nlohmann::json& node, const char* key, glm::vec3& out) {
     auto it = node.find(key);
-    if (it == node.end() || !it->is_array() || it->size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
+    if (it == node.end()) return false;
+    float v[3];
+    if (!JsonFloats(*it, v, 3)) {
+        LogBadJsonField(key, "should be three numbers within ±1e6");
+        return false;
     }
+    out = glm::vec3(v[0], v[1], v[2]);
     return true;
 }
 
 }  // namespace
-
-float JsonFloat(const nlohmann::json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-int JsonInt(const nlohmann::json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : fallback;
-}
-bool JsonBool(const nlohmann::json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-std::string JsonString(const nlohmann::json& j, const char* key, const std::string& fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
 
 void ComponentFactories::Register(std::string typeName, ComponentFactory factory) {
     Factories()[std::move(typeName)] = std::move(factory);
@@ -64,9 +49,10 @@ bool ComponentFactories::Build(GameObject& object, const nlohmann::json& block,
 }
 
 std::shared_ptr<SceneTemplate> SceneTemplate::Parse(std::string_view text, std::string source) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    std::string why;
+    nlohmann::json root = ParseJsonBounded(text, &why);
     if (root.is_discarded()) {
-        Log::ErrorF("Template: {} is not valid JSON", source);
+        Log::ErrorF("Template: {} is {}", source, why);
         return nullptr;
     }
     return FromJson(std::move(root), std::move(source));
@@ -85,10 +71,14 @@ std::shared_ptr<SceneTemplate> SceneTemplate::FromJson(nlohmann::json root, std:
 }
 
 GameObject* SceneTemplate::Instantiate(Transform* parent) const {
-    return Build(root, parent);
+    JsonSourceScope scope(source);
+    int nodesLeft = MAX_NODES;
+    return Build(root, parent, 0, nodesLeft);
 }
 
-GameObject* SceneTemplate::Build(const nlohmann::json& node, Transform* parent) const {
+GameObject* SceneTemplate::Build(const nlohmann::json& node, Transform* parent, int depth,
+                                 int& nodesLeft) const {
+    nodesLeft--;
     GameObject* obj = GameObject::Create(JsonString(node, "name", "GameObject"), parent);
     if (parent == nullptr || node.contains("layer")) obj->SetLayer(JsonInt(node, "layer", 0));
     Transform& t = obj->transform();
@@ -103,9 +93,22 @@ GameObject* SceneTemplate::Build(const nlohmann::json& node, Transform* parent) 
         for (const auto& block : *comps)
             if (block.is_object()) ComponentFactories::Build(*obj, block, source);
     auto kids = node.find("children");
-    if (kids != node.end() && kids->is_array())
-        for (const auto& child : *kids)
-            if (child.is_object()) Build(child, &t);
+    if (kids != node.end() && kids->is_array() && !kids->empty()) {
+        if (depth >= MAX_DEPTH) {
+            Log::ErrorF("Template: {}: {} lies {} levels deep; its children are left out", source,
+                        obj->Name(), depth);
+        } else {
+            for (const auto& child : *kids) {
+                if (!child.is_object()) continue;
+                if (nodesLeft <= 0) {
+                    Log::ErrorF("Template: {} has more than {} objects; the rest are left out",
+                                source, MAX_NODES);
+                    break;
+                }
+                Build(child, &t, depth + 1, nodesLeft);
+            }
+        }
+    }
     obj->SetActive(JsonBool(node, "active", true));
     return obj;
 }

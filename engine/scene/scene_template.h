@@ -9,12 +9,19 @@
 // Every field is optional. Component blocks are built by factories registered by type name; the
 // engine registers its own, the game registers its components at start-up. An unknown component
 // type is logged and skipped, so a template with a typo still builds the rest.
+//
+// Templates are outside input: the text is parsed within the bounds of json_fields.h, and the
+// builder walks at most MAX_DEPTH levels of children and MAX_NODES objects (it recurses once per
+// level; deeper children and objects past the count are logged and left out). Every field is read
+// through the bounded readers, which name the template in their log lines.
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/scene/json_fields.h"
 
 namespace engine {
 
@@ -33,6 +40,10 @@ public:
 
 class SceneTemplate {
 public:
+    // Levels of children below the root, and objects in one copy, that a template may have.
+    static constexpr int MAX_DEPTH = 32;
+    static constexpr int MAX_NODES = 20000;
+
     // Parses template text. Invalid JSON or a root that is no object gives nullptr and a logged
     // error naming `source`.
     static std::shared_ptr<SceneTemplate> Parse(std::string_view text, std::string source);
@@ -46,16 +57,11 @@ public:
     GameObject* Instantiate(Transform* parent) const;
 
 private:
-    GameObject* Build(const nlohmann::json& node, Transform* parent) const;
+    GameObject* Build(const nlohmann::json& node, Transform* parent, int depth,
+                      int& nodesLeft) const;
     std::string name;
     std::string source;
     nlohmann::json root;
 };
-
-// Helpers for reading template and content JSON: a missing or malformed field gives the fallback.
-float JsonFloat(const nlohmann::json& j, const char* key, float fallback);
-int JsonInt(const nlohmann::json& j, const char* key, int fallback);
-bool JsonBool(const nlohmann::json& j, const char* key, bool fallback);
-std::string JsonString(const nlohmann::json& j, const char* key, const std::string& fallback);
 
 }  // namespace engine

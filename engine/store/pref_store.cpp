@@ -243,7 +243,10 @@ private:
             return OpenResult::Unopenable;
         }
         int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            // Serialized: the quit watchdog may flush from its own thread while the game is busy.
+            sqlite3_open_v2(path.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr);
         if (rc != SQLITE_OK) {
             Log::ErrorF("Prefs: could not open {}: {}; keeping values in memory only", path,
                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -256,8 +259,8 @@ private:
         const char* setup[] = {
             "PRAGMA journal_mode=WAL",
             "PRAGMA synchronous=NORMAL",
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-            "NULL, \"int\" INTEGER, \"real\" REAL, \"text\" TEXT) WITHOUT ROWID",
+            ("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+             "NULL, \"int\" INTEGER, \"real\" REAL, \"text\" TEXT) WITHOUT ROWID"),
         };
         for (const char* sql : setup) {
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

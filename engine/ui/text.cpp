@@ -2,9 +2,24 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/text_renderer.h"
 
 namespace engine {
+
+void Text::SetText(std::string_view value) {
+    if (text == value) return;
+    if (value.size() > MAX_BYTES) {
+        Log::ErrorF("[ui] a text of {} bytes is cut to {}", value.size(), MAX_BYTES);
+        std::string cut = CutUtf8(std::string(value), MAX_BYTES);
+        if (text == cut) return;
+        text = std::move(cut);
+    } else {
+        text = std::string(value);
+    }
+    version++;
+}
 
 void Text::Populate(const RectTransform& rect, UiDrawContext& context) {
     float scale = context.canvasScale > 0.f ? context.canvasScale : 1.f;

@@ -31,12 +31,13 @@ class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }  // labels do not catch taps; their buttons do
 
+    // The longest text a label shows, in bytes: shaping and line breaking grow faster than the
+    // text, and a label holds a few lines at most.
+    static constexpr size_t MAX_BYTES = 4096;
+
     const std::string& GetText() const { return text; }
-    void SetText(std::string_view value) {
-        if (text == value) return;
-        text = std::string(value);
-        version++;
-    }
+    // A text longer than MAX_BYTES is logged and cut at a character boundary.
+    void SetText(std::string_view value);
     // Bumped on every change; the toolkit re-shapes only when it moved.
     unsigned Version() const { return version; }
 

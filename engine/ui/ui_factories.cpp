@@ -43,10 +43,11 @@ glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& f
         glm::vec4 c(1.f);
         bool ok = true;
         for (size_t i = 0; i < it->size(); ++i) {
-            if (!(*it)[i].is_number())
+            float f = 0.f;
+            if (!JsonToFloat((*it)[i], f))
                 ok = false;
             else
-                c[int(i)] = (*it)[i].get<float>();
+                c[int(i)] = f;
         }
         if (ok) return c;
     }
@@ -64,15 +65,16 @@ glm::vec<N, float> JsonVec(const nlohmann::json& j, const char* key,
     if (it->is_array() && it->size() == size_t(N)) {
         glm::vec<N, float> v;
         for (int i = 0; i < N; ++i) {
-            if (!(*it)[size_t(i)].is_number()) {
+            float f = 0.f;
+            if (!JsonToFloat((*it)[size_t(i)], f)) {
                 Log::ErrorF("[ui] bad vector in field {}", key);
                 return fallback;
             }
-            v[i] = (*it)[size_t(i)].get<float>();
+            v[i] = f;
         }
         return v;
     }
-    if (it->is_number()) return glm::vec<N, float>(it->get<float>());
+    if (float f = 0.f; JsonToFloat(*it, f)) return glm::vec<N, float>(f);
     Log::ErrorF("[ui] bad vector in field {}", key);
     return fallback;
 }
@@ -81,8 +83,7 @@ template <typename E, size_t K>
 E JsonEnum(const nlohmann::json& j, const char* key, E fallback, const char* const (&names)[K]) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if (it->is_number_integer()) {
-        int v = it->get<int>();
+    if (int v = -1; JsonToInt(*it, v)) {
         if (v >= 0 && size_t(v) < K) return E(v);
     } else if (it->is_string()) {
         std::string s = it->get<std::string>();
@@ -133,7 +134,7 @@ void RegisterUiComponentFactories() {
     });
     ComponentFactories::Register("Canvas", [](GameObject& go, const nlohmann::json& b) {
         auto* c = go.GetOrAddComponent<Canvas>();
-        c->sortingOrder = JsonInt(b, "sortingOrder", c->sortingOrder);
+        c->sortingOrder = JsonIntIn(b, "sortingOrder", c->sortingOrder, -32768, 32767);
         c->referenceResolution = JsonVec2(b, "referenceResolution", c->referenceResolution);
         c->matchWidthOrHeight = JsonFloat(b, "matchWidthOrHeight", c->matchWidthOrHeight);
     });
@@ -156,7 +157,7 @@ void RegisterUiComponentFactories() {
         img->fillMethod = JsonEnum(b, "fillMethod", img->fillMethod, FILL_METHODS);
         img->fillOrigin = JsonInt(b, "fillOrigin", img->fillOrigin);
         img->fillClockwise = JsonBool(b, "fillClockwise", img->fillClockwise);
-        img->SetFillAmount(JsonFloat(b, "fillAmount", img->fillAmount));
+        img->SetFillAmount(JsonFloatIn(b, "fillAmount", img->fillAmount, 0.f, 1.f));
         img->preserveAspect = JsonBool(b, "preserveAspect", img->preserveAspect);
         img->envelopeAspect = JsonBool(b, "envelopeAspect", img->envelopeAspect);
         img->envelopeAnchor = JsonVec2(b, "envelopeAnchor", img->envelopeAnchor);
@@ -169,13 +170,13 @@ void RegisterUiComponentFactories() {
     ComponentFactories::Register("Text", [](GameObject& go, const nlohmann::json& b) {
         auto* t = go.AddComponent<Text>();
         t->SetText(JsonString(b, "text", ""));
-        t->fontSize = JsonFloat(b, "fontSize", t->fontSize);
+        t->fontSize = JsonFloatIn(b, "fontSize", t->fontSize, 1.f, 1000.f);
         t->bold = JsonBool(b, "bold", t->bold);
         t->alignment = JsonEnum(b, "alignment", t->alignment, ANCHORS);
         t->wrap = JsonBool(b, "wrap", t->wrap);
         t->bestFit = JsonBool(b, "bestFit", t->bestFit);
-        t->minSize = JsonFloat(b, "minSize", t->minSize);
-        t->lineSpacing = JsonFloat(b, "lineSpacing", t->lineSpacing);
+        t->minSize = JsonFloatIn(b, "minSize", t->minSize, 1.f, 1000.f);
+        t->lineSpacing = JsonFloatIn(b, "lineSpacing", t->lineSpacing, 0.1f, 10.f);
         t->color = JsonColor(b, "color", t->color);
         t->effect = JsonEnum(b, "effect", t->effect, EFFECTS);
         t->effectColor = JsonColor(b, "effectColor", t->effectColor);
@@ -197,7 +198,7 @@ void RegisterUiComponentFactories() {
     });
     ComponentFactories::Register("CanvasGroup", [](GameObject& go, const nlohmann::json& b) {
         auto* g = go.GetOrAddComponent<CanvasGroup>();
-        g->alpha = JsonFloat(b, "alpha", g->alpha);
+        g->alpha = JsonFloatIn(b, "alpha", g->alpha, 0.f, 1.f);
         g->interactable = JsonBool(b, "interactable", g->interactable);
         g->blocksRaycasts = JsonBool(b, "blocksRaycasts", g->blocksRaycasts);
     });
@@ -226,7 +227,7 @@ void RegisterUiComponentFactories() {
         ReadLayoutGroup(*g, b);
         g->cellSize = JsonVec2(b, "cellSize", g->cellSize);
         g->cellSpacing = JsonVec2(b, "cellSpacing", g->cellSpacing);
-        g->constraintCount = JsonInt(b, "constraintCount", g->constraintCount);
+        g->constraintCount = JsonIntIn(b, "constraintCount", g->constraintCount, 0, 1000);
     });
     ComponentFactories::Register("HollowOut", [](GameObject& go, const nlohmann::json& b) {
         auto* h = go.AddComponent<HollowOut>();

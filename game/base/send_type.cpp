@@ -262,6 +262,8 @@ const char* SendTypeName(SendType type) {
             return "CloseGuide";
         case SendType::ColorAidChange:
             return "ColorAidChange";
+        case SendType::LevelRefused:
+            return "LevelRefused";
     }
     return "?";
 }

@@ -142,6 +142,8 @@ enum class SendType : int {
     OpenHandGuide = 170,   // GuideHand: the tutorial points at its next target
     CloseGuide = 171,      // the tutorial's step is over: its hand or spotlight goes
     ColorAidChange = 172,  // bool: the colour-blind aid was switched on or off
+    // 185-189: bad content met in play.
+    LevelRefused = 185,  // int: the level whose files cannot be played; the game goes home
 };
 
 // The identifier's name, for logs and tests ("?" for a number that names no message).

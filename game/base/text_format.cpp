@@ -1,6 +1,11 @@
 #include "game/base/text_format.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -14,6 +19,38 @@ std::string_view TrimView(std::string_view text) {
     while (b < e && space(text[b])) b++;
     while (e > b && space(text[e - 1])) e--;
     return text.substr(b, e - b);
+}
+
+bool ParseRealText(std::string_view text, float& out) {
+    // The grammar first: [-] digits [. digits] [e [+|-] digits], with digits on at least one
+    // side of the point. The stream below reads only what passed.
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') i++;
+    size_t digits = 0;
+    while (i < text.size() && digit(text[i])) i++, digits++;
+    if (i < text.size() && text[i] == '.') {
+        i++;
+        while (i < text.size() && digit(text[i])) i++, digits++;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) i++;
+        size_t exponent = 0;
+        while (i < text.size() && digit(text[i])) i++, exponent++;
+        if (exponent == 0) return false;
+    }
+    if (i != text.size()) return false;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    in >> value;
+    if (in.fail() || !std::isfinite(value) ||
+        std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 std::vector<std::string_view> SplitView(std::string_view text, char separator) {

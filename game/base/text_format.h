@@ -19,6 +19,11 @@ inline std::string Trim(std::string_view text) {
 std::vector<std::string_view> SplitView(std::string_view text, char separator);
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
+// A real number in the "en-US" form ("-12.5", ".5", "3e2"; no white space, no "inf", no hex)
+// that is finite as a float. False otherwise, `out` unchanged. The same on every C++ library
+// and in every C locale.
+bool ParseRealText(std::string_view text, float& out);
+
 // Expands "{0}", "{1}" ... with the arguments; "{{" and "}}" are literal braces, a format part
 // after a colon ("{0:N0}") is accepted and ignored. A placeholder with no argument, or a lone
 // brace, is logged and left in the text as written.

@@ -388,6 +388,12 @@ void LevelBot::Play(float dt) {
         EndTry(true, nullptr);
         return;
     }
+    // A level whose files cannot be played is refused and the game goes home: no try wins it.
+    if (states.curState == GameState::Main) {
+        tryIndex = std::max(tryIndex, settings.tries);
+        EndTry(false, "refused: its files cannot be played");
+        return;
+    }
     if (info && info->LevelGameState == LevelGameState::Fail &&
         GameOverWindow::Instance().IsOpen()) {
         static const char* const WHY[] = {"the lot is full", "a bomb went off",

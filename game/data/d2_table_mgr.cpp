@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "game/base/text_format.h"
+#include "game/data/content_limits.h"
 
 namespace kerbside {
 
@@ -32,7 +33,16 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         n++;
         if (TrimView(line).empty()) continue;  // white space alone: skipped, but counted
         if (n == fieldLine) {
-            for (std::string_view cell : SplitView(line, '\t')) columns.push_back(Trim(cell));
+            for (std::string_view cell : SplitView(line, '\t')) {
+                if (columns.size() == limits::MAX_TABLE_COLUMNS) {
+                    engine::Log::ErrorF(
+                        "ParseTable {0} has more than {1} columns; the rest are "
+                        "left out",
+                        tableName, limits::MAX_TABLE_COLUMNS);
+                    break;
+                }
+                columns.push_back(Trim(cell));
+            }
             if (columns.empty()) {
                 engine::Log::ErrorF("ParseTable fieldCnt <= 0, name:{0}", tableName);
                 return table;
@@ -44,6 +54,11 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         if (!haveColumns) {
             engine::Log::ErrorF("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", fieldLine,
                                 tableName);
+            return table;
+        }
+        if (table.rows.size() == limits::MAX_TABLE_ROWS) {
+            engine::Log::ErrorF("ParseTable {0} has more than {1} rows; the rest are left out",
+                                tableName, limits::MAX_TABLE_ROWS);
             return table;
         }
         std::vector<std::string_view> cells = SplitView(line, '\t');

@@ -6,6 +6,12 @@
 // split at LF and empty pieces dropped before counting; a line of white space alone is skipped
 // but counts. Cells are trimmed (so CR-LF files read as LF files). A row is identified in the
 // intermediate table by its first cell as written; a repeated first cell is logged and skipped.
+//
+// Tables are outside input. A table reads at most limits::MAX_TABLE_COLUMNS columns and
+// MAX_TABLE_ROWS rows (the rest is logged and left out). In the typed table a row whose key does
+// not parse, or that its row class rejects (RefBase::Reject), is logged and skipped, and a second
+// row with a key seen before is logged and the first one kept: a mistyped key can never stand in
+// for another row.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,8 +85,9 @@ public:
         return true;
     }
 
-    // One row: reads its key from the key column, loads the row object and stores it (a later
-    // row with the same key wins). False with `error` set when the key cannot be made.
+    // One row: reads its key from the key column, loads the row object and stores it. False with
+    // `error` set when the key cannot be made or the row class rejects the row. A key seen before
+    // is logged and the row left out (true: the row was read, the first one stays).
     template <typename K, typename V>
     static bool LoadGenericLineBySelf(RefTable<K, V>& table, const RowMap& row, int line,
                                       std::string* error) {
@@ -90,10 +97,20 @@ public:
         K key{};
         if constexpr (std::is_same_v<K, int>) {
             int parsed = 0;
-            if (cell && detail::ParseDecimalInt(*cell, parsed)) key = parsed;
+            if (!cell || !detail::ParseDecimalInt(*cell, parsed)) {
+                if (error)
+                    *error = "Key \"" + (cell ? *cell : std::string()) + "\" in column " + keyName +
+                             " is not a whole number; the row is left out";
+                return false;
+            }
+            key = parsed;
         } else if constexpr (std::is_same_v<K, std::string>) {
             if (!cell) {
                 if (error) *error = "Key column \"" + keyName + "\" is missing from the row";
+                return false;
+            }
+            if (cell->empty()) {
+                if (error) *error = "Key column \"" + keyName + "\" is empty; the row is left out";
                 return false;
             }
             key = *cell;
@@ -108,6 +125,16 @@ public:
         }
         value.LoadByLine(row, line);
         V::ClearData();
+        if (value.rejected) {
+            if (error) *error = value.rejectReason + "; the row is left out";
+            return false;
+        }
+        if (table.Contains(key)) {
+            engine::Log::ErrorF(
+                "{0}表第{1}行: key {2} was given by an earlier row; the first is kept",
+                TableNameOf(ShortTypeName(typeid(V))), line, cell ? *cell : std::string());
+            return true;
+        }
         table.Set(key, std::move(value));
         return true;
     }

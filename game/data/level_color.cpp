@@ -1,5 +1,6 @@
 #include "game/data/level_color.h"
 
+#include "game/data/content_limits.h"
 #include "game/data/level_json.h"
 
 namespace kerbside {
@@ -12,8 +13,9 @@ namespace {
 bool ReadStage(const Json& json, const std::string& path, ColorStage& out, std::string& error) {
     FieldReader r(json, path, error);
     std::vector<int> colors;
-    if (!r.IsObject() || !r.IntList("ColorList", colors) ||
-        !r.IntList("WeightList", out.WeightList))
+    constexpr size_t MAX_STAGE_COLORS = 64;  // a colour may repeat within a stage
+    if (!r.IsObject() || !r.IntList("ColorList", colors, MAX_STAGE_COLORS) ||
+        !r.IntList("WeightList", out.WeightList, MAX_STAGE_COLORS))
         return false;
     if (colors.size() != out.WeightList.size())
         return r.Invalid("WeightList", "has " + std::to_string(out.WeightList.size()) +
@@ -24,6 +26,10 @@ bool ReadStage(const Json& json, const std::string& path, ColorStage& out, std::
         if (!IsEnumMember<ColorEnum>(colors[i]))
             return r.Invalid("ColorList", "holds no colour: " + std::to_string(colors[i]));
         if (out.WeightList[i] < 0) return r.Invalid("WeightList", "holds a negative count");
+        if (out.WeightList[i] > limits::MAX_STAGE_WEIGHT)
+            return r.Invalid("WeightList", "holds " + std::to_string(out.WeightList[i]) +
+                                               ", more than " +
+                                               std::to_string(limits::MAX_STAGE_WEIGHT));
         out.ColorList.push_back(static_cast<ColorEnum>(colors[i]));
     }
     return true;
@@ -34,7 +40,7 @@ bool ReadStage(const Json& json, const std::string& path, ColorStage& out, std::
 bool ReadJson(const nlohmann::json& json, LevelColor& out, std::string& error) {
     FieldReader r(json, "", error);
     return r.IsObject() && r.Int("LevelID", out.LevelID) && r.Int("LevelSubID", out.LevelSubID) &&
-           r.List("ColorStage", out.ColorStage,
+           r.List("ColorStage", out.ColorStage, limits::MAX_COLOR_STAGES,
                   [&](const Json& j, const std::string& p, ColorStage& s) {
                       return ReadStage(j, p, s, error);
                   });

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/scene/json_fields.h"
+
 namespace kerbside::level_json {
 
 bool FieldReader::IsObject() {
@@ -22,6 +24,12 @@ bool FieldReader::Fail(const char* name, const char* expected) {
     return false;
 }
 
+bool FieldReader::TooLong(const char* name, size_t count, size_t maxCount) {
+    error = FieldPath(name) + " has " + std::to_string(count) + " entries, more than " +
+            std::to_string(maxCount);
+    return false;
+}
+
 bool FieldReader::Invalid(const char* name, const std::string& what) {
     error = FieldPath(name) + " " + what;
     return false;
@@ -31,9 +39,7 @@ bool FieldReader::Int(const char* name, int& out) {
     const Json* v = Find(name);
     if (!v) return true;
     if (!v->is_number_integer()) return Fail(name, "an integer");
-    const long long n = v->get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) return Fail(name, "a 32-bit integer");
-    out = static_cast<int>(n);
+    if (!engine::JsonToInt(*v, out)) return Fail(name, "a 32-bit integer");
     return true;
 }
 
@@ -41,7 +47,7 @@ bool FieldReader::Float(const char* name, float& out) {
     const Json* v = Find(name);
     if (!v) return true;
     if (!v->is_number()) return Fail(name, "a number");
-    out = v->get<float>();
+    if (!engine::JsonToFloat(*v, out)) return Fail(name, "a finite number within ±1e6");
     return true;
 }
 
@@ -53,10 +59,11 @@ bool FieldReader::Bool(const char* name, bool& out) {
     return true;
 }
 
-bool FieldReader::IntList(const char* name, std::vector<int>& out) {
+bool FieldReader::IntList(const char* name, std::vector<int>& out, size_t maxCount) {
     const Json* v = Find(name);
     if (!v) return true;
     if (!v->is_array()) return Fail(name, "a list");
+    if (v->size() > maxCount) return TooLong(name, v->size(), maxCount);
     std::vector<int> items;
     items.reserve(v->size());
     for (size_t i = 0; i < v->size(); ++i) {
@@ -65,12 +72,12 @@ bool FieldReader::IntList(const char* name, std::vector<int>& out) {
             error = FieldPath(name) + "[" + std::to_string(i) + "] should be an integer";
             return false;
         }
-        const long long n = e.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) {
+        int n = 0;
+        if (!engine::JsonToInt(e, n)) {
             error = FieldPath(name) + "[" + std::to_string(i) + "] should be a 32-bit integer";
             return false;
         }
-        items.push_back(static_cast<int>(n));
+        items.push_back(n);
     }
     out = std::move(items);
     return true;

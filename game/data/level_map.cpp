@@ -1,5 +1,8 @@
 #include "game/data/level_map.h"
 
+#include <cmath>
+
+#include "game/data/content_limits.h"
 #include "game/data/level_json.h"
 
 namespace kerbside {
@@ -9,10 +12,23 @@ using level_json::Json;
 
 namespace {
 
+// A place on the lot: each coordinate within ±limits::MAX_LOT_COORD.
 bool ReadVector(const Json& json, const std::string& path, SerializableVector3& out,
                 std::string& error) {
     FieldReader r(json, path, error);
-    return r.IsObject() && r.Float("x", out.x) && r.Float("y", out.y) && r.Float("z", out.z);
+    if (!r.IsObject() || !r.Float("x", out.x) || !r.Float("y", out.y) || !r.Float("z", out.z))
+        return false;
+    for (const auto& [name, value] : {std::pair{"x", out.x}, {"y", out.y}, {"z", out.z}})
+        if (std::fabs(value) > limits::MAX_LOT_COORD)
+            return r.Invalid(name, "lies off the lot: " + std::to_string(value));
+    return true;
+}
+
+// An int field within [lo, hi].
+bool Within(FieldReader& r, const char* name, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return true;
+    return r.Invalid(name, "is " + std::to_string(value) + ", outside " + std::to_string(lo) +
+                               ".." + std::to_string(hi));
 }
 
 bool ReadBus(const Json& json, const std::string& path, BusAttr& out, std::string& error) {
@@ -31,6 +47,10 @@ bool ReadBus(const Json& json, const std::string& path, BusAttr& out, std::strin
         return r.Invalid("Color", "is no colour: " + std::to_string(color));
     if (!IsEnumMember<BusType>(type))
         return r.Invalid("Type", "is no bus type: " + std::to_string(type));
+    if (!Within(r, "Guide", out.Guide, -1, limits::MAX_GUIDE) ||
+        !Within(r, "Round", out.Round, 0, limits::MAX_ROUND) ||
+        !Within(r, "GuideBomb", out.GuideBomb, 0, limits::MAX_LOT_BUSES))
+        return false;
     out.Color = static_cast<ColorEnum>(color);
     out.Type = static_cast<BusType>(type);
     return true;
@@ -39,9 +59,10 @@ bool ReadBus(const Json& json, const std::string& path, BusAttr& out, std::strin
 bool ReadCheku(const Json& json, const std::string& path, ChekuAttr& out, std::string& error) {
     FieldReader r(json, path, error);
     return r.IsObject() && r.Int("ID", out.ID) &&
-           r.List("BusList", out.BusList, [&](const Json& j, const std::string& p, BusAttr& b) {
-               return ReadBus(j, p, b, error);
-           });
+           r.List("BusList", out.BusList, limits::MAX_LOT_BUSES,
+                  [&](const Json& j, const std::string& p, BusAttr& b) {
+                      return ReadBus(j, p, b, error);
+                  });
 }
 
 bool ReadBarrier(const Json& json, const std::string& path, BarrierAttr& out, std::string& error) {
@@ -55,6 +76,7 @@ bool ReadBarrier(const Json& json, const std::string& path, BarrierAttr& out, st
         return false;
     if (type != static_cast<int>(BarrierType::Barrier_1))
         return r.Invalid("Type", "is no barrier type: " + std::to_string(type));
+    if (!Within(r, "Guide", out.Guide, -1, limits::MAX_GUIDE)) return false;
     out.Type = static_cast<BarrierType>(type);
     return true;
 }
@@ -108,17 +130,25 @@ bool ReadJson(const nlohmann::json& json, LevelMap& out, std::string& error) {
     };
     if (!r.Int("LevelID", out.LevelID) || !r.Int("LevelSubID", out.LevelSubID) ||
         !r.Int("LevelType", levelType) || !r.Int("BlockNum", out.BlockNum) ||
-        !r.List("Normal", out.Normal, bus) || !r.List("Conveyor", out.Conveyor, bus) ||
-        !r.List("Cheku", out.Cheku,
+        !r.List("Normal", out.Normal, limits::MAX_LOT_BUSES, bus) ||
+        !r.List("Conveyor", out.Conveyor, limits::MAX_LOT_BUSES, bus) ||
+        !r.List("Cheku", out.Cheku, limits::MAX_GARAGES,
                 [&](const Json& j, const std::string& p, ChekuAttr& c) {
                     return ReadCheku(j, p, c, error);
                 }) ||
-        !r.List("Barrier", out.Barrier, [&](const Json& j, const std::string& p, BarrierAttr& b) {
-            return ReadBarrier(j, p, b, error);
-        }))
+        !r.List("Barrier", out.Barrier, limits::MAX_BARRIERS,
+                [&](const Json& j, const std::string& p, BarrierAttr& b) {
+                    return ReadBarrier(j, p, b, error);
+                }))
         return false;
     if (!IsEnumMember<kerbside::LevelType>(levelType))
         return r.Invalid("LevelType", "is no level type: " + std::to_string(levelType));
+    if (!Within(r, "BlockNum", out.BlockNum, 0, limits::MAX_BLOCK_NUM)) return false;
+    const size_t buses = NumberBuses(out).size();
+    if (buses > static_cast<size_t>(limits::MAX_LOT_BUSES))
+        return r.Invalid("Normal", "and the other lists hold " + std::to_string(buses) +
+                                       " buses, more than " +
+                                       std::to_string(limits::MAX_LOT_BUSES));
     out.LevelType = static_cast<kerbside::LevelType>(levelType);
     return true;
 }

@@ -80,6 +80,47 @@ bool LocalSave::HasKey(std::string_view key) {
     return engine::Prefs().HasKey(key);
 }
 
+namespace {
+
+// A stored number brought within [lo, hi], logged when it was outside.
+template <typename T>
+T Within(std::string_view key, T value, T lo, T hi) {
+    if (value >= lo && value <= hi) return value;
+    const T within = value < lo ? lo : hi;
+    engine::Log::ErrorF("LocalSave: the value {} under \"{}\" is outside {}..{}; using {}", value,
+                        key, lo, hi, within);
+    return within;
+}
+
+}  // namespace
+
+int LocalSave::GetIntIn(std::string_view key, int fallback, int lo, int hi) {
+    return Within(key, GetInt(key, fallback), lo, hi);
+}
+
+int64_t LocalSave::GetLongIn(std::string_view key, int64_t fallback, int64_t lo, int64_t hi) {
+    return Within(key, GetLong(key, fallback), lo, hi);
+}
+
+bool LocalSave::NumbersConvert(const nlohmann::json& value) {
+    if (value.is_number_float()) {
+        int whole = 0;
+        return engine::JsonToInt(value, whole);
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const auto& item : value)
+            if (!NumbersConvert(item)) return false;
+    }
+    return true;
+}
+
+bool LocalSave::IntsFit(const nlohmann::json& list) {
+    int whole = 0;
+    for (const auto& item : list)
+        if (!engine::JsonToInt(item, whole)) return false;
+    return true;
+}
+
 int LocalSave::GetInt(std::string_view key, int fallback) {
     engine::PrefStore& store = engine::Prefs();
     if (!store.HasKey(key)) return fallback;
@@ -175,8 +216,13 @@ void LocalSave::DeleteKey(std::string_view key) {
 }
 
 void LocalSave::ReportBadList(std::string_view key, std::string_view text) {
+    // The text may be as long as a stored text can be; its start says enough.
+    constexpr size_t SHOWN = 200;
+    const std::string shown = text.size() > SHOWN ? std::string(text.substr(0, SHOWN)) + "... (" +
+                                                        std::to_string(text.size()) + " bytes)"
+                                                  : std::string(text);
     engine::Log::ErrorF("LocalSave: the list under \"{}\" cannot be read: {}; using an empty list",
-                        key, text);
+                        key, shown);
 }
 
 }  // namespace kerbside

@@ -5,7 +5,12 @@
 // Every owner reads its keys once in its Init and writes a key back the moment its value changes;
 // the store is flushed on focus loss, on quit and every 60 seconds. Stored values are outside
 // input: a value of the wrong kind, or a list whose text is not the envelope, is logged and read
-// as the default, so a damaged save never stops the game from starting.
+// as the default, so a damaged save never stops the game from starting. Owners read numbers with
+// their bounds (GetIntIn: a value outside is logged and brought within them, nothing else is
+// lost), and a stored list is read only when its text is at most limits::MAX_STORED_TEXT bytes,
+// it holds at most MAX_STORED_LIST elements and every number in it converts without loss (a
+// real with a fraction or past an int, such as 1e10, makes the list unreadable: the game only
+// ever writes whole numbers there).
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -15,9 +20,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/scene/json_fields.h"
 #include "engine/store/pref_store.h"
 #include "game/base/date_time.h"
 #include "game/base/game_enums.h"
+#include "game/data/content_limits.h"
 
 // Declares the JSON conversions of a stored record, fields in the order given (write them in
 // declaration order), for both nlohmann::json and the ordered form the save writes. Put it in the
@@ -151,6 +158,8 @@ class LocalSave {
 public:
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int fallback = 0);
+    // GetInt within [lo, hi]: a stored value outside is logged and brought to the nearer bound.
+    static int GetIntIn(std::string_view key, int fallback, int lo, int hi);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float fallback = 0.f);
     static void SetFloat(std::string_view key, float value);
@@ -161,6 +170,8 @@ public:
     static void SetBool(std::string_view key, bool value);
     // 64-bit values (time stamps) are kept as decimal text.
     static int64_t GetLong(std::string_view key, int64_t fallback = 0);
+    // GetLong within [lo, hi], as GetIntIn.
+    static int64_t GetLongIn(std::string_view key, int64_t fallback, int64_t lo, int64_t hi);
     static void SetLong(std::string_view key, int64_t value);
     // Dates in their "en-US" text form; an unreadable text is logged and gives the fallback.
     static DateTime GetDate(std::string_view key, const DateTime& fallback);
@@ -180,7 +191,8 @@ public:
     static void SetList(std::string_view key, const std::vector<T>& list) {
         nlohmann::ordered_json envelope;
         envelope["target"] = ToJsonList(Serialization<T>(list).target);
-        SetString(key, envelope.dump());
+        // A text element with broken UTF-8 (read from outside) would make the dump throw.
+        SetString(key, envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     // Absent or empty → an empty list. Text that is not the envelope, or elements of another
     // kind → a logged error and an empty list.
@@ -188,9 +200,13 @@ public:
     static std::vector<T> GetList(std::string_view key) {
         std::string text = GetString(key, "");
         if (text.empty()) return {};
-        auto envelope = nlohmann::json::parse(text, nullptr, false);
+        auto envelope =
+            engine::ParseJsonBounded(text, nullptr, LIST_MAX_DEPTH, limits::MAX_STORED_TEXT);
         if (envelope.is_discarded() || !envelope.is_object() || !envelope.contains("target") ||
-            !envelope["target"].is_array()) {
+            !envelope["target"].is_array() ||
+            envelope["target"].size() > static_cast<size_t>(limits::MAX_STORED_LIST) ||
+            !NumbersConvert(envelope["target"]) ||
+            (std::is_same_v<T, int> && !IntsFit(envelope["target"]))) {
             ReportBadList(key, text);
             return {};
         }
@@ -224,6 +240,12 @@ private:
             return nlohmann::ordered_json::parse(nlohmann::json(list).dump());
     }
     static void ReportBadList(std::string_view key, std::string_view text);
+    // Envelope, list, record, field: a stored list nests no deeper than a few levels.
+    static constexpr int LIST_MAX_DEPTH = 8;
+    // Every real in the value is whole and fits an int (so any conversion is exact).
+    static bool NumbersConvert(const nlohmann::json& value);
+    // Every element is a whole number that fits an int.
+    static bool IntsFit(const nlohmann::json& list);
 };
 
 }  // namespace kerbside

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "game/data/content_limits.h"
 
 namespace kerbside {
 
@@ -15,10 +15,7 @@ void PropStock::Load() {
 }
 
 int PropStock::ReadCount(std::string_view key) {
-    const int value = LocalSave::GetInt(key, 0);
-    if (value >= 0) return value;
-    engine::Log::ErrorF("PropStock: stored {} {} is negative, read as 0", key, value);
-    return 0;
+    return LocalSave::GetIntIn(key, 0, 0, limits::MAX_PROP_STOCK);
 }
 
 const PropStock::Field* PropStock::FieldOf(PropTypeEnum propType) {
@@ -50,12 +47,13 @@ void PropStock::Set(PropTypeEnum propType, int value) {
 }
 
 void PropStock::Change(PropTypeEnum propType, int num) {
-    if (IsStocked(propType)) Set(propType, Get(propType) + num);
+    if (IsStocked(propType))
+        Set(propType, ClampedAdd(Get(propType), num, 0, limits::MAX_PROP_STOCK));
 }
 
 void PropStock::AddHeldUnlocks(int num) {
     if (num <= 0) return;
-    m_heldUnlock += num;
+    m_heldUnlock = ClampedAdd(m_heldUnlock, num, 0, limits::MAX_PROP_STOCK);
     LocalSave::SetInt(HELD_UNLOCK, m_heldUnlock);
 }
 

@@ -2,7 +2,8 @@
 // The player's stored stock of props (VIP, Sort, Refesh, Turbo) and the spot unlocks bought while
 // no level could take them. It lives below the level and the store, so a purchase grants its props
 // and spots with no level loaded, in the same batch as its receipt, and the level reads the same
-// numbers. Every change is stored at once; a negative stored count is logged and read as 0.
+// numbers. Every change is stored at once; counts stay within 0 to limits::MAX_PROP_STOCK (a
+// stored count outside is logged and brought within).
 #include <string_view>
 
 #include "game/base/game_enums.h"

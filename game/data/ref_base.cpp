@@ -1,8 +1,10 @@
 #include "game/data/ref_base.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "game/base/singleton.h"
 
 namespace kerbside {
@@ -25,12 +27,7 @@ bool ParseFloatCell(std::string_view text, float& out) {
     text = TrimView(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    float value = 0.f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
+    return ParseRealText(text, out);
 }
 
 bool ParseBoolCell(std::string_view text, bool& out) {
@@ -93,6 +90,44 @@ bool RefBase::GetBool(std::string_view column) const {
     if (cell && detail::ParseBoolCell(*cell, value)) return value;
     LogCellError(column, cell ? *cell : std::string());
     return false;
+}
+
+int RefBase::GetIntIn(std::string_view column, int lo, int hi, int fallback) const {
+    const std::string* cell = Cell(column);
+    if (!cell) {
+        LogCellError(column, "");
+        return fallback;
+    }
+    if (TrimView(*cell).empty()) return fallback;
+    int value = 0;
+    if (!detail::ParseIntCell(*cell, value) || value < lo || value > hi) {
+        LogCellError(column, *cell);
+        return fallback;
+    }
+    return value;
+}
+
+float RefBase::GetFloatIn(std::string_view column, float lo, float hi, float fallback) const {
+    const std::string* cell = Cell(column);
+    if (!cell) {
+        LogCellError(column, "");
+        return fallback;
+    }
+    if (TrimView(*cell).empty()) return fallback;
+    float value = 0.f;
+    if (!detail::ParseFloatCell(*cell, value) || value < lo || value > hi) {
+        LogCellError(column, *cell);
+        return fallback;
+    }
+    return value;
+}
+
+std::string RefBase::GetStringIn(std::string_view column, int maxBytes) const {
+    std::string text = GetString(column);
+    const size_t most = static_cast<size_t>(std::max(0, maxBytes));
+    if (text.size() <= most) return text;
+    LogCellError(column, text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)");
+    return engine::CutUtf8(std::move(text), most);
 }
 
 std::string RefBase::GetString(std::string_view column) const {

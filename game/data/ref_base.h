@@ -85,6 +85,10 @@ public:
 
     // The row number this row was loaded with (3 for the first data row).
     int line = 0;
+    // Set by LoadByLine when the row cannot be used at all (its key is out of bounds); the loader
+    // then logs `rejectReason` and leaves the row out.
+    bool rejected = false;
+    std::string rejectReason;
 
     // Splits `text` at `separator` and reads each piece as T. An empty text is logged
     // ("原字符串...：为空") and gives an empty list; a piece that cannot be read is logged with the
@@ -118,6 +122,20 @@ protected:
     float GetFloat(std::string_view column) const;  // the same
     bool GetBool(std::string_view column) const;    // "True"/"False" any case; else logged, false
     std::string GetString(std::string_view column) const;  // missing column logged, empty
+
+    // Bounded readers: the cell as a whole number (or real) within [lo, hi], or as a text of at
+    // most maxBytes bytes. An empty cell gives `fallback` quietly; a cell that is not a number, is
+    // a fraction, does not fit or lies outside the bounds is logged with the cell error (naming
+    // the table, row and column) and gives `fallback`; a longer text is logged and cut at a
+    // character boundary.
+    int GetIntIn(std::string_view column, int lo, int hi, int fallback) const;
+    float GetFloatIn(std::string_view column, float lo, float hi, float fallback) const;
+    std::string GetStringIn(std::string_view column, int maxBytes) const;
+    // Marks the row as unusable (see `rejected`).
+    void Reject(std::string reason) {
+        rejected = true;
+        rejectReason = std::move(reason);
+    }
     template <typename E>
     E GetEnum(std::string_view column) const {  // by name or value; else logged, zero value
         const std::string* cell = Cell(column);

@@ -14,10 +14,12 @@ namespace kerbside {
 template <typename T>
 class BaseRefDataMgr {
 public:
-    // Loads one table into `table` (synchronously: the table is filled when this returns).
+    // Loads one table into `table` (synchronously: the table is filled when this returns). A table
+    // loaded before is replaced whole, never added to.
     template <typename K, typename V>
     static void LoadGeneric(RefTable<K, V>& table) {
         pendings++;
+        table.Clear();
         const std::string name = TableNameOf(ShortTypeName(typeid(V)));
         engine::Log::InfoF("LoadTable:<{0}> start ...", name);
         LocalAssetMgr::Instance().Load_RefData(name, [&table](const TextAsset* asset) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/scene/json_fields.h"
 #include "game/base/singleton.h"
 #include "game/data/level_color.h"
 #include "game/data/level_map.h"
@@ -65,9 +66,10 @@ public:
 
     template <typename T>
     static std::optional<T> Parse(std::string_view configName, std::string_view text) {
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        std::string why;
+        nlohmann::json json = engine::ParseJsonBounded(text, &why);
         if (json.is_discarded()) {
-            engine::Log::ErrorF("RefJsonMgr: {}{} is not valid JSON", basic_refjson, configName);
+            engine::Log::ErrorF("RefJsonMgr: {}{} is {}", basic_refjson, configName, why);
             return std::nullopt;
         }
         T record{};

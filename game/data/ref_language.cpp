@@ -1,29 +1,32 @@
 #include "game/data/ref_language.h"
 
 #include "game/base/current_language.h"
+#include "game/data/content_limits.h"
 
 namespace kerbside {
 
 void RefLanguage::LoadByLine(const RowMap& row, int lineNumber) {
     RefBase::LoadByLine(row, lineNumber);
     key = GetString("Key");
-    cn = GetString("CN");
-    de = GetString("DE");
-    es = GetString("ES");
-    fr = GetString("FR");
-    id = GetString("ID");
-    it = GetString("IT");
-    ja = GetString("JA");
-    ko = GetString("KO");
-    pt = GetString("PT");
-    ru = GetString("RU");
-    th = GetString("TH");
-    tr = GetString("TR");
-    vi = GetString("VI");
-    zhTw = GetString("ZH_TW");
+    // A cut key would no longer match the text it stands for: the row goes instead.
+    if (key.size() > static_cast<size_t>(limits::MAX_TEXT_BYTES))
+        Reject("Key is longer than 4096 bytes");
+    cn = GetStringIn("CN", limits::MAX_TEXT_BYTES);
+    de = GetStringIn("DE", limits::MAX_TEXT_BYTES);
+    es = GetStringIn("ES", limits::MAX_TEXT_BYTES);
+    fr = GetStringIn("FR", limits::MAX_TEXT_BYTES);
+    id = GetStringIn("ID", limits::MAX_TEXT_BYTES);
+    it = GetStringIn("IT", limits::MAX_TEXT_BYTES);
+    ja = GetStringIn("JA", limits::MAX_TEXT_BYTES);
+    ko = GetStringIn("KO", limits::MAX_TEXT_BYTES);
+    pt = GetStringIn("PT", limits::MAX_TEXT_BYTES);
+    ru = GetStringIn("RU", limits::MAX_TEXT_BYTES);
+    th = GetStringIn("TH", limits::MAX_TEXT_BYTES);
+    tr = GetStringIn("TR", limits::MAX_TEXT_BYTES);
+    vi = GetStringIn("VI", limits::MAX_TEXT_BYTES);
+    zhTw = GetStringIn("ZH_TW", limits::MAX_TEXT_BYTES);
     // Only a few keys need it, so a table without the column is as good.
-    const std::string* english = Cell("EN");
-    en = english ? *english : std::string();
+    en = Cell("EN") ? GetStringIn("EN", limits::MAX_TEXT_BYTES) : std::string();
 }
 
 const std::string& RefLanguage::TextFor(SystemLanguage language) const {

@@ -29,7 +29,11 @@ public:
     // key when that is empty).
     const std::string& TextFor(SystemLanguage language) const;
 
-    static inline RefTable<std::string, RefLanguage> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<std::string, RefLanguage> cacheMap;
 };
+
+inline RefTable<std::string, RefLanguage> RefLanguage::cacheMap;
 
 }  // namespace kerbside

@@ -17,7 +17,11 @@ public:
     // The row under the key, or nullptr (logged).
     static const RefLevel* GetRef(int itemID);
 
-    static inline RefTable<int, RefLevel> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<int, RefLevel> cacheMap;
 };
+
+inline RefTable<int, RefLevel> RefLevel::cacheMap;
 
 }  // namespace kerbside

@@ -20,7 +20,11 @@ public:
     // The row under the key, or nullptr (logged).
     static const RefPiggyBank* GetRef(int itemID);
 
-    static inline RefTable<int, RefPiggyBank> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<int, RefPiggyBank> cacheMap;
 };
+
+inline RefTable<int, RefPiggyBank> RefPiggyBank::cacheMap;
 
 }  // namespace kerbside

@@ -1,16 +1,18 @@
 #include "game/data/ref_prop_use.h"
 
+#include "game/data/content_limits.h"
+
 namespace kerbside {
 
 void RefPropUse::LoadByLine(const RowMap& row, int lineNumber) {
     RefBase::LoadByLine(row, lineNumber);
     propType = GetEnum<PropTypeEnum>("PropType");
-    name = GetString("Name");
-    costNum = GetInt("CostNum");
+    name = GetStringIn("Name", limits::MAX_TEXT_BYTES);
+    costNum = GetIntIn("CostNum", 0, limits::MAX_PRICE, 0);
     adType = GetEnum<AdType>("AdType");
-    unlockLv = GetInt("UnlockLv");
-    icon = GetString("icon");
-    des = GetString("Des");
+    unlockLv = GetIntIn("UnlockLv", 0, limits::MAX_LEVEL, 0);
+    icon = GetStringIn("icon", limits::MAX_TEXT_BYTES);
+    des = GetStringIn("Des", limits::MAX_TEXT_BYTES);
 }
 
 const RefPropUse* RefPropUse::GetRef(PropTypeEnum type) {

@@ -22,7 +22,11 @@ public:
     // The row under the key, or nullptr (logged).
     static const RefPropUse* GetRef(PropTypeEnum type);
 
-    static inline RefTable<PropTypeEnum, RefPropUse> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<PropTypeEnum, RefPropUse> cacheMap;
 };
+
+inline RefTable<PropTypeEnum, RefPropUse> RefPropUse::cacheMap;
 
 }  // namespace kerbside

@@ -20,7 +20,11 @@ public:
     // The row under the key, or nullptr.
     static const RefSale* GetRef(const std::string& rewardType);
 
-    static inline RefTable<std::string, RefSale> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<std::string, RefSale> cacheMap;
 };
+
+inline RefTable<std::string, RefSale> RefSale::cacheMap;
 
 }  // namespace kerbside

@@ -19,7 +19,11 @@ public:
     // The row under the key, or nullptr (logged).
     static const RefShop* GetRef(int itemID);
 
-    static inline RefTable<int, RefShop> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<int, RefShop> cacheMap;
 };
+
+inline RefTable<int, RefShop> RefShop::cacheMap;
 
 }  // namespace kerbside

@@ -18,7 +18,11 @@ public:
     // The row under the key, or nullptr (logged).
     static const RefSign* GetRef(int day);
 
-    static inline RefTable<int, RefSign> cacheMap;
+    // Defined after the class: the table's vector of rows needs the row type complete, which it
+    // is not inside its own class (one compiler and library lets that pass, another does not).
+    static RefTable<int, RefSign> cacheMap;
 };
+
+inline RefTable<int, RefSign> RefSign::cacheMap;
 
 }  // namespace kerbside

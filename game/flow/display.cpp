@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/soft_compositor.h"
 #include "game/ui/ui_root_two_d.h"
+#include "game/ui/window_mgr.h"
 
 namespace kerbside {
 
@@ -61,7 +62,10 @@ void Display::Render() {
         frame.background = camera->clearColor;
     }
     renderer->BeginFrame(frame);
-    if (engine::Camera::Main()) engine::SubmitScene(engine::Scene::Get(), *renderer);
+    // Under the splash the scene is not drawn at all: nothing of it would show, and the first
+    // frame then builds only the interface's programs.
+    const bool covered = withInterface && WindowMgr::Instance().ScreenCovered();
+    if (engine::Camera::Main() && !covered) engine::SubmitScene(engine::Scene::Get(), *renderer);
     overlay.Clear();
     if (withInterface) UIRootTwoD::BuildFrame(overlay);
     renderer->SubmitOverlay(overlay);

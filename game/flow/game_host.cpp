@@ -254,6 +254,10 @@ bool GameHost::Boot() {
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
     engine::Log::InfoF("Kerbside: random seed {}", ToolMgr::Instance().SeedValue());
+    if (options.fixedDt > 0.f)
+        engine::Log::InfoF("Kerbside: a fixed frame time of {} s", options.fixedDt);
+    else
+        engine::Log::Info("Kerbside: frames follow the real clock");
 
     if (options.interface) InstallInterface();
     InstallAdverts();

@@ -18,7 +18,8 @@ bool OpenLevel(int level, int subLevel) {
     rooms.Data.SetLevel(level);
     GameStateMgr::Instance().SwitchState(GameState::Battle);
     RoomInfo* room = rooms.GetCurRoom();
-    if (!room || !RoomViewMgr::Instance().currentRoomView) {
+    if (!room) return false;  // refused: the model said why
+    if (!RoomViewMgr::Instance().currentRoomView) {
         engine::Log::ErrorF("OpenLevel: level {} has no scene", level);
         return false;
     }
@@ -31,7 +32,7 @@ bool OpenLevel(int level, int subLevel) {
     GameGlobalMgr& flags = GameGlobalMgr::Instance();
     const bool noHint = flags.NoHintWin;
     flags.NoHintWin = true;
-    while (room->SubLv < subLevel) room->SubLevelPass();
+    while (room->SubLv < subLevel && !room->Refused()) room->SubLevelPass();
     flags.NoHintWin = noHint;
     engine::Log::InfoF("OpenLevel: level {} sub-level {} on the lot", level, room->SubLv);
     return RoomViewMgr::Instance().currentRoomView != nullptr;

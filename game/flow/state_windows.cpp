@@ -26,6 +26,12 @@ void EnterState(GameState state) {
             break;
         case GameState::Battle:
             BattleMgr::Instance().StartBattle();
+            if (BattleMgr::Instance().state != BattleState::Game) {
+                // The level was refused (its files cannot be played; the model logged why):
+                // the home screen instead.
+                GameStateMgr::Instance().SwitchState(GameState::Main);
+                break;
+            }
             windows.OpenWindow("MainWindow");
             windows.OpenWindow("HintWindow");
             windows.OpenWindow("TopDataWindow");

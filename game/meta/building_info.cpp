@@ -2,18 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/data/local_save.h"
 
 namespace kerbside {
 
 BuildingInfo::BuildingInfo(const RefBuilding& row) : SID(row.buildingId), refBuilding(row) {
-    m_curValue = LocalSave::GetInt(StoreKey(), 0);
-    if (m_curValue < 0) {
-        engine::Log::ErrorF("BuildingInfo: stored {} {} is negative, read as 0", StoreKey(),
-                            m_curValue);
-        m_curValue = 0;
-    }
+    // Never more than the building costs: a finished building holds exactly its cost.
+    m_curValue = LocalSave::GetIntIn(StoreKey(), 0, 0, std::max(1, row.buildCost));
     if (m_curValue == 0 && SID == 1)
         m_curValue = FIRST_BUILDING_START;  // stored at the next change
     ShowValue = m_curValue;

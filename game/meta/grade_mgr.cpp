@@ -6,7 +6,7 @@
 namespace kerbside {
 
 void GradeMgr::Init() {
-    m_grade = LocalSave::GetInt(GRADE_KEY, 1);
+    m_grade = LocalSave::GetIntIn(GRADE_KEY, 1, 1, limits::MAX_COUNT);
 }
 
 void GradeMgr::SetGrade(int value) {

@@ -4,18 +4,13 @@
 
 #include "engine/core/log.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 #include "game/data/ref_piggy_bank.h"
 
 namespace kerbside {
 
 void PiggyBankMgr::Init() {
-    int streak = LocalSave::GetInt(WIN_STREAK, 0);
-    if (streak < 0) {
-        engine::Log::ErrorF("PiggyBankMgr: stored {} {} is negative, read as 0", WIN_STREAK,
-                            streak);
-        streak = 0;
-    }
-    m_winStreak = streak;
+    m_winStreak = LocalSave::GetIntIn(WIN_STREAK, 0, 0, limits::MAX_STREAK);
     winStreakPro = static_cast<float>(m_winStreak) / MAX_WIN_STREAK;
     m_rewardGets = LocalSave::GetList<int>(REWARD_GETS);
     Send::RegisterMsg(SendType::WinStreakAdd, this, &PiggyBankMgr::OnWinStreakAdd);

@@ -22,7 +22,7 @@ public:
     // sent by the purchase's grant whether or not the piggy bank's window is open).
     void Init();
     void Clear();
-    void WinStreakAdd() { WinStreakSet(m_winStreak + 1); }
+    void WinStreakAdd() { WinStreakSet(ClampedAdd(m_winStreak, 1, 0, limits::MAX_STREAK)); }
     void WinStreakSet(int value);
     void SetRewardGet(std::vector<int> list);
     void RewardGetAdd(int id);

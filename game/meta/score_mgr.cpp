@@ -6,7 +6,7 @@
 namespace kerbside {
 
 void ScoreMgr::Init() {
-    m_bestScore = LocalSave::GetInt(BEST_SCORE_KEY, 0);
+    m_bestScore = LocalSave::GetIntIn(BEST_SCORE_KEY, 0, 0, limits::MAX_COUNT);
 }
 
 void ScoreMgr::ReportScore(int score) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "game/data/content_limits.h"
 #include "game/sdk/instant_ad_network.h"
 #include "game/sdk/sdk_bundle.h"
 
@@ -39,8 +40,8 @@ void AdManager::TrackTotal(const std::string& value) {
 void AdManager::Init() {
     if (!settingsSet) settings = AdSettings::Load();
     if (!network) network = std::make_unique<InstantAdNetwork>();
-    m_rewardAdCount = LocalSave::GetInt(REWARD_AD_COUNT, 0);
-    m_intertitialAdCount = LocalSave::GetInt(INTERSTITIAL_AD_COUNT, 0);
+    m_rewardAdCount = LocalSave::GetIntIn(REWARD_AD_COUNT, 0, 0, limits::MAX_COUNT);
+    m_intertitialAdCount = LocalSave::GetIntIn(INTERSTITIAL_AD_COUNT, 0, 0, limits::MAX_COUNT);
     m_isRemoveAD = LocalSave::GetInt(REMOVE_AD_KEY, save_defaults::REMOVE_AD_KEY) == 1;
     m_isFirstOpen = LocalSave::GetInt(AD_IS_FIRST_OPEN, save_defaults::AD_IS_FIRST_OPEN) == 1;
     const float countdown =
@@ -149,7 +150,7 @@ bool AdManager::ShowInterstitialAD(std::function<void(bool shown)> ended) {
         engine::Log::Info("【ShowInterAD】");
         const int id = BeginShow(AdFormat::Interstitial);
         current->interEnded = std::move(ended);
-        SetInterstitialAdCount(m_intertitialAdCount + 1);
+        SetInterstitialAdCount(ClampedAdd(m_intertitialAdCount, 1, 0, limits::MAX_COUNT));
         curInterTime = 0.f;
         isReadyInterTime = false;
         network->Show(AdFormat::Interstitial, settings.interstitialUnit, id);
@@ -220,7 +221,7 @@ void AdManager::OnRVRewardUser(int showId) {
     Show* show = Current(showId, AdFormat::Rewarded, "the reward");
     if (!show || show->rewarded) return;
     show->rewarded = true;
-    SetRewardAdCount(m_rewardAdCount + 1);
+    SetRewardAdCount(ClampedAdd(m_rewardAdCount, 1, 0, limits::MAX_COUNT));
     TrackTotal("ad_" + AdName + "_Reward_Done");
     pendingRewards.push_back({std::move(show->rewardDoneCallBack), DELAY_REWARD_TIME});
     show->rewardFailedCallBack = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/json_fields.h"
 
 namespace kerbside {
 
@@ -65,7 +66,7 @@ AdSettings AdSettings::Load() {
 
 AdSettings AdSettings::Parse(const std::string& text, const std::string& source) {
     AdSettings s;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = engine::ParseJsonBounded(text, nullptr);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::ErrorF("Ads: {} is not a JSON object; using the defaults", source);
         return s;

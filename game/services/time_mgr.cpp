@@ -7,8 +7,8 @@ namespace kerbside {
 
 void TimeMgr::Init() {
     m_isNewPlayer = LocalSave::GetBool(IS_NEW_PLAYER, true);
-    m_countDay = LocalSave::GetInt(COUNT_DAY_KEY, 0);
-    m_countMinute = LocalSave::GetInt(COUNT_MINUTE_KEY, 0);
+    m_countDay = LocalSave::GetIntIn(COUNT_DAY_KEY, 0, 0, limits::MAX_COUNT);
+    m_countMinute = LocalSave::GetIntIn(COUNT_MINUTE_KEY, 0, 0, limits::MAX_COUNT);
     m_lastDateTime = LocalSave::GetDate(LAST_DATE_TIME, DateTime::Today());
     if (m_isNewPlayer) {
         LocalSave::SetDate(LAST_DATE_TIME, m_lastDateTime);
@@ -31,7 +31,7 @@ void TimeMgr::Update(float deltaTime) {
     countTime += deltaTime;
     if (countTime >= 60.f) {
         countTime = 0.f;
-        SetCountMinute(m_countMinute + 1);
+        SetCountMinute(ClampedAdd(m_countMinute, 1, 0, limits::MAX_COUNT));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/base/content_key.h"
 #include "game/base/player_mgr.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 #include "game/data/local_save.h"
 
 namespace kerbside {
@@ -14,8 +15,8 @@ const std::string& CurrencyMgr::PART() {
 
 void CurrencyMgr::Init() {
     PlayerMgr::Instance().SetPartFull(PART());
-    m_gold = LocalSave::GetInt(GOLD_KEY, DEFAULT_GOLD);
-    m_hammer = LocalSave::GetInt(HAMMER_KEY, 0);
+    m_gold = LocalSave::GetIntIn(GOLD_KEY, DEFAULT_GOLD, 0, limits::MAX_BALANCE);
+    m_hammer = LocalSave::GetIntIn(HAMMER_KEY, 0, 0, limits::MAX_BALANCE);
     // One plain line, so a run's log shows the balances it started from.
     engine::Log::InfoF("CurrencyMgr: {} coins, {} hammers", m_gold, m_hammer);
 }
@@ -25,6 +26,14 @@ void CurrencyMgr::SetGold(int value) {
     m_gold = value;
     LocalSave::SetInt(GOLD_KEY, value);
     Send::SendMsg(SendType::GoldChange, Args(change, value));
+}
+
+void CurrencyMgr::AddCoin(int value) {
+    SetGold(ClampedAdd(m_gold, value, 0, limits::MAX_BALANCE));
+}
+
+void CurrencyMgr::AddHammer(int value) {
+    SetHammer(ClampedAdd(m_hammer, value, 0, limits::MAX_BALANCE));
 }
 
 void CurrencyMgr::SetHammer(int value) {

@@ -23,9 +23,10 @@ public:
     void SetGold(int value);
     int Hammer() const { return m_hammer; }
     void SetHammer(int value);
-    // A negative value spends.
-    void AddCoin(int value) { SetGold(m_gold + value); }
-    void AddHammer(int value) { SetHammer(m_hammer + value); }
+    // A negative value spends. The balance stays within 0..limits::MAX_BALANCE (worked out wide,
+    // so no reward can overflow it).
+    void AddCoin(int value);
+    void AddHammer(int value);
 
     // The fourth piece of the content key.
     static const std::string& PART();

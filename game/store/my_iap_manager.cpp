@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 #include "game/sdk/sdk_bundle.h"
 #include "game/store/my_ad_manager.h"
 #include "game/store/no_ads_mgr.h"
@@ -174,7 +175,7 @@ void MyIAPManager::Grant(const IAPData& record) {
     } else if (type == "Unlock") {
         props.AddProps(type);
         // Counted here, so a purchase counts whether or not its window is still open.
-        shop.SetUnlockLimit(shop.UnlockLimit() + 1);
+        shop.SetUnlockLimit(ClampedAdd(shop.UnlockLimit(), 1, 0, limits::MAX_COUNT));
     } else if (type == "FirstCharge") {
         props.AddProps(type);
         shop.SetFirstCharge(record.id);

@@ -3,6 +3,7 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 #include "game/data/local_save.h"
 #include "game/services/time_mgr.h"
 #include "game/store/my_ad_manager.h"
@@ -14,10 +15,11 @@ int64_t NoAdsMgr::Now() {
 }
 
 void NoAdsMgr::Init() {
-    m_lastRemoveADTime = LocalSave::GetLong(LAST_REMOVE_AD_TIME_KEY, 0);
-    m_removeADTime = LocalSave::GetLong(REMOVE_AD_TIME_KEY, 0);
+    // Stamps within the calendar, so the time left is a difference that cannot overflow.
+    m_lastRemoveADTime = LocalSave::GetLongIn(LAST_REMOVE_AD_TIME_KEY, 0, 0, limits::MAX_STAMP);
+    m_removeADTime = LocalSave::GetLongIn(REMOVE_AD_TIME_KEY, 0, 0, limits::MAX_STAMP);
     m_limitNotAds = LocalSave::GetBool(LIMIT_NOT_ADS, false);
-    m_notAdsPushCount = LocalSave::GetInt(NOT_ADS_PUSH_KEY, 0);
+    m_notAdsPushCount = LocalSave::GetIntIn(NOT_ADS_PUSH_KEY, 0, 0, limits::MAX_COUNT);
     NoAdsPush = 1;
     NoAdsThisTimeBuy = false;
     curCheckTime = 0.f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/data/content_limits.h"
 #include "game/store/currency_mgr.h"
 
 namespace kerbside {
@@ -13,10 +14,7 @@ const std::vector<std::string>& ShopMgr::DoubleIAP() {
 }
 
 int ShopMgr::ReadLimit(const char* key) {
-    const int value = LocalSave::GetInt(key, 0);
-    if (value >= 0) return value;
-    engine::Log::ErrorF("ShopMgr: stored {} {} is negative, read as 0", key, value);
-    return 0;
+    return LocalSave::GetIntIn(key, 0, 0, limits::MAX_COUNT);
 }
 
 void ShopMgr::Init() {

@@ -67,6 +67,8 @@ public:
 
     // The open animation has finished (or there was none) and OnOpen has run.
     bool IsFullyOpen() const { return fullyOpen; }
+    // Open, opaque and over the whole screen (its template says so): nothing behind it shows.
+    bool CoversScreen() { return hasOpen && fullyOpen && windowInfo().coversScreen; }
 
 private:
     void PlayOpenAnimation();

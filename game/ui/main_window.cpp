@@ -71,7 +71,8 @@ void TopPanelProxy::Refresh() {
     for (size_t i = 0; i < subLvBarList.size(); ++i) {
         engine::GameObject* bar = subLvBarList[i];
         Show(bar, roomInfo->SubMax == int(i) + 1);
-        for (int j = 1; j <= roomInfo->SubMax; ++j)
+        // Bar i has i + 1 lights, whatever the level says of its sub-levels.
+        for (int j = 1; j <= std::min(roomInfo->SubMax, int(i) + 1); ++j)
             Show(Node(bar, fmt::format("progress bar/light_{:02}", j)), roomInfo->SubLv >= j);
     }
     if (roomInfo->IsAmbulanceLv()) {

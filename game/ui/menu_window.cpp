@@ -83,7 +83,10 @@ void MenuWindow::OnPreOpen() {
 }
 
 void MenuWindow::OnOpen() {
-    if (RoomMgr::Instance().Data.Level() <= 1) autoEnterFrames = 1;
+    // A new player goes straight into level 1, unless level 1 was just refused (its files cannot
+    // be played): entering it again would only come back here, frame after frame.
+    const RoomMgr& rooms = RoomMgr::Instance();
+    if (rooms.Data.Level() <= 1 && rooms.RefusedLevel != rooms.Data.Level()) autoEnterFrames = 1;
 }
 
 void MenuWindow::OnPreClose() {

@@ -17,8 +17,7 @@ E ReadEnum(const nlohmann::json& block, const char* key, E fallback,
            const char* const (&names)[N]) {
     auto it = block.find(key);
     if (it == block.end()) return fallback;
-    if (it->is_number_integer()) {
-        int v = it->get<int>();
+    if (int v = -1; engine::JsonToInt(*it, v)) {
         if (v >= 0 && size_t(v) < N) return E(v);
     } else if (it->is_string()) {
         std::string s = it->get<std::string>();
@@ -32,9 +31,7 @@ E ReadEnum(const nlohmann::json& block, const char* key, E fallback,
 glm::vec3 ReadVec3(const nlohmann::json& block, const char* key, const glm::vec3& fallback) {
     auto it = block.find(key);
     if (it == block.end()) return fallback;
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
-        (*it)[2].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (float v[3]; engine::JsonFloats(*it, v, 3)) return {v[0], v[1], v[2]};
     engine::Log::ErrorF("[ui] WindowInfo: bad vector in field {}", key);
     return fallback;
 }
@@ -55,7 +52,10 @@ void WindowInfo::Read(const nlohmann::json& b) {
     maskAlpha = glm::clamp(engine::JsonFloat(b, "maskAlpha", maskAlpha), 0.f, 1.f);
     defaultPos = ReadVec3(b, "defaultPos", defaultPos);
     openPos = ReadVec3(b, "openPos", openPos);
-    group = engine::JsonInt(b, "group", group);
+    // Each state switch closes the groups of the five states; a window of another group would
+    // stay open over every screen after it.
+    group = engine::JsonIntIn(b, "group", group, 0, MAX_GROUP);
+    coversScreen = engine::JsonBool(b, "coversScreen", coversScreen);
 }
 
 }  // namespace kerbside

@@ -33,6 +33,10 @@ public:
     glm::vec3 openPos{0.f};
     // Opening a window of a non-zero group first closes the other open windows of that group.
     int group = 0;
+    static constexpr int MAX_GROUP = 4;
+    // An opaque picture over the whole screen (the splash): while it is fully open nothing behind
+    // it is drawn, so the first frame builds none of the scene's shader programs.
+    bool coversScreen = false;
 
     // Reads a "WindowInfo" template block; bad values log and keep the defaults.
     void Read(const nlohmann::json& block);

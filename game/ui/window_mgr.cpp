@@ -123,6 +123,16 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
+bool WindowMgr::ScreenCovered() const {
+    for (const std::string& name : openList) {
+        auto it = allList.find(name);
+        if (it != allList.end() && it->second.window && it->second.object.Get() &&
+            it->second.window->CoversScreen())
+            return true;
+    }
+    return false;
+}
+
 void WindowMgr::RemoveFromOpenList(const std::string& name) {
     std::erase(openList, name);
 }

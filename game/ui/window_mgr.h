@@ -48,6 +48,8 @@ public:
     MaskItemView* GetMaskView(engine::Transform* winTR, float alpha);
 
     bool IsOpen(const std::string& name) const;
+    // An open window hides the whole screen: the frame need not draw the scene behind it.
+    bool ScreenCovered() const;
     const std::vector<std::string>& OpenList() const { return openList; }
     size_t MaskCount() const { return maskItemViewList.size(); }
 

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,41 +25,31 @@
 #include "engine/store/pref_store.h"
 #include "game/base/game_enums.h"
 #include "tests/integration/game_process.h"
+#include "tests/support/log_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kReachedMain = "[info] GameStateMgr: Loading -> Main";
-// Errors a clean start may still show: the lines of a home-screen window whose template is not
-// in the resources yet. Once the template ships, its lines count as errors again.
-std::vector<std::string> ToleratedErrors() {
-    std::vector<std::string> lines;
-    for (const std::string window : {"MenuWindow", "TopDataWindow"}) {
-        if (fs::exists(fs::path(KERBSIDE_SOURCE_RESOURCES) / "ui" / ("Win_" + window + ".json")))
-            continue;
-        lines.push_back("[error] Failed UIPrb_Local from ui/Win_" + window);
-        lines.push_back("[error] 无法获得窗口" + window + "资源！");
-        lines.push_back("[error] open window fail window is null " + window);
-    }
-    return lines;
-}
 
+// One run of the game. Its warnings and errors must all be expected: a line the test asserts
+// with Has is expected, and ExpectErrorsOf excuses a run whose whole point is broken content
+// (and says why). The fixture checks every run when the test ends.
 struct GameRun {
     int exitCode = -1;  // -1 when the process did not exit by itself
     std::string log;
+    mutable std::set<std::string> expected;
+    std::string excused;  // why this run may log warnings and errors no test names
 
-    bool Has(const std::string& line) const { return log.find(line + "\n") != std::string::npos; }
-    // Error lines nobody expects.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        const std::vector<std::string> tolerated = ToleratedErrors();
-        std::istringstream in(log);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("[error]", 0) == 0 &&
-                std::find(tolerated.begin(), tolerated.end(), line) == tolerated.end())
-                out.push_back(line);
-        return out;
+    bool Has(const std::string& line) const {
+        if (kerbside::test::IsWarningOrError(line)) expected.insert(line);
+        return log.find(line + "\n") != std::string::npos;
+    }
+    void ExpectErrorsOf(std::string why) { excused = std::move(why); }
+    // Warning and error lines nobody expects.
+    std::vector<std::string> Unexpected() const {
+        return kerbside::test::UnexpectedLogLines(log, expected);
     }
 };
 
@@ -76,6 +68,11 @@ protected:
         save = data / "prefs.sqlite";
     }
     void TearDown() override {
+        for (const GameRun& run : runsDone) {
+            if (run.excused.empty()) {
+                EXPECT_EQ(run.Unexpected(), std::vector<std::string>{}) << run.log;
+            }
+        }
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -100,10 +97,10 @@ protected:
         return kerbside::test::SpawnGame(args, lang, logFile);
     }
 
-    GameRun RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
+    GameRun& RunGame(const std::vector<std::string>& args, const std::string& lang = "C") {
         fs::path logFile = root / ("run" + std::to_string(++runs) + ".log");
         pid_t child = Spawn(args, lang, logFile);
-        GameRun run;
+        GameRun& run = runsDone.emplace_back();
         int status = 0;
         if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
             run.exitCode = WEXITSTATUS(status);
@@ -117,6 +114,7 @@ protected:
 
     fs::path root, data, save;
     int runs = 0;
+    std::deque<GameRun> runsDone;  // checked for unexpected warnings and errors at the end
 };
 
 int LanguageId(kerbside::SystemLanguage language) {
@@ -124,13 +122,12 @@ int LanguageId(kerbside::SystemLanguage language) {
 }
 
 TEST_F(GameRunTest, AFreshStartReachesTheHomeScreenAndStoresTheFirstStartStamps) {
-    GameRun run = RunGame(Args("120"), "fr_FR.UTF-8");
+    GameRun& run = RunGame(Args("120"), "fr_FR.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"fr-FR\" gives French")) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
     EXPECT_TRUE(run.Has("[info] Kerbside: quit after 120 frames")) << run.log;
-    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
     ASSERT_TRUE(fs::exists(save));
     auto store = OpenSave();
     EXPECT_EQ(store->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::French));
@@ -150,7 +147,7 @@ TEST_F(GameRunTest, ASecondRunReadsBackWhatTheFirstStored) {
         ASSERT_TRUE(store->SetInt("OpenMusic", 0));
     }
     // The device language has changed since; the stored choice stays.
-    GameRun second = RunGame(Args("30"), "de_DE.UTF-8");
+    GameRun& second = RunGame(Args("30"), "de_DE.UTF-8");
     EXPECT_EQ(second.exitCode, 0) << second.log;
     EXPECT_TRUE(second.Has(kReachedMain)) << second.log;
     EXPECT_TRUE(second.Has("[info] CurrencyMgr: 77 coins, 3 hammers")) << second.log;
@@ -183,8 +180,72 @@ TEST_F(GameRunTest, AKilledGameLosesNothingItStored) {
     EXPECT_FALSE(store->GetString("LAST_DATE_TIME", "").empty());
 }
 
+// SIGTERM and SIGINT stop the game the ordinary way (its quit saves) whatever it is doing: while
+// it starts, on the home screen, while the bot plays.
+TEST_F(GameRunTest, ASignalStopsTheGameTheOrdinaryWayWhateverItIsDoing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* after;  // the log line the signal waits for
+        int sig;
+    } cases[] = {
+        {"starting", Args(""), "[info] Kerbside: save ", SIGTERM},
+        {"home", Args(""), kReachedMain, SIGINT},
+        {"bot", Args("", {"--bot", "--levels", "1-20", "--tries", "3"}), "level 1: win", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        fs::path logFile = root / (std::string(c.name) + ".log");
+        pid_t child = Spawn(c.args, "C", logFile);
+        ASSERT_GT(child, 0);
+        bool ready = false;
+        for (int i = 0; i < 2000 && !ready; i++) {  // up to 20 s on a busy machine
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ready = ReadFile(logFile).find(c.after) != std::string::npos;
+        }
+        kill(child, c.sig);
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) != child; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (kill(child, 0) == 0) {  // still running after five seconds
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        GameRun& run = runsDone.emplace_back();
+        run.log = ReadFile(logFile);
+        ASSERT_TRUE(ready) << c.name << "\n" << run.log;
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << "\n" << run.log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_TRUE(run.Has("[info] Launch: quit, saving")) << c.name << "\n" << run.log;
+        EXPECT_TRUE(run.Has("[info] Kerbside: stopped by signal " + std::to_string(c.sig)))
+            << c.name;
+        auto store = OpenSave();
+        EXPECT_TRUE(store->HasKey("CurLanguage") || std::string(c.name) == "starting") << c.name;
+    }
+}
+
+TEST_F(GameRunTest, ABadCommandLineIsRefusedWithCodeTwoAndTheBotRunsOnAFixedStep) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--fixed-dt", "1e-30"},
+                                                {"--frames", "-5"},
+                                                {"--seed", "x"},
+                                                {"--level", "0"},
+                                                {"--nonsense"}}) {
+        GameRun& refused = RunGame(Args("", bad));
+        EXPECT_EQ(refused.exitCode, 2) << bad[0];
+        EXPECT_EQ(refused.log.rfind("kerbside: ", 0), 0u) << refused.log;
+        EXPECT_NE(refused.log.find(bad[0]), std::string::npos) << refused.log;
+    }
+    // No --fixed-dt: the bot still plays on the fixed step, as fast as the machine allows.
+    std::vector<std::string> args = {
+        KERBSIDE_BINARY, "--headless",  "--bot",  "--levels", "1", "--tries", "1",
+        "--data-dir",    data.string(), "--seed", "7"};
+    GameRun& bot = RunGame(args);
+    EXPECT_EQ(bot.exitCode, 0) << bot.log;
+    EXPECT_TRUE(bot.Has("[info] Kerbside: a fixed frame time of 0.02 s")) << bot.log;
+}
+
 TEST_F(GameRunTest, WithoutResourcesEveryTableIsLoggedAndTheGameGoesOn) {
-    GameRun run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
+    GameRun& run = RunGame(Args("10", {"--resources", (root / "no-resources").string()}));
+    run.ExpectErrorsOf("a game with no resources at all misses every file it has");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     for (const char* table : {"language", "building", "level", "piggybank", "sale", "propuse"}) {
@@ -209,8 +270,9 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     std::ofstream(damaged / "refdata" / "level.tsv")
         << "levels\r\nLevel\tSubNum\r\n\r\n1\r\n  \r\n";
     std::ofstream(damaged / "refdata" / "language.tsv") << "only a comment\n";
-    GameRun run = RunGame(
-        Args("10", {"--resources", damaged.string(), "--resources", KERBSIDE_SOURCE_RESOURCES}));
+    GameRun& run =
+        RunGame(Args("10", {"--resources", damaged.string(), "--resources",
+                            KERBSIDE_BUILT_RESOURCES, "--resources", KERBSIDE_SOURCE_RESOURCES}));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[error] ContentKey: config/content_key must hold \"pieces\": four texts"))
@@ -218,6 +280,13 @@ TEST_F(GameRunTest, DamagedContentIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(run.Has("[warning] 这是一个空行,表:level , 行:4")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<level> end !!! cnt:0")) << run.log;
     EXPECT_TRUE(run.Has("[info] LoadTable:<language> end !!! cnt:0")) << run.log;
+    // The new player's level 1 has no row left: it is refused once, and the home screen stays.
+    EXPECT_TRUE(
+        run.Has("[error] RoomInfo: the level table has no levels, so level 1 has no "
+                "layout; back to the home screen"))
+        << run.log;
+    EXPECT_EQ(run.log.find("Main -> Battle", run.log.find("Battle -> Main")), std::string::npos)
+        << run.log;
     // The undamaged tables still come from the shipped resources.
     EXPECT_NE(run.log.find("[info] LoadTable:<building> end !!! cnt:"), std::string::npos)
         << run.log;
@@ -231,11 +300,14 @@ TEST_F(GameRunTest, ARuinedSaveFileIsSetAsideAndTheGameStartsFresh) {
         std::ofstream out(save, std::ios::binary);
         out << garbage;
     }
-    GameRun run = RunGame(Args("10"), "ja_JP.UTF-8");
+    GameRun& run = RunGame(Args("10"), "ja_JP.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
     EXPECT_TRUE(run.Has("[info] LanguageMgr: device locale \"ja-JP\" gives Japanese")) << run.log;
+    EXPECT_TRUE(
+        run.Has("[error] Prefs: could not prepare " + save.string() + ": file is not a database"))
+        << run.log;
     EXPECT_TRUE(run.Has("[error] Prefs: the store " + save.string() +
                         " could not be read; kept 0 values, moved "
                         "the file to " +
@@ -259,22 +331,59 @@ TEST_F(GameRunTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults) {
         ASSERT_TRUE(store->SetString("CurLanguage", "French"));
         ASSERT_TRUE(store->SetInt("REMOVE_AD_TYPE", 2));
     }
-    GameRun run = RunGame(Args("10"));
+    GameRun& run = RunGame(Args("10"));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
     EXPECT_TRUE(run.Has("[info] CurrencyMgr: 120 coins, 0 hammers")) << run.log;
-    EXPECT_TRUE(
-        run.Has("[error] LocalSave: the list under \"RANDOM_LV\" cannot be read: {\"target\":[1,; "
-                "using an empty list"))
-        << run.log;
+    // Every list read at start-up (a level's success events are read only when one is won).
+    for (const char* key : {"RANDOM_LV", "RANDOM_USE_LV", "REWARD_GETS", "GuideList",
+                            "FIRST_CHARGES", "CHARGES_KEY", "EVENT_LEVEL_ENTER"})
+        EXPECT_TRUE(run.Has(std::string("[error] LocalSave: the list under \"") + key +
+                            "\" cannot be read: {\"target\":[1,; using an empty list"))
+            << key << run.log;
+    for (const char* key : {"Gold", "CurLanguage"})
+        EXPECT_TRUE(run.Has(std::string("[error] LocalSave: the value under \"") + key +
+                            "\" is not an integer; using the default"))
+            << key;
     EXPECT_TRUE(run.Has(
-        "[error] LocalSave: the list under \"REWARD_GETS\" cannot be read: {\"target\":[1,; "
-        "using an empty list"))
-        << run.log;
-    EXPECT_TRUE(run.Has(
-        "[error] LocalSave: the value under \"Gold\" is not an integer; using the default"));
+        "[error] LocalSave: the value under \"REMOVE_AD_TYPE\" is not a text; using the default"));
     EXPECT_EQ(run.log.find("LanguageMgr: device locale"), std::string::npos) << run.log;
     EXPECT_EQ(OpenSave()->GetInt("CurLanguage", -1), LanguageId(kerbside::SystemLanguage::English));
+}
+
+TEST_F(GameRunTest, ImpossibleStoredValuesAreLoggedAndBroughtWithinTheirBounds) {
+    fs::create_directories(data);
+    {
+        auto store = OpenSave();
+        ASSERT_TRUE(store->SetInt("Gold", -50));
+        ASSERT_TRUE(store->SetInt("HAMMER_KEY", -3));
+        ASSERT_TRUE(store->SetInt("LEVEL_KEY", 999999999));
+        ASSERT_TRUE(store->SetInt("WIN_STREAK", 2147483647));
+        ASSERT_TRUE(store->SetInt("PROP_VIP", -8));
+        ASSERT_TRUE(store->SetInt("PLAYER_AD_COUNT", 2147483647));
+        ASSERT_TRUE(store->SetInt("UnlockLimit", -1));
+        ASSERT_TRUE(store->SetString("Remove_AD_Time", "-9223372036854775808"));
+    }
+    GameRun& run = RunGame(Args("10"));
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Has(kReachedMain)) << run.log;
+    EXPECT_TRUE(run.Has("[info] CurrencyMgr: 0 coins, 0 hammers")) << run.log;
+    for (const char* line :
+         {"[error] LocalSave: the value -50 under \"Gold\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value -3 under \"HAMMER_KEY\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value 999999999 under \"LEVEL_KEY\" is outside 1..100000; using "
+          "100000",
+          "[error] LocalSave: the value 2147483647 under \"WIN_STREAK\" is outside 0..1000000; "
+          "using 1000000",
+          "[error] LocalSave: the value -8 under \"PROP_VIP\" is outside 0..1000000; using 0",
+          "[error] LocalSave: the value 2147483647 under \"PLAYER_AD_COUNT\" is outside "
+          "0..1000000000; using 1000000000",
+          "[error] LocalSave: the value -1 under \"UnlockLimit\" is outside 0..1000000000; using 0",
+          "[error] LocalSave: the value -9223372036854775808 under \"Remove_AD_Time\" is outside "
+          "0..253402300799; using 0"})
+        EXPECT_TRUE(run.Has(line)) << line << "\n" << run.log;
+    // Read within bounds, nothing is written back until the game changes a value itself.
+    EXPECT_EQ(OpenSave()->GetInt("Gold", 0), -50);
 }
 
 // A pool layout of the test's own in front of the game's resources: bus 1 stands past the top
@@ -304,7 +413,7 @@ fs::path LayoutPastTheTopRoad(const fs::path& root) {
 TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusMetNoRoad) {
     // Level 266 begins the fourth pass, which stands the lot straight: the layout as it is.
     const fs::path lot = LayoutPastTheTopRoad(root);
-    GameRun run =
+    GameRun& run =
         RunGame(Args("", {"--bot", "--levels", "266", "--tries", "1", "--layouts", "45:1,45:1,45:1",
                           "--resources", lot.string(), "--resources", KERBSIDE_BUILT_RESOURCES,
                           "--resources", KERBSIDE_SOURCE_RESOURCES}));
@@ -325,7 +434,7 @@ TEST_F(GameRunTest, TheBotPlaysTheEndlessLayoutsItIsGivenAndFailsTheRunWhenABusM
 }
 
 TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", "100:1"}));
     EXPECT_NE(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has(
         "[error] PinEndlessLayouts: layout 100:1 is not in the endless pool (45:1 to 99:3)"))
@@ -333,7 +442,7 @@ TEST_F(GameRunTest, LayoutsOutsideTheEndlessPoolAreRefused) {
     EXPECT_TRUE(run.Has("bot: level 101 cannot play the layouts asked for; the run stops"))
         << run.log;
     for (const char* bad : {"45:4", "45", "45:1,,46:1", "45:1,46:1,47:1,48:1"}) {
-        GameRun refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
+        GameRun& refused = RunGame(Args("", {"--bot", "--levels", "101", "--layouts", bad}));
         EXPECT_EQ(refused.exitCode, 2) << bad;
         EXPECT_NE(refused.log.find("--layouts needs one to three L:S items, comma separated"),
                   std::string::npos)
@@ -362,7 +471,7 @@ TEST_F(GameRunTest, AHeadlessRunLeavesTheEventsOfItsLevelsInOrderInTheDataFolder
         }
         return ids;
     };
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-2", "--tries", "2"}));
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-2", "--tries", "2"}));
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(run.Has("[info] Kerbside: analytics " + (data / "analytics_events.jsonl").string()))
         << run.log;
@@ -384,20 +493,19 @@ TEST_F(GameRunTest, AHeadlessRunLeavesTheEventsOfItsLevelsInOrderInTheDataFolder
 }
 
 TEST_F(GameRunTest, TheFirstRunWaitsLongerForItsFirstInterstitialThanLaterRuns) {
-    GameRun first = RunGame(Args("5"));
+    GameRun& first = RunGame(Args("5"));
     EXPECT_TRUE(
         first.Has("[info] Ads: no interstitial for the first 90 s of this run (the first "
                   "run)"))
         << first.log;
     EXPECT_TRUE(first.Has("[info] Ads: the desktop advert service starts (watch)")) << first.log;
     EXPECT_EQ(OpenSave()->GetInt("AD_IS_FIRST_OPEN", 0), -1);
-    GameRun later = RunGame(Args("5", {"--ads=skip"}));
+    GameRun& later = RunGame(Args("5", {"--ads=skip"}));
     EXPECT_TRUE(
         later.Has("[info] Ads: no interstitial for the first 30 s of this run (a later "
                   "run)"))
         << later.log;
     EXPECT_TRUE(later.Has("[info] Ads: the desktop advert service starts (skip)")) << later.log;
-    EXPECT_EQ(later.Errors(), std::vector<std::string>{}) << later.log;
 }
 
 TEST_F(GameRunTest, ATimedAdRemovalEndsAtTheFirstStartAfterItsDaysAndAPermanentOneStays) {
@@ -428,7 +536,7 @@ TEST_F(GameRunTest, ATimedAdRemovalEndsAtTheFirstStartAfterItsDaysAndAPermanentO
             ASSERT_TRUE(store->SetString("Last_Remove_AD_Time", std::to_string(now - 30 * DAY)));
             ASSERT_TRUE(store->SetString("Remove_AD_Time", std::to_string(now + c.endsIn)));
         }
-        GameRun run = RunGame(Args("30"));
+        GameRun& run = RunGame(Args("30"));
         EXPECT_EQ(run.exitCode, 0) << c.what << run.log;
         const bool reset = std::string(c.kindAfter) == "None";
         EXPECT_EQ(run.Has("[error] Reset"), reset) << c.what;
@@ -440,13 +548,13 @@ TEST_F(GameRunTest, ATimedAdRemovalEndsAtTheFirstStartAfterItsDaysAndAPermanentO
 
 TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
     for (const char* bad : {"--ads=maybe", "--ads=", "--ads"}) {
-        GameRun run = RunGame(Args("5", {bad}));
+        GameRun& run = RunGame(Args("5", {bad}));
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.log.find("kerbside: --ads needs watch, skip, unloaded, failshow or ask"),
                   std::string::npos)
             << bad << run.log;
     }
-    GameRun spaced = RunGame(Args("5", {"--ads", "failshow"}));
+    GameRun& spaced = RunGame(Args("5", {"--ads", "failshow"}));
     EXPECT_EQ(spaced.exitCode, 0) << spaced.log;
     EXPECT_TRUE(spaced.Has("[info] Ads: the desktop advert service starts (failshow)"));
 }
@@ -458,9 +566,8 @@ TEST_F(GameRunTest, AnUnknownAdvertModeIsRefused) {
 class TwentyLevelsTest : public GameRunTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TwentyLevelsTest, EndAtLevelTwentyOneWithTheCoinsTheLevelsPaid) {
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-20", "--tries", "20"}), GetParam());
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-20", "--tries", "20"}), GetParam());
     ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
-    EXPECT_EQ(run.Errors(), std::vector<std::string>{});
     auto store = OpenSave();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("LEVEL_KEY", 0), 21);
@@ -482,10 +589,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, TwentyLevelsTest,
 // The bot meets the tutorial as a player does (its hand and spotlights take no tap) and leaves
 // the save a player would: the levels passed and the tutorials it saw finished.
 TEST_F(GameRunTest, TheBotPlaysThroughTheTutorialsAndLeavesAPlayersSave) {
-    GameRun run = RunGame(Args("", {"--bot", "--levels", "1-3", "--tries", "5"}));
+    GameRun& run = RunGame(Args("", {"--bot", "--levels", "1-3", "--tries", "5"}));
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("bot: 3 of 3 levels won"), std::string::npos) << run.log;
-    EXPECT_EQ(run.Errors(), std::vector<std::string>{}) << run.log;
     auto store = OpenSave();
     EXPECT_EQ(store->GetInt("LEVEL_KEY", -1), 4);
     EXPECT_EQ(store->GetString("GuideList", ""), "{\"target\":[101,102]}");

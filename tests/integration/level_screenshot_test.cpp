@@ -86,6 +86,8 @@ TEST(LevelScreenshot, LevelOneInMidPlayHasItsBusesInTheSpotsAndTheLotEmpty) {
     Shot start = RunGame("level1-bot-start", "--bot --levels 1-1", 40);
     REQUIRE_FRAME(start);
     Shot mid = RunGame("level1-bot-mid", "--bot --levels 1-1", 140);
+    EXPECT_EQ(kerbside::test::UnexpectedLogLines(mid.log, {}), std::vector<std::string>{})
+        << mid.log;
     ASSERT_FALSE(start.image.Empty()) << start.log;
     ASSERT_FALSE(mid.image.Empty()) << mid.log;
     // Before the first tap the buses stand in the lot; by now the bot (playing its careful first

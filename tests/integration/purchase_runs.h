@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "engine/store/pref_store.h"
 #include "game/sdk/store_ledger.h"
 #include "tests/integration/game_process.h"
+#include "tests/support/log_lines.h"
 
 namespace kerbside::test {
 
@@ -31,7 +33,23 @@ struct ProcessRun {
     int exitCode = -1;  // -1 when it did not exit by itself
     bool killed = false;
     std::string log;
-    bool Has(const std::string& part) const { return log.find(part) != std::string::npos; }
+    // What the test looked for, shared by the copies of a run: a warning or error line holding
+    // one of them is one the test expects.
+    std::shared_ptr<std::vector<std::string>> asked = std::make_shared<std::vector<std::string>>();
+    bool Has(const std::string& part) const {
+        asked->push_back(part);
+        return log.find(part) != std::string::npos;
+    }
+    // Warning and error lines that hold nothing the test looked for.
+    std::vector<std::string> Unexpected() const {
+        std::vector<std::string> out;
+        for (const std::string& line : UnexpectedLogLines(log, {}))
+            if (std::none_of(asked->begin(), asked->end(), [&](const std::string& part) {
+                    return line.find(part) != std::string::npos;
+                }))
+                out.push_back(line);
+        return out;
+    }
 };
 
 // A count from the environment (a long run of a kill test), or `fallback`.
@@ -73,6 +91,9 @@ protected:
         data = root / "data";
     }
     void TearDown() override {
+        // A normal run logs no warning or error a test does not look for.
+        for (const ProcessRun& run : done)
+            EXPECT_EQ(run.Unexpected(), std::vector<std::string>{}) << run.log;
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -111,6 +132,7 @@ protected:
         }
         std::ifstream in(logFile, std::ios::binary);
         run.log.assign(std::istreambuf_iterator<char>(in), {});
+        done.push_back(run);
         return run;
     }
 
@@ -128,6 +150,7 @@ protected:
 
     fs::path root, data;
     int runs = 0;
+    std::vector<ProcessRun> done;  // checked for unexpected warnings and errors at the end
 };
 
 }  // namespace kerbside::test

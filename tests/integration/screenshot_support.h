@@ -4,10 +4,12 @@
 // colours of regions of it. Each picture is kept in the temporary folder as kerbside-NAME.png
 // for a look when a test fails.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/image.h"
+#include "tests/support/log_lines.h"
 
 namespace kerbside::test {
 
@@ -24,9 +26,12 @@ struct Shot {
 Shot RunGame(const std::string& name, const std::string& args, int frames);
 
 // No window could be opened on this machine (the game fell back to headless): nothing to check.
-#define REQUIRE_FRAME(shot)                                                               \
-    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos) \
-    GTEST_SKIP() << "no game window on this machine"
+// Otherwise the run's log must hold no warning or error.
+#define REQUIRE_FRAME(shot)                                                                   \
+    if ((shot).image.Empty() && (shot).log.find("running headless") != std::string::npos)     \
+        GTEST_SKIP() << "no game window on this machine";                                     \
+    EXPECT_EQ(kerbside::test::UnexpectedLogLines((shot).log, {}), std::vector<std::string>{}) \
+        << (shot).log
 
 glm::vec3 PixelAt(const engine::Image& image, int x, int y);
 

@@ -97,8 +97,10 @@ json Channel(const char* node, const char* property, const char* wave, const glm
     return c;
 }
 
-json Clip(float length, json channels) {
-    return {{"kind", "custom"}, {"length", length}, {"channels", std::move(channels)}};
+// A list, not a json: `{Channel(...)}` of one channel made an array under GCC but the channel
+// itself under clang, which copies a json from a braced list of one json.
+json Clip(float length, std::vector<json> channels) {
+    return {{"kind", "custom"}, {"length", length}, {"channels", json(std::move(channels))}};
 }
 
 // Five dances and a quiet idle, on the dancer's "man" node (paths below it).

@@ -1,4 +1,4 @@
-# The layering check: reads every #include "..." of engine/, game/, app/, tools/ and bench/ under
+# The layering check: reads every #include "..." of engine/, game/, app/, tools/, bench/ and fuzz/ under
 # ROOT and fails on any that tools/layering/layers.txt does not allow. A file may include headers of
 # its own layer, of the layers its layer uses, of the layers those use, and so on; a folder of the
 # tree that no layer holds is an error too, so a new folder must be given its place in the table.
@@ -51,7 +51,7 @@ foreach(layer IN LISTS KERBSIDE_LAYERS)
   set(reach_${layer} ${reach})
 endforeach()
 
-set(tops engine game app tools bench)
+set(tops engine game app tools bench fuzz)
 set(failures 0)
 set(files "")
 foreach(top IN LISTS tops)

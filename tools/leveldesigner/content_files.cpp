@@ -7,8 +7,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "game/data/level_check.h"
+#include "game/data/ref_data_mgr.h"
 #include "game/data/ref_json_mgr.h"
 #include "game/level/model/room_mgr.h"
+#include "game/sdk/ad_settings.h"
 #include "tools/leveldesigner/layout_rounds.h"
 #include "tools/leveldesigner/lot_geometry.h"
 
@@ -58,6 +61,25 @@ int SubLevelsToShip(int level, int subNum, int lastLevel) {
     return subNum;
 }
 
+std::vector<std::string> CheckTables() {
+    std::vector<std::string> faults;
+    engine::LogCapture capture;
+    RefDataMgr::ClearAllForTests();
+    RefDataMgr::Instance().InitBasic();
+    for (const auto& line : capture.Lines())
+        if (line.level != engine::LogLevel::Info) faults.push_back("tables: " + line.text);
+    return faults;
+}
+
+std::vector<std::string> CheckSettings() {
+    std::vector<std::string> faults;
+    engine::LogCapture capture;
+    (void)AdSettings::Load();
+    for (const auto& line : capture.Lines())
+        if (line.level != engine::LogLevel::Info) faults.push_back("settings: " + line.text);
+    return faults;
+}
+
 SubLevelFiles LoadSubLevel(int level, int sub) {
     SubLevelFiles out;
     engine::LogCapture capture;
@@ -88,6 +110,9 @@ std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map,
                 fmt::format("colour {} has {} seats and {} passengers", static_cast<int>(c), s, p));
     }
     if (map.Normal.empty() && map.Cheku.empty() && map.Conveyor.empty()) fault("no buses");
+    // Whatever the game itself would refuse to play.
+    if (const std::string why = CheckPlayable(map, color); !why.empty())
+        fault("the game refuses it: " + why);
 
     // Every piece on the lot, none overlapping.
     std::vector<std::pair<GroundBox, std::string>> pieces;

@@ -29,6 +29,13 @@ SubLevelFiles LoadSubLevel(int level, int sub);
 
 // Every fault of a loaded sub-level: colours whose seats and passengers differ, overlapping or
 // outside pieces, dead ends, broken hidden/ambulance/tutorial rules. Empty when it is sound.
+// The game's six tables read from the resource folders as the game reads them (their bounds,
+// keys and rows, docs/content.md): every error the game would log, one line each.
+std::vector<std::string> CheckTables();
+// The advert settings (resources/config/ads.json) read as the game reads them: every error the
+// game would log, one line each.
+std::vector<std::string> CheckSettings();
+
 std::vector<std::string> CheckSubLevel(int level, int sub, const LevelMap& map,
                                        const LevelColor& color);
 

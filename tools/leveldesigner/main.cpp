@@ -241,6 +241,10 @@ int CheckAll(const std::string& res, int playTries, std::vector<LevelSummary>* s
     const int lastLevel = table->empty() ? 0 : table->rbegin()->first;
     std::unique_ptr<Playtester> tester;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    // Every table as the game reads it: a cell out of its bounds, a key that does not parse or
+    // comes twice, is a fault here before it is a logged default in play.
+    for (const std::string& e : CheckTables()) fmt::print("{}\n", e), ++faults;
+    for (const std::string& e : CheckSettings()) fmt::print("{}\n", e), ++faults;
     if (playTries > 0)
         tester = std::make_unique<Playtester>(std::vector<std::string>{res}, lastLevel);
     int expected = 1;

@@ -2,17 +2,13 @@
 
 #include "engine/core/log.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 #include "game/level/model/room_mgr.h"
 
 namespace kerbside {
 
 RoomData::RoomData() {
-    m_level = LocalSave::GetInt(LEVEL_KEY, 1);
-    if (m_level < 1) {
-        engine::Log::ErrorF("RoomData: stored {} {} is no level, playing level 1", LEVEL_KEY,
-                            m_level);
-        m_level = 1;
-    }
+    m_level = LocalSave::GetIntIn(LEVEL_KEY, 1, 1, limits::MAX_LEVEL);
     PropStock::Instance().Load();
     m_randomLv = ReadItems(RANDOM_LV);
     m_randomUseLv = ReadItems(RANDOM_USE_LV);
@@ -23,7 +19,8 @@ std::vector<LevelItem> RoomData::ReadItems(std::string_view key) {
     std::vector<LevelItem> out;
     out.reserve(items.size());
     for (const LevelItem& item : items) {
-        if (item.Lv >= 1 && item.SubLv >= 1)
+        if (item.Lv >= 1 && item.Lv <= limits::MAX_LEVEL && item.SubLv >= 1 &&
+            item.SubLv <= limits::MAX_SUB_LEVELS)
             out.push_back(item);
         else
             engine::Log::ErrorF("RoomData: stored {} holds no layout ({}, {}), left out", key,
@@ -56,7 +53,7 @@ void RoomData::AddRandomUseLv(LevelItem item) {
 void RoomData::LevelPass() {
     const int maxLv = RoomMgr::Instance().MaxLv;
     const int pool = maxLv - RoomMgr::RANDOM_START_LV;
-    SetLevel(m_level + 1);
+    SetLevel(ClampedAdd(m_level, 1, 1, limits::MAX_LEVEL));
     const int passed = m_level - 1;
     // A whole pass through the endless pool is over: its layouts may be drawn again.
     if (passed > maxLv && (pool == 0 || (passed - maxLv) % pool == 0)) SetRandomUseLv({});

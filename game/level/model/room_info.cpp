@@ -1,8 +1,12 @@
 #include "game/level/model/room_info.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
+#include "game/base/game_global_mgr.h"
 #include "game/base/send.h"
 #include "game/base/tool_mgr.h"
+#include "game/data/level_check.h"
 #include "game/data/prop_stock.h"
 #include "game/level/model/room_mgr.h"
 #include "game/meta/building_mgr.h"
@@ -28,6 +32,8 @@ RoomInfo::~RoomInfo() {
 
 void RoomInfo::Init() {
     InitRandomLv();
+    CheckFiles();
+    if (Refused()) return;
     CountAmbulanceTime();
     InitPark();
     Track(LevelTrack::Kind::Enter);
@@ -69,6 +75,28 @@ void RoomInfo::InitPark() {
         }
 }
 
+void RoomInfo::CheckFiles() {
+    // Buses placed in a level template (a developer switch) do not come from the layout file.
+    if (Refused() || GameGlobalMgr::Instance().LevelBusByPrefab ||
+        !RoomMgr::Instance().checkLevelFiles)
+        return;
+    std::string why = CheckSubLevelFiles(RandomLv, RandomSubLv);
+    if (why.empty()) return;
+    Refusal = fmt::format("level {} (layout {}_{}) cannot be played: {}", Level, RandomLv,
+                          RandomSubLv, why);
+    engine::Log::ErrorF("RoomInfo: {}; back to the home screen", Refusal);
+}
+
+bool RoomInfo::EndlessLayoutPlayable(const LevelItem& item) const {
+    if (GameGlobalMgr::Instance().LevelBusByPrefab || !RoomMgr::Instance().checkLevelFiles)
+        return true;
+    std::string why = CheckSubLevelFiles(item.Lv, item.SubLv);
+    if (why.empty()) return true;
+    engine::Log::ErrorF("RoomInfo: endless layout {}_{} cannot be played: {}; another is drawn",
+                        item.Lv, item.SubLv, why);
+    return false;
+}
+
 void RoomInfo::InitRandomLv() {
     RoomMgr& mgr = RoomMgr::Instance();
     RoomData& data = mgr.Data;
@@ -94,8 +122,26 @@ void RoomInfo::InitRandomLv() {
     SubMax = RANDOM_SUBLV_MAX;
     const int pool = maxLv - RoomMgr::RANDOM_START_LV;
     LoopRound = pool > 0 ? (Level - maxLv) / pool + 1 : 1;
+    if (maxLv == 0) {
+        // An empty (or unreadable) level table: no level is authored, and playing the pool's
+        // first layout would pass another level's lot off as this one.
+        Refusal = fmt::format("the level table has no levels, so level {} has no layout", Level);
+        engine::Log::ErrorF("RoomInfo: {}; back to the home screen", Refusal);
+        return;
+    }
+    if (pool <= 0)
+        engine::Log::ErrorF(
+            "RoomInfo: level {} lies past the last level {} of a table too short for an endless "
+            "pool (levels {} on); it plays layout {}_{}",
+            Level, maxLv, RoomMgr::RANDOM_START_LV, RoomMgr::RANDOM_START_LV, SubLv);
 
     LevelItem item;
+    if (static_cast<int>(data.RandomLv().size()) >= SubLv &&
+        !EndlessLayoutPlayable(data.RandomLv()[SubLv - 1])) {
+        // A layout remembered for this sub-level that no longer plays: draw this one anew.
+        std::vector<LevelItem> kept(data.RandomLv().begin(), data.RandomLv().begin() + (SubLv - 1));
+        data.SetRandomLv(std::move(kept));
+    }
     if (static_cast<int>(data.RandomLv().size()) >= SubLv) {
         item = data.RandomLv()[SubLv - 1];
     } else {
@@ -115,6 +161,11 @@ void RoomInfo::InitRandomLv() {
                 }
         }
         item = ToolMgr::Instance().RandomAndRemove(candidates);
+        // A broken layout of the pool counts as drawn for this pass, so it is not drawn again.
+        while (item.Lv != 0 && !EndlessLayoutPlayable(item)) {
+            data.AddRandomUseLv(item);
+            item = ToolMgr::Instance().RandomAndRemove(candidates);
+        }
         if (item.Lv == 0) {
             // Nothing left to draw: play the first layout of the pool and start the pass afresh.
             // The layout really played is what this sub-level remembers, so a replay of the

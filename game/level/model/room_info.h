@@ -30,6 +30,7 @@
 #include "game/data/ref_level.h"
 #include "game/level/model/bomb_info.h"
 #include "game/level/model/bus_info.h"
+#include "game/level/model/level_item.h"
 #include "game/level/model/park_info.h"
 #include "game/level/model/patient_info.h"
 #include "game/level/model/people_info.h"
@@ -65,8 +66,16 @@ public:
 
     // ---- Building the sub-level (room_info.cpp)
     // (Re)initialises the model for the current SubLv: layout choice, time limit, spots, analytics.
+    // A sub-level whose files cannot be played (level_check.h) is refused instead: Refusal says
+    // why, and nothing else is set up (RoomMgr sends the game home).
     void Init();
     void InitRandomLv();
+    bool Refused() const { return !Refusal.empty(); }
+    std::string Refusal;
+    // Sets Refusal when the files of the sub-level cannot be played.
+    void CheckFiles();
+    // False (logged) for an endless layout whose files cannot be played.
+    bool EndlessLayoutPlayable(const LevelItem& item) const;
     void InitPark();
     void CreateBus(int id, ColorEnum _color, BusType _type, int round, PlaceEnum place,
                    int guideBomb);

@@ -250,6 +250,13 @@ void RoomInfo::SubLevelPass() {
     }
     Init();
     ambulanceStart = false;
+    if (Refused()) {
+        // The next sub-level's files cannot be played (an endless layout drawn now): the level
+        // stops here, unwon and unlost, and nothing stored changes.
+        RoomMgr::Instance().RefusedLevel = Level;
+        Send::SendMsg(SendType::LevelRefused, Args(Level));
+        return;
+    }
     Send::SendMsg(SendType::SubLvPass);
 }
 

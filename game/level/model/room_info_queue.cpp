@@ -90,8 +90,10 @@ void RoomInfo::CreatePeoples() {
         used[i] = true;
         const int stageTotal =
             std::accumulate(stages[i].WeightList.begin(), stages[i].WeightList.end(), 0);
-        auto [subStageColor, subStageWeight] =
-            SortByWeight(stages[i].ColorList, stages[i].WeightList);
+        // Named pairs, not a structured binding: the lambda below captures them.
+        const auto sorted = SortByWeight(stages[i].ColorList, stages[i].WeightList);
+        const auto& subStageColor = sorted.first;
+        const auto& subStageWeight = sorted.second;
         curColorList.clear();
         cuWeightList.clear();
         size_t curColor = 0;

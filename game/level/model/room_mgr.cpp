@@ -96,6 +96,13 @@ void RoomMgr::InitRomByLevel(int _level) {
     // A shuffle of the level before never sees its animation end.
     operateLock.Release(OperateHolder::Shuffle);
     curRoomInfo = std::make_unique<RoomInfo>(_level);
+    if (curRoomInfo->Refused()) {
+        // Nothing of it was set up and nothing stored changed: no level stands.
+        curRoomInfo.reset();
+        RefusedLevel = _level;
+        Send::SendMsg(SendType::LevelRefused, Args(_level));
+        return;
+    }
     Send::SendMsg(SendType::EnterRoomView);
 }
 

@@ -88,6 +88,11 @@ public:
     OperateModeEnum OperateMode = OperateModeEnum::Default;
     bool VipUsing = false;
     bool createConfig = true;
+    // Whether a sub-level's files are checked before it is played (RoomInfo::CheckFiles). Off
+    // only where a sub-level's records are made by hand rather than from its files (model tests).
+    bool checkLevelFiles = true;
+    // The last level refused in this run (0: none), so that nothing enters it again by itself.
+    int RefusedLevel = 0;
 
 private:
     void OnEnterRoom(const MsgArgs& a);

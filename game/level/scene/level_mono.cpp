@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_template.h"
+#include "game/data/content_limits.h"
 
 namespace kerbside {
 
@@ -63,7 +64,8 @@ void LevelMono::RegisterFactory() {
         };
         readPaths("guide", mono->guidePaths);
         readPaths("bomb", mono->bombPaths);
-        mono->EnsureGuideSlots(std::max(0, engine::JsonInt(block, "guideSlots", 0)));
+        // One slot per tutorial target index a layout may use.
+        mono->EnsureGuideSlots(engine::JsonIntIn(block, "guideSlots", 0, 0, limits::MAX_GUIDE + 1));
     });
 }
 

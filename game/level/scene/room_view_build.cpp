@@ -156,11 +156,13 @@ void RoomView::CreateLevelView() {
             levelNode = &LevelGO->transform();
         }
     } else {
+        // The game ships no level objects: the plain one is how every lot is built, so it is a
+        // plain line, not a warning.
         if (byPrefab)
             engine::Log::ErrorF("RoomView: no level template {}", path);
         else
-            engine::Log::WarningF(
-                "RoomView: no level object {}; a plain one is built from the layout", path);
+            engine::Log::InfoF("RoomView: no level object {}; a plain one is built from the layout",
+                               path);
         LevelGO = BuildPlainLevelObject(name);
         levelNode = &LevelGO->transform();
     }

@@ -30,13 +30,13 @@ TEST(BlockPoolTest, LiveBlocksAreDistinctAndFreedOnesComeBack) {
             ASSERT_EQ(live[i].p[b], static_cast<unsigned char>(i & 0xff)) << "block " << i;
     for (const Live& l : live) engine::FreeBlock(l.p, l.size);
 
-        // Sanitizer builds hand blocks straight to the heap, where reuse is not promised.
-#if !defined(__SANITIZE_ADDRESS__)
-    void* a = engine::AllocateBlock(100);
-    engine::FreeBlock(a, 100);
-    EXPECT_EQ(engine::AllocateBlock(112), a);  // the same class of sizes
-    engine::FreeBlock(a, 112);
-#endif
+    // Sanitizer builds hand blocks straight to the heap, where reuse is not promised.
+    if (engine::BlocksArePooled()) {
+        void* a = engine::AllocateBlock(100);
+        engine::FreeBlock(a, 100);
+        EXPECT_EQ(engine::AllocateBlock(112), a);  // the same class of sizes
+        engine::FreeBlock(a, 112);
+    }
 }
 
 TEST(BlockPoolTest, SharedObjectsThroughTheAllocator) {

@@ -98,3 +98,69 @@ TEST_F(SceneTest, TemplateBuildsTreeAndSkipsUnknownComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name":"n)" + std::to_string(i) + R"(","children":[)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+int DepthOf(const engine::Transform& t) {
+    int deepest = 0;
+    for (engine::Transform* child : t.Children()) deepest = std::max(deepest, DepthOf(*child) + 1);
+    return deepest;
+}
+
+TEST_F(SceneTest, TemplatesAreBuiltWithinTheirDepthAndSize) {
+    engine::LogCapture log;
+    // Deeper than the builder goes: the levels below its limit are left out, logged.
+    auto deep = engine::SceneTemplate::Parse(Nested(40), "Prefab/Deep");
+    ASSERT_TRUE(deep);
+    GameObject* root = deep->Instantiate(nullptr);
+    EXPECT_EQ(DepthOf(root->transform()), engine::SceneTemplate::MAX_DEPTH);
+    EXPECT_TRUE(log.ContainsPart("Template: Prefab/Deep: n32 lies 32 levels deep"));
+    // Deeper than the text may nest: refused whole, the stack never sees it.
+    EXPECT_EQ(engine::SceneTemplate::Parse(Nested(100000), "Prefab/Abyss"), nullptr);
+    EXPECT_TRUE(log.ContainsPart("Template: Prefab/Abyss is nested deeper than 128 levels"));
+    // More objects than one copy may have.
+    std::string wide = R"({"children":[)";
+    for (int i = 0; i < 25000; ++i) wide += i ? ",{}" : "{}";
+    wide += "]}";
+    auto many = engine::SceneTemplate::Parse(wide, "Prefab/Wide");
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->Instantiate(nullptr)->transform().ChildCount(),
+              engine::SceneTemplate::MAX_NODES - 1);
+    EXPECT_TRUE(log.ContainsPart("Template: Prefab/Wide has more than 20000 objects"));
+}
+
+// Numbers a template cannot hold are logged with the template's name and read as the default.
+TEST_F(SceneTest, TemplateNumbersThatDoNotFitAreLoggedAndDefaulted) {
+    struct Case {
+        const char* json;
+        const char* logged;
+    } cases[] = {
+        {R"({"layer":1e30})", "Prefab/T: field layer should be a whole number, not 1e+30"},
+        {R"({"layer":2.5})", "Prefab/T: field layer should be a whole number, not 2.5"},
+        {R"({"layer":"8"})", "Prefab/T: field layer should be a whole number, not \"8\""},
+        {R"({"position":[1e30,0,0]})", "Prefab/T: field position should be three numbers"},
+        {R"({"name":7})", "Prefab/T: field name should be a text, not 7"},
+        {R"({"active":1})", "Prefab/T: field active should be true or false, not 1"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        auto t = engine::SceneTemplate::Parse(c.json, "Prefab/T");
+        ASSERT_TRUE(t) << c.json;
+        GameObject* go = t->Instantiate(nullptr);
+        EXPECT_EQ(go->Layer(), 0) << c.json;
+        EXPECT_TRUE(Near(go->transform().Position(), {0, 0, 0})) << c.json;
+        EXPECT_TRUE(go->ActiveSelf()) << c.json;
+        EXPECT_TRUE(log.ContainsPart(c.logged)) << c.json;
+    }
+}
+
+}  // namespace

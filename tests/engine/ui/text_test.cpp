@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_renderer.h"
 #include "ui_test_support.h"
@@ -402,6 +403,27 @@ TEST_F(TextTest, BrokenUtf8BecomesReplacementCharacters) {
     std::u32string s = TextRenderer::DecodeUtf8(std::string("ok\xff\xc3", 4));
     EXPECT_EQ(s, std::u32string(U"ok\uFFFD\uFFFD"));
     EXPECT_EQ(TextRenderer::EncodeUtf8(U"Größe ไทย"), "Größe ไทย");
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(TextBoundsTest, ATextLongerThanALabelHoldsIsCutAtACharacterAndLogged) {
+    LogCapture log;
+    Text text;
+    std::string longText;
+    while (longText.size() < 100000) longText += "ÄÖÜ";
+    text.SetText(longText);
+    EXPECT_LE(text.GetText().size(), Text::MAX_BYTES);
+    EXPECT_GT(text.GetText().size(), Text::MAX_BYTES - 4);
+    EXPECT_EQ(longText.compare(0, text.GetText().size(), text.GetText()), 0);
+    EXPECT_TRUE(log.Contains("[ui] a text of 100002 bytes is cut to 4096"));
+    const unsigned version = text.Version();
+    text.SetText(longText);  // the same cut text again: nothing to re-shape
+    EXPECT_EQ(text.Version(), version);
 }
 
 }  // namespace

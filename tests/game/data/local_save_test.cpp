@@ -85,6 +85,59 @@ TEST_F(LocalSaveTest, ADamagedListIsLoggedAndReadsEmpty) {
     }
 }
 
+// Stored lists are outside input: every number converts without loss or the list is unreadable,
+// and the text and the list are bounded. Each case reads as an empty list, logged.
+TEST_F(LocalSaveTest, ListsWhoseNumbersOrSizeCannotBeTakenAreLoggedAndReadEmpty) {
+    const std::string many = [] {
+        std::string t = "{\"target\":[";
+        for (int i = 0; i <= limits::MAX_STORED_LIST; ++i) t += (i ? ",1" : "1");
+        return t + "]}";
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        bool records;  // read as LevelItemLike records, else as ints
+    } cases[] = {
+        {"a real past an int", R"({"target":[1,1e10]})", false},
+        {"a real with a fraction", R"({"target":[2.5]})", false},
+        {"an integer past an int", R"({"target":[3000000000]})", false},
+        {"an unsigned past any int", R"({"target":[18446744073709551615]})", false},
+        {"a record field past an int", R"({"target":[{"Lv":1e30,"SubLv":1}]})", true},
+        {"nested far too deep", "{\"target\":" + std::string(50, '[') + std::string(50, ']') + "}",
+         false},
+        {"more elements than a list may hold", many, false},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        LocalSave::SetString("L", c.text);
+        if (c.records)
+            EXPECT_TRUE(LocalSave::GetList<LevelItemLike>("L").empty()) << c.what;
+        else
+            EXPECT_TRUE(LocalSave::GetList<int>("L").empty()) << c.what;
+        EXPECT_TRUE(log.ContainsPart("LocalSave: the list under \"L\" cannot be read")) << c.what;
+    }
+    // Whole reals that fit are exact, so they are taken.
+    LocalSave::SetString("L", R"({"target":[1.0,-7e3]})");
+    EXPECT_EQ(LocalSave::GetList<int>("L"), (std::vector<int>{1, -7000}));
+}
+
+TEST_F(LocalSaveTest, BoundedReadsBringAValueWithinItsBoundsAndSaySo) {
+    engine::LogCapture log;
+    LocalSave::SetInt("coins", -40);
+    EXPECT_EQ(LocalSave::GetIntIn("coins", 120, 0, 1000), 0);
+    EXPECT_TRUE(
+        log.Contains("LocalSave: the value -40 under \"coins\" is outside 0..1000; using 0"));
+    LocalSave::SetInt("coins", 5000);
+    EXPECT_EQ(LocalSave::GetIntIn("coins", 120, 0, 1000), 1000);
+    EXPECT_EQ(LocalSave::GetIntIn("absent", 120, 0, 1000), 120);
+    LocalSave::SetLong("stamp", -1);
+    EXPECT_EQ(LocalSave::GetLongIn("stamp", 0, 0, 99), 0);
+    log.Clear();
+    LocalSave::SetInt("coins", 1000);
+    EXPECT_EQ(LocalSave::GetIntIn("coins", 120, 0, 1000), 1000);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
+}
+
 TEST_F(LocalSaveTest, AValueOfTheWrongKindIsLoggedAndReadsTheDefault) {
     LocalSave::SetString("Gold", "lots");
     engine::LogCapture log;

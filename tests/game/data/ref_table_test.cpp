@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/pref_store.h"
 #include "game/base/current_language.h"
+#include "game/data/content_limits.h"
 #include "game/data/d2_table_mgr.h"
 #include "game/data/ref_building.h"
 #include "game/data/ref_data_mgr.h"
@@ -105,11 +106,26 @@ TEST(D2TableTest, FirstCellsAreComparedAsWrittenAndColumnNamesTrimmed) {
         D2TableMgr::LoadTableByText("level", "c\n Level \t SubNum\r\n7\t1\n 7\t2\n", 2, 3);
     ASSERT_EQ(rows.Count(), 2u);
     EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
+    // Two first cells, one key: the typed table keeps the first row and names the second.
     RefTable<int, RefLevel> levels;
     D2TableMgr::LoadByTable(levels, rows);
     ASSERT_EQ(levels.Count(), 1u);
-    EXPECT_EQ(levels.Find(7)->subNum, 2);
-    EXPECT_EQ(levels.Find(7)->line, 4);
+    EXPECT_EQ(levels.Find(7)->subNum, 1);
+    EXPECT_EQ(levels.Find(7)->line, 3);
+    EXPECT_TRUE(log.Contains("level表第4行: key 7 was given by an earlier row; the first is kept"));
+}
+
+TEST(D2TableTest, ColumnsAndRowsAreReadWithinTheirBounds) {
+    LogCapture log;
+    std::string text = "c\nLevel";
+    for (int i = 0; i < 100; ++i) text += "\tC" + std::to_string(i);
+    text += "\n";
+    for (int i = 1; i <= 10005; ++i) text += std::to_string(i) + "\t1\n";
+    D2Table rows = D2TableMgr::LoadTableByText("level", text, 2, 3);
+    EXPECT_EQ(rows.Count(), limits::MAX_TABLE_ROWS);
+    EXPECT_EQ(rows.rows.front().second.Size(), limits::MAX_TABLE_COLUMNS);
+    EXPECT_TRUE(log.Contains("ParseTable level has more than 64 columns; the rest are left out"));
+    EXPECT_TRUE(log.Contains("ParseTable level has more than 10000 rows; the rest are left out"));
 }
 
 TEST(D2TableTest, RowsBeforeTheColumnNamesAreAnError) {
@@ -168,10 +184,21 @@ TEST(RefBaseTest, MissingColumnsAreLoggedWithTheirDefaults) {
 TEST(RefBaseTest, KeysOfEachKind) {
     LogCapture log;
     RefTable<int, RefLevel> levels;
+    // An unreadable integer key leaves its row out: it never becomes key 0 to stand in for
+    // another row. A key out of the level range is refused by the row itself.
     D2TableMgr::LoadByTable(
-        levels, D2TableMgr::LoadTableByText("level", "c\nLevel\tSubNum\nx\t2\n1\t3\n", 2, 3));
-    EXPECT_EQ(levels.Find(0)->subNum, 2);  // an unreadable integer key is 0
+        levels,
+        D2TableMgr::LoadTableByText("level", "c\nLevel\tSubNum\nx\t2\n1\t3\n\t1\n0\t2\n", 2, 3));
+    EXPECT_EQ(levels.Count(), 1u);
+    EXPECT_EQ(levels.Find(0), nullptr);
     EXPECT_EQ(levels.Find(1)->subNum, 3);
+    EXPECT_TRUE(
+        log.Contains("Key \"x\" in column Level is not a whole number; the row is left out"));
+    EXPECT_TRUE(log.Contains("level表第3行解析错误 字段填写错误或是枚举不存在或是存在空行"));
+    EXPECT_TRUE(
+        log.Contains("Key \"\" in column Level is not a whole number; the row is left out"));
+    EXPECT_TRUE(log.Contains("Level is no level (1 to 100000); the row is left out"));
+    EXPECT_TRUE(log.Contains("level表第6行解析错误 字段填写错误或是枚举不存在或是存在空行"));
 
     RefTable<PropTypeEnum, RefPropUse> props;
     D2TableMgr::LoadByTable(
@@ -188,13 +215,88 @@ TEST(RefBaseTest, KeysOfEachKind) {
     EXPECT_TRUE(log.Contains("sale表第3行解析错误 字段填写错误或是枚举不存在或是存在空行"));
 }
 
-TEST(RefBaseTest, LaterRowsWithTheSameKeyWinInPlace) {
+TEST(RefBaseTest, ASecondRowWithTheSameKeyIsLoggedAndTheFirstKept) {
+    LogCapture log;
     RefTable<int, RefLevel> levels;
     D2TableMgr::LoadByTable(levels, D2TableMgr::LoadTableByText(
                                         "level", "c\nLevel\tSubNum\n1\t1\n2\t2\n01\t3\n", 2, 3));
     ASSERT_EQ(levels.Count(), 2u);
     EXPECT_EQ(levels.begin()->first, 1);
-    EXPECT_EQ(levels.begin()->second.subNum, 3);
+    EXPECT_EQ(levels.begin()->second.subNum, 1);
+    EXPECT_TRUE(
+        log.Contains("level表第5行: key 01 was given by an earlier row; the first is kept"));
+}
+
+// Every column of the shipped tables has its bounds; a cell outside them is logged by table, row
+// and column and the row reads the column's default.
+struct CellCase {
+    const char* name;
+    const char* table;  // the table's text: comment, column names, one row
+    const char* logged;
+};
+
+class CellBoundsTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellBoundsTest, ACellOutOfBoundsIsLoggedAndReadAsItsDefault) {
+    const CellCase& c = GetParam();
+    LogCapture log;
+    RefTable<int, RefBuilding> buildings;
+    RefTable<int, RefLevel> levels;
+    RefTable<int, RefPiggyBank> piggy;
+    const std::string text = c.table;
+    const std::string table = text.substr(0, text.find('\n'));  // the comment line names it
+    D2Table rows = D2TableMgr::LoadTableByText(table, text, 2, 3);
+    if (table == "building") {
+        D2TableMgr::LoadByTable(buildings, rows);
+        ASSERT_EQ(buildings.Count(), 1u);
+        const RefBuilding& b = buildings.begin()->second;
+        EXPECT_EQ(b.buildCost, 1);
+        EXPECT_EQ(b.buildNum, 0);
+        EXPECT_EQ(b.coinNum, 0);
+    } else if (table == "level") {
+        D2TableMgr::LoadByTable(levels, rows);
+        ASSERT_EQ(levels.Count(), 1u);
+        EXPECT_EQ(levels.begin()->second.subNum, 1);
+    } else {
+        D2TableMgr::LoadByTable(piggy, rows);
+        ASSERT_EQ(piggy.Count(), 1u);
+        EXPECT_EQ(piggy.begin()->second.winVal, 0);
+        EXPECT_EQ(piggy.begin()->second.propNum, 0);
+    }
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CellBoundsTest,
+    ::testing::Values(
+        CellCase{"HugeBuildCost", "building\nBuildingId\tBuildCost\tLevelEnd\n1\t2147483647\t20\n",
+                 "表\"RefBuilding\"：第3行第BuildCost列数据填写错误: 2147483647"},
+        CellCase{"OverflowingCoins",
+                 "building\nBuildingId\tLevelEnd\tCoinNum\tBuildNum\n1\t20\t99999999999\t-4\n",
+                 "表\"RefBuilding\"：第3行第CoinNum列数据填写错误: 99999999999"},
+        CellCase{"NegativeHammers", "building\nBuildingId\tLevelEnd\tBuildNum\n1\t20\t-4\n",
+                 "表\"RefBuilding\"：第3行第BuildNum列数据填写错误: -4"},
+        CellCase{"HugeSubLevelCount", "level\nLevel\tSubNum\n1\t1000000000\n",
+                 "表\"RefLevel\"：第3行第SubNum列数据填写错误: 1000000000"},
+        CellCase{"FractionalSubLevels", "level\nLevel\tSubNum\n1\t2.5\n",
+                 "表\"RefLevel\"：第3行第SubNum列数据填写错误: 2.5"},
+        CellCase{"NegativeStreak", "piggybank\nID\tWinVal\tPropNum\n1\t-1\t5000000\n",
+                 "表\"RefPiggyBank\"：第3行第WinVal列数据填写错误: -1"}),
+    [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
+
+TEST(RefBaseTest, ALanguageCellLongerThanATextMayBeIsCutAtACharacter) {
+    LogCapture log;
+    RefTable<std::string, RefLanguage> texts;
+    std::string longText;
+    while (longText.size() < 100000) longText += "Ünïcödé ";
+    D2TableMgr::LoadByTable(texts, D2TableMgr::LoadTableByText(
+                                       "language", "c\nKey\tDE\nHello\t" + longText + "\n", 2, 3));
+    ASSERT_EQ(texts.Count(), 1u);
+    const std::string& de = texts.Find("Hello")->de;
+    EXPECT_LE(de.size(), static_cast<size_t>(limits::MAX_TEXT_BYTES));
+    EXPECT_GT(de.size(), static_cast<size_t>(limits::MAX_TEXT_BYTES) - 4);
+    EXPECT_EQ(longText.compare(0, de.size(), de), 0);  // a whole number of characters
+    EXPECT_TRUE(log.ContainsPart("表\"RefLanguage\"：第3行第DE列数据填写错误: Ünïc"));
 }
 
 TEST(RefBaseTest, ListsAndParseValue) {

@@ -121,6 +121,12 @@ TEST_F(CityTest, TheStreakCountsWinsAndAStoredNegativeOneReadsAsZero) {
     PiggyBankMgr::ResetInstanceForTests();
     PiggyBankMgr::Instance().Init();
     EXPECT_EQ(PiggyBankMgr::Instance().WinStreak(), 0);
+    // A streak at its bound stays there: one more win cannot overflow it.
+    LocalSave::SetInt("WIN_STREAK", 2147483647);
+    PiggyBankMgr::ResetInstanceForTests();
+    PiggyBankMgr::Instance().Init();
+    PiggyBankMgr::Instance().WinStreakAdd();
+    EXPECT_EQ(PiggyBankMgr::Instance().WinStreak(), limits::MAX_STREAK);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/store/pref_store.h"
 #include "game/base/player_mgr.h"
 #include "game/base/send.h"
+#include "game/data/content_limits.h"
 
 namespace kerbside {
 namespace {
@@ -45,6 +46,19 @@ TEST_F(CurrencyMgrTest, SpendingStoresAndAnnouncesTheChange) {
     EXPECT_EQ(changes.back(), std::make_pair(3, 3));
     EXPECT_EQ(engine::Prefs().GetInt("HAMMER_KEY", 0), 3);
     EXPECT_EQ(c.Gold(), 20);  // a coin display reading the balance again still sees the coins
+}
+
+TEST_F(CurrencyMgrTest, BalancesStayWithinTheirBoundsWhateverIsAdded) {
+    CurrencyMgr& c = CurrencyMgr::Instance();
+    c.Init();
+    c.AddCoin(2147483647);
+    EXPECT_EQ(c.Gold(), limits::MAX_BALANCE);
+    c.AddCoin(2147483647);  // the sum is worked out wide: no overflow
+    EXPECT_EQ(c.Gold(), limits::MAX_BALANCE);
+    c.AddHammer(-5);
+    EXPECT_EQ(c.Hammer(), 0);
+    c.AddCoin(-2147483647 - 1);
+    EXPECT_EQ(c.Gold(), 0);
 }
 
 TEST_F(CurrencyMgrTest, StoredBalancesAreRead) {

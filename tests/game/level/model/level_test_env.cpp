@@ -184,6 +184,8 @@ RoomInfo* HandBuiltTest::Build(int level, const std::vector<HandBus>& buses,
                                const std::vector<ColorEnum>& queue) {
     StartGame();
     scene.reset();  // no scene: the test answers for it
+    // The records come from the test, not from the level's files.
+    RoomMgr::Instance().checkLevelFiles = false;
     InBattle();
     RoomMgr::Instance().InitRomByLevel(level);
     RoomInfo* room = Room();

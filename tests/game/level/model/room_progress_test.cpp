@@ -147,18 +147,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, RichManCueTest,
 
 TEST_F(ProgressTest, ASubLevelsSuccessIsReportedBeforeTheNextOneStarts) {
     StartGame();
-    EnterLevel(3);
+    EnterLevel(40);  // a level whose second sub-level has its files
     Room()->GmPassSubLv();
     scene->Settle();
     const std::vector<std::string> ids = Events();
     auto at = [&](const std::string& id) {
         return std::find(ids.begin(), ids.end(), id) - ids.begin();
     };
-    ASSERT_LT(at("GameSuccess:3-1:0"), static_cast<std::ptrdiff_t>(ids.size()));
-    EXPECT_LT(at("GameSuccess:3-1:0"), at("v3LevelSuccess:3-1"));
-    EXPECT_LT(at("v3LevelSuccess:3-1"), at("v3LevelSuccessFirst:3-1"));
-    EXPECT_LT(at("v3LevelSuccessFirst:3-1"), at("GameStarted:3-2"));
-    EXPECT_LT(at("GameStarted:3-2"), at("v3LevelEnter:3-2"));
+    ASSERT_LT(at("GameSuccess:40-1:0"), static_cast<std::ptrdiff_t>(ids.size()));
+    EXPECT_LT(at("GameSuccess:40-1:0"), at("v3LevelSuccess:40-1"));
+    EXPECT_LT(at("v3LevelSuccess:40-1"), at("v3LevelSuccessFirst:40-1"));
+    EXPECT_LT(at("v3LevelSuccessFirst:40-1"), at("GameStarted:40-2"));
+    EXPECT_LT(at("GameStarted:40-2"), at("v3LevelEnter:40-2"));
     EXPECT_EQ(Room()->SubLv, 2);
 }
 

@@ -48,10 +48,12 @@ TEST_F(GuideLevelTest, EachScriptRunsOnTheStageItsLevelCheckNames) {
     };
     for (const Case& c : cases) {
         std::unique_ptr<IGuideLevel> script = MakeGuideLevel(*View(), c.level, c.subLv);
+        // A plain pointer: clang warns of typeid over a call such as unique_ptr's operator*.
+        const IGuideLevel* made = script.get();
         if (!c.script)
-            EXPECT_EQ(script, nullptr) << c.level << ":" << c.subLv;
+            EXPECT_EQ(made, nullptr) << c.level << ":" << c.subLv;
         else
-            EXPECT_TRUE(script && typeid(*script) == *c.script) << c.level << ":" << c.subLv;
+            EXPECT_TRUE(made && typeid(*made) == *c.script) << c.level << ":" << c.subLv;
     }
     // The scripts keep the identifiers their completion is stored under.
     EXPECT_EQ(GuideLevel1(*View()).guideSingleID, GuideSingle::Level_1);

@@ -402,6 +402,8 @@ TEST_F(PeopleViewTest, BubblesAreReusedByKindAndHideAfterTheirTime) {
     // A second Think while the first shows needs a second bubble.
     EmojiView* think2 = view->ShowEmoji(EmojiType::Think, {3.f, 2.5f, 9.f});
     EXPECT_NE(think2, think);
+    // Counted before time runs: the waiting passengers may show bubbles of their own meanwhile.
+    EXPECT_EQ(view->emojiList.size(), before + 3);
     RunSeconds(EmojiView::SHOW_TIME - 0.1f);
     EXPECT_EQ(think->State, ItemState::InUse);
     RunSeconds(0.2f);
@@ -409,7 +411,6 @@ TEST_F(PeopleViewTest, BubblesAreReusedByKindAndHideAfterTheirTime) {
     EXPECT_FALSE(think->ItemGO->ActiveSelf());
     // Idle again: the next Think takes it instead of a new object.
     const size_t made = view->emojiList.size();
-    EXPECT_EQ(made, before + 3);
     EmojiView* again = view->ShowEmoji(EmojiType::Think, {0.f, 2.5f, 9.f});
     EXPECT_TRUE(again == think || again == think2);
     EXPECT_EQ(view->emojiList.size(), made);

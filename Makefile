@@ -3,6 +3,8 @@
 #   make test                 build (release) and run every test through CTest
 #   make test SANITIZE=1      the same in an ASan + UBSan build
 #   make bench                build and run the benchmarks
+#   make soak                 the bot plays 1,000 levels (release) and 100 under the sanitizers,
+#                             the rules' invariants checked every frame (not part of the tests)
 #   make debug                a debug build
 #   make test TARGETS=unit_tests CTEST_ARGS="-L unit"   build and run only the unit suites
 #   make format               apply .clang-format to every C++ file of the tree
@@ -30,7 +32,7 @@ CTEST_ARGS ?=
 # Build only these targets (default: everything).
 TARGETS ?=
 
-.PHONY: deps configure build play test bench debug clean format format-check fuzz
+.PHONY: deps configure build play test bench soak debug clean format format-check fuzz
 
 deps:
 	@bash scripts/install_deps.sh
@@ -49,6 +51,15 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# SOAK_LEVELS and SOAK_SANITIZED_LEVELS set the two runs' ranges.
+SOAK_LEVELS ?= 1-1000
+SOAK_SANITIZED_LEVELS ?= 1-100
+soak:
+	@$(MAKE) build TARGETS=soak
+	$(BUILD_DIR)/tools/soak/soak --levels $(SOAK_LEVELS)
+	@$(MAKE) build TARGETS=soak SANITIZE=1 BUILD_DIR=build/asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp build/asan/tools/soak/soak --levels $(SOAK_SANITIZED_LEVELS) --warmup 20 --max-growth-mb 256
 
 debug:
 	@$(MAKE) build BUILD_TYPE=Debug

@@ -10,6 +10,7 @@
 #include "engine/platform/quit_watchdog.h"
 #include "game/base/date_time.h"
 #include "game/flow/game_host.h"
+#include "game/flow/replay_file.h"
 #include "game/sdk/halt_point.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,21 @@ int main(int argc, char** argv) {
     }
     // From here on SIGINT and SIGTERM stop the game within a second, whatever it is doing.
     engine::QuitWatchdog::Install(&kerbside::GameHost::RequestQuit);
+    if (!options->replay.empty()) {
+        // A replay file is outside input: one that breaks its format is refused before anything
+        // starts.
+        std::optional<kerbside::Replay> replay = kerbside::ReadReplayFile(options->replay, &error);
+        if (!replay) {
+            engine::Log::ErrorF("Replay: {} is not a replay the game can play: {}", options->replay,
+                                error);
+            return 2;
+        }
+        kerbside::HostOptions hostOptions = kerbside::HostOptionsOf(*options);
+        hostOptions.replay = std::make_shared<const kerbside::Replay>(std::move(*replay));
+        kerbside::GameHost host(std::move(hostOptions));
+        if (!host.Boot()) return 1;
+        return host.Run();
+    }
     if (options->now) kerbside::WallClock::StartAt(*options->now);
     if (!options->haltAt.empty()) kerbside::ArmHaltPoint(options->haltAt, options->haltCount);
     kerbside::GameHost host(kerbside::HostOptionsOf(*options));

@@ -109,10 +109,14 @@ const char* UsageText() {
            "                [--bot --levels A-B [--tries N] [--real-time]] [--layouts "
            "L:S,L:S,L:S]\n"
            "                [--store=ask|buy|later|decline|cancel|unavailable] [--buy ID[,ID...]]\n"
-           "                [--halt-at pending|purchased|granted|consume[:N]] [--now T|+Nd|-Nd]\n"
-           "                [--ads=watch|skip|unloaded|failshow|ask]\n"
+           "                [--halt-at pending|purchased|granted|consume|won|claim[:N]]\n"
+           "                [--now T|+Nd|-Nd] [--ads=watch|skip|unloaded|failshow|ask]\n"
            "                [--city [--hammers N] [--building N] [--piggy] [--smash] [--noads]]\n"
+           "       kerbside --replay FILE [--headless] [--screenshot FILE.png] [--resources DIR]\n"
            "\n"
+           "  --replay FILE plays a replay back (the data folder's replays/ keeps the last runs;\n"
+           "                docs/replays.md); exit code 2 for a file that is not a replay, 3 when\n"
+           "                the run differs from its recording\n"
            "  --store A     how the desktop store answers purchases: ask the player in its dialog\n"
            "                (the default with a window), buy (the default headless), later (the\n"
            "                payment stays pending until a later start), decline, cancel, or\n"
@@ -124,7 +128,9 @@ const char* UsageText() {
            "                reaches P: pending (a deferred payment recorded), purchased (a "
            "payment\n"
            "                recorded), granted (its grant stored), consume (before the store\n"
-           "                consumes it); for tests of what survives a kill\n"
+           "                consumes it), won (in the middle of storing a won level), claim (in\n"
+           "                the middle of paying a win's coins); for tests of what survives a "
+           "kill\n"
            "  --now T       the game's clock starts at Unix time T, or N days from now (+Nd, "
            "-Nd)\n"
            "  --ads M       what the desktop's adverts do: watch (play to the end by themselves, "
@@ -137,6 +143,7 @@ const char* UsageText() {
 
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     GameOptions o;
+    std::vector<std::string> given;
     auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
         if (error) *error = why;
         return std::nullopt;
@@ -161,6 +168,7 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             return true;
         };
         int64_t n = 0;
+        given.push_back(a);
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--bot") {
@@ -245,7 +253,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             if (!IsHaltPointName(name) ||
                 (colon != std::string::npos &&
                  (!ReadInt(v.substr(colon + 1), count) || count < 1 || count > 100000)))
-                return fail("--halt-at needs pending, purchased, granted or consume, and :N");
+                return fail(
+                    "--halt-at needs pending, purchased, granted, consume, won or claim, and :N");
             o.haltAt = name;
             o.haltCount = static_cast<int>(count);
         } else if (a == "--now") {
@@ -257,11 +266,20 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args, st
             const std::optional<AdMode> mode = value() ? ParseAdMode(v) : std::nullopt;
             if (!mode) return fail("--ads needs watch, skip, unloaded, failshow or ask");
             o.ads = mode;
+        } else if (a == "--replay") {
+            if (!value() || v.empty()) return fail("--replay needs a replay file");
+            o.replay = v;
         } else {
             return fail("unknown flag " + a);
         }
         if (attached) return fail(a + " takes no value");
     }
+    if (!o.replay.empty())
+        for (const std::string& flag : given)
+            if (flag != "--replay" && flag != "--headless" && flag != "--resources" &&
+                flag != "--screenshot")
+                return fail("--replay plays a recorded run as it was: " + flag +
+                            " does not go with it");
     if (o.city && (o.bot || o.level > 0)) return fail("--city goes with neither --bot nor --level");
     if ((o.hammers > 0 || o.building > 0 || o.piggy || o.noAds) && !o.city)
         return fail("--hammers, --building, --piggy, --smash and --noads go with --city");
@@ -283,6 +301,7 @@ HostOptions HostOptionsOf(const GameOptions& o) {
     h.screenshot = o.screenshot;
     h.adMode = o.ads;
     h.storeAnswer = o.store.value_or(o.headless ? StoreAnswer::Buy : StoreAnswer::Ask);
+    h.recordReplay = o.replay.empty();
     return h;
 }
 

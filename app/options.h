@@ -51,6 +51,9 @@ struct GameOptions {
     int haltCount = 1;
     // The run starts its clock at this Unix time (--now).
     std::optional<int64_t> now;
+    // Plays this replay back instead (--replay FILE; only --headless, --resources and
+    // --screenshot go with it). Any other run is recorded into the data folder's replays.
+    std::string replay;
     // Developer view of the city: the building under construction on its own (no home screen
     // over it). With hammers, that many are won first and the build button is held until every
     // one of them has flown in.

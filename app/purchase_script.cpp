@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
+#include "game/flow/replay_session.h"
 #include "game/sdk/kestro_iap_manager.h"
 #include "game/store/my_iap_manager.h"
 
@@ -46,6 +47,10 @@ void PurchaseScript::Update() {
             BroadcastCallBack(this, 3, [this](const MsgArgs& a) { OnOutcome(a, 0, "pending"); }));
     }
     waiting = true;
+    ReplayEvent buy;
+    buy.kind = ReplayEvent::Kind::Buy;
+    buy.text = ids[next];
+    ReplaySession::Tell(buy);
     MyIAPManager::Instance().Purchase(ids[next++]);
 }
 

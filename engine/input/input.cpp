@@ -19,6 +19,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     BeginFrame();
+    devicesEnabled = true;
     source = Source::None;
     finger = 0;
     position = glm::vec2(0.f);
@@ -56,7 +57,8 @@ void Input::DoMove(Source from, const glm::vec2& p) {
     if (source != Source::None && source != from) return;
     if (source == Source::None && from == Source::Touch) return;  // a finger is only seen down
     position = p;
-    events.push_back({PointerEvent::Kind::Move, p});
+    // Hovering is no event: nothing in the game answers a move without a press.
+    if (source != Source::None) events.push_back({PointerEvent::Kind::Move, p});
 }
 
 bool Input::DoRelease(Source from, const glm::vec2& p) {
@@ -79,6 +81,19 @@ void Input::Release(const glm::vec2& p) {
 }
 
 bool Input::HandleSdlEvent(const SDL_Event& e) {
+    if (!devicesEnabled) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                return true;  // swallowed
+            default:
+                return false;
+        }
+    }
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches also arrive as synthetic mouse events; the finger events carry them.

@@ -5,7 +5,11 @@
 //   until it lifts;
 // - positions are screen pixels with the origin at the bottom-left (see engine/scene/camera.h);
 // - every press, move and release of the frame is kept in order, so a press and a release that
-//   arrive in the same frame still make a tap.
+//   arrive in the same frame still make a tap;
+// - a move counts only while the pointer is down: a phone sees no finger hovering, and the mouse
+//   is taken the same way (its position still follows);
+// - the devices can be shut out (a replay drives the game alone): their events are swallowed and
+//   only the injection calls reach the pointer.
 // Call BeginFrame before pumping the frame's events (the frame driver does).
 #include <cstdint>
 #include <vector>
@@ -33,6 +37,9 @@ public:
     // The window's size in SDL's mouse units (it differs from the pixel size on high-density
     // screens). Until set, mouse units are taken to be screen pixels.
     void SetWindowSize(int width, int height);
+    // Whether the mouse and the fingers reach the pointer (on by default).
+    void SetDevicesEnabled(bool enabled) { devicesEnabled = enabled; }
+    bool DevicesEnabled() const { return devicesEnabled; }
 
     // Injection (screen pixels, origin bottom-left).
     void Press(const glm::vec2& screenPoint);
@@ -68,6 +75,7 @@ private:
     std::vector<PointerEvent> events;
     int windowWidth = 0;
     int windowHeight = 0;
+    bool devicesEnabled = true;
 };
 
 }  // namespace engine

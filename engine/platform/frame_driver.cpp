@@ -38,28 +38,55 @@ double FrameDriver::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+void FrameDriver::Step(float dt) {
+    clock.Advance(dt);
+    if (onFrame) onFrame(clock);
+    framesRun++;
+}
+
+int FrameDriver::StepsOwed() {
+    const double start = Now();
+    const double step = settings.fixedDt;
+    // The first frame plays one step at once.
+    const double elapsed = lastFrameStart < 0.0 ? step : start - lastFrameStart;
+    lastFrameStart = start;
+    owed += std::clamp(elapsed, 0.0, static_cast<double>(settings.maxDt));
+    const double whole = std::round(owed / step);
+    if (std::abs(owed - whole * step) < step / 8.0) owed = whole * step;
+    const int steps = static_cast<int>(std::floor(owed / step + 1e-9));
+    owed = std::max(0.0, owed - steps * step);
+    return steps;
+}
+
 bool FrameDriver::RunFrame() {
-    if (stopRequested || (settings.maxFrames >= 0 && framesRun >= settings.maxFrames)) return false;
-    Input::Get().BeginFrame();
+    if (Done()) return false;
+    if (!inputWaiting) Input::Get().BeginFrame();
+    inputWaiting = false;
     if (hooks.pumpEvents && !hooks.pumpEvents()) {
         stopRequested = true;
         return false;
     }
-    float dt;
     double start = 0.0;
-    if (settings.fixedStep) {
-        dt = settings.fixedDt;
+    if (settings.fixedStep && settings.keepRealTime) {
+        start = Now();
+        const int steps = StepsOwed();
+        inputWaiting = steps == 0;
+        for (int i = 0; i < steps && !Done(); ++i) {
+            // The pumped input belongs to the first of them.
+            if (i > 0) Input::Get().BeginFrame();
+            Step(settings.fixedDt);
+        }
+    } else if (settings.fixedStep) {
+        Step(settings.fixedDt);
     } else {
         start = Now();
         double elapsed = lastFrameStart < 0.0 ? 0.0 : start - lastFrameStart;
         lastFrameStart = start;
-        dt = static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(settings.maxDt)));
+        Step(static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(settings.maxDt))));
     }
-    clock.Advance(dt);
-    if (onFrame) onFrame(clock);
     if (hooks.present) hooks.present();
-    framesRun++;
-    if (!settings.fixedStep && settings.targetFps > 0.f) {
+    const bool paced = !settings.fixedStep || settings.keepRealTime;
+    if (paced && settings.targetFps > 0.f) {
         double budget = 1.0 / settings.targetFps;
         double spent = Now() - start;
         if (spent < budget) {
@@ -69,7 +96,7 @@ bool FrameDriver::RunFrame() {
                 std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }
     }
-    return !stopRequested && !(settings.maxFrames >= 0 && framesRun >= settings.maxFrames);
+    return !Done();
 }
 
 int64_t FrameDriver::Run() {

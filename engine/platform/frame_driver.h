@@ -5,8 +5,15 @@
 //   already waits for the display.
 // - Fixed step (--fixed-dt S: tests, the bot, benchmarks): every frame advances exactly S seconds
 //   and the next frame starts at once, so play runs faster than real time.
-// Both modes run the same steps in the same order:
+// - Fixed step kept to real time (play that a replay can repeat): every frame is still exactly S
+//   seconds, but the driver runs as many of them before each present as real time has passed
+//   (none, one or a few; a stall is capped like a real-time frame). Time owed that lies within an
+//   eighth of a step of a whole number of steps is taken as that number, so a display whose
+//   refresh jitters around the step still gets one frame per refresh.
+// Every mode runs the same steps in the same order:
 //   Input::BeginFrame → pumpEvents → clock.Advance(dt) → the frame function → present.
+// When real time runs several frames before one present, only the first sees the pumped input;
+// when it runs none, the input waits for the next frame that does run.
 // The driver knows nothing of the window: the window passes its event pump and present as hooks.
 // It stops when asked (RequestStop, or the pump returning false) or after maxFrames frames.
 #include <cstdint>
@@ -22,6 +29,7 @@ struct FrameLoopSettings {
     float maxDt = 0.1f;          // longest frame in real-time mode
     float targetFps = 60.f;      // real-time pacing; 0: as fast as the present hook allows
     int64_t maxFrames = -1;      // -1: until stopped
+    bool keepRealTime = false;   // with fixedStep: as many fixed frames as real time has passed
 };
 
 struct FrameHooks {
@@ -43,7 +51,8 @@ public:
         onFrame = std::move(frame);
     }
 
-    // One frame; false when the driver should stop (before or after this frame).
+    // One frame (kept to real time: one present, and the frames real time asks for); false when
+    // the driver should stop (before or after this frame).
     bool RunFrame();
     // Frames until stopped; returns how many ran.
     int64_t Run();
@@ -54,6 +63,13 @@ public:
 
 private:
     double Now() const;
+    bool Done() const {
+        return stopRequested || (settings.maxFrames >= 0 && framesRun >= settings.maxFrames);
+    }
+    // Advances the clock by dt and runs the frame function.
+    void Step(float dt);
+    // How many fixed frames real time asks for now.
+    int StepsOwed();
     FrameLoopSettings settings;
     FrameHooks hooks;
     FrameClock& clock;
@@ -61,6 +77,9 @@ private:
     bool stopRequested = false;
     int64_t framesRun = 0;
     double lastFrameStart = -1.0;
+    // Kept to real time: seconds not yet played, and input pumped while no frame ran.
+    double owed = 0.0;
+    bool inputWaiting = false;
 };
 
 // The engine's own per-frame systems in their order: taps from this frame's input, tweens,

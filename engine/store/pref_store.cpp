@@ -167,6 +167,27 @@ public:
 
     const std::string& Path() const override { return path; }
 
+    std::vector<PrefEntry> Entries() const override {
+        std::vector<PrefEntry> out;
+        out.reserve(values.size());
+        for (const auto& [key, value] : values) {
+            PrefEntry e;
+            e.key = key;
+            if (const int* i = std::get_if<int>(&value)) {
+                e.kind = PrefEntry::Kind::Int;
+                e.intValue = *i;
+            } else if (const float* f = std::get_if<float>(&value)) {
+                e.kind = PrefEntry::Kind::Float;
+                e.floatValue = *f;
+            } else {
+                e.kind = PrefEntry::Kind::String;
+                e.text = std::get<std::string>(value);
+            }
+            out.push_back(std::move(e));
+        }
+        return out;
+    }
+
     void BeginBatch() override {
         if (batchDepth++ > 0 || !db) return;
         batchFailed = false;

@@ -14,8 +14,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+// One stored value with its kind, as Entries lists them.
+struct PrefEntry {
+    enum class Kind { Int, Float, String };
+    std::string key;
+    Kind kind = Kind::Int;
+    int intValue = 0;
+    float floatValue = 0.f;
+    std::string text;
+    bool operator==(const PrefEntry&) const = default;
+};
 
 class PrefStore {
 public:
@@ -39,6 +51,8 @@ public:
     // Inside a batch the checkpoint waits for the commit.
     virtual void Flush() = 0;
     virtual const std::string& Path() const = 0;
+    // Every value, in key order (a copy of the save: replays start from one).
+    virtual std::vector<PrefEntry> Entries() const = 0;
 
     // Stores without a file have nothing to group: the defaults keep no state.
     virtual void BeginBatch() {}

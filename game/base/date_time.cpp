@@ -216,6 +216,10 @@ void WallClock::SetFixed(int64_t unixSeconds) {
     Clock().fixedMillis = unixSeconds * 1000;
 }
 
+void WallClock::SetFixedMillis(int64_t unixMillis) {
+    Clock().fixedMillis = unixMillis;
+}
+
 void WallClock::StartAt(int64_t unixSeconds) {
     Clock().fixedMillis.reset();
     Clock().shiftMillis = unixSeconds * 1000 - SystemMillis();

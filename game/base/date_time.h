@@ -76,6 +76,7 @@ public:
 
     // Now stands still at this instant until moved.
     static void SetFixed(int64_t unixSeconds);
+    static void SetFixedMillis(int64_t unixMillis);
     // Now runs with the real clock from this instant on (--now).
     static void StartAt(int64_t unixSeconds);
     // Moves now by that many seconds, ahead or back (negative), whichever way it runs.

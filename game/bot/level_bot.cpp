@@ -205,8 +205,7 @@ bool LevelBot::PrepareLevel() {
     // again"); so a level's tries play the same alone or inside a range.
     if (runSeed == 0) runSeed = ToolMgr::Instance().SeedValue();
     const uint64_t nextTry = static_cast<uint64_t>(tryIndex);
-    ToolMgr::Instance().Seed(runSeed * 1000003u + static_cast<uint64_t>(level) +
-                             nextTry * 0x9E3779B1u);
+    SeedLevelDraws(runSeed * 1000003u + static_cast<uint64_t>(level) + nextTry * 0x9E3779B1u);
     if (tryIndex > 0 || settings.layouts.empty() || level <= RoomMgr::Instance().MaxLv) return true;
     if (PinEndlessLayouts(level, settings.layouts)) return true;
     Print(fmt::format("bot: level {} cannot play the layouts asked for; the run stops", level));

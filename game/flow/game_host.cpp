@@ -21,16 +21,19 @@
 #include "engine/ui/text_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/co_delegator.h"
+#include "game/base/date_time.h"
 #include "game/base/tool_mgr.h"
 #include "game/base/window_service.h"
 #include "game/flow/display.h"
 #include "game/flow/launch.h"
+#include "game/flow/replay_session.h"
 #include "game/level/scene/scene_content.h"
 #include "game/sdk/ad_manager.h"
 #include "game/sdk/desktop_analytics_backend.h"
 #include "game/sdk/desktop_store_backend.h"
 #include "game/sdk/kestro_iap_manager.h"
 #include "game/sdk/sdk_bundle.h"
+#include "game/sdk/store_ledger.h"
 #include "game/services/settings_mgr.h"
 #include "game/services/sound_mgr.h"
 #include "game/ui/ad_window.h"
@@ -42,6 +45,13 @@ namespace kerbside {
 std::atomic<bool> GameHost::quitRequested{false};
 
 namespace {
+
+#ifndef KERBSIDE_BUILD_NAME
+#define KERBSIDE_BUILD_NAME "kerbside"
+#endif
+
+// The step of a run that follows the real clock while it is recorded or played in a window.
+constexpr float REAL_TIME_STEP = 1.f / 60.f;
 
 std::string DefaultDataDir() {
     char* path = SDL_GetPrefPath("Kerbside", "Kerbside");
@@ -59,9 +69,25 @@ glm::vec2 InterfacePoint(glm::vec2 pointer) {
 
 }  // namespace
 
-GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {}
+GameHost::GameHost(HostOptions opts) : options(std::move(opts)) {
+    if (!options.replay) return;
+    // A replay runs from what its header says, in memory, never on a data folder or a real store.
+    const ReplayHeader& h = options.replay->header;
+    options.windowWidth = h.screenWidth;
+    options.windowHeight = h.screenHeight;
+    options.fixedDt = h.step;
+    options.inMemoryStore = true;
+    options.dataDir.clear();
+    options.seed = h.seed;
+    options.storeAnswer = h.store;
+    options.storeBackend.reset();
+    options.adMode = h.ads;
+    options.adTimings = h.adTimings;
+    options.recordReplay = false;
+}
 
 GameHost::~GameHost() {
+    replaySession.reset();
     ResetProcess();
     if (analyticsBackend && SDKBundle::Backend() == analyticsBackend.get())
         SDKBundle::SetBackend(nullptr);
@@ -110,9 +136,10 @@ void GameHost::InstallAnalytics() {
     if (SDKBundle::Backend()) return;
     auto backend = std::make_shared<DesktopAnalyticsBackend>(
         (std::filesystem::path(dataDir) / DesktopAnalyticsBackend::EVENT_LOG_NAME).string());
-    SDKBundle::SetBackend(backend);
-    analyticsBackend = backend;
     engine::Log::Info("Kerbside: analytics " + backend->Path());
+    // A recorded run notes its level starts and results as the analytics see them.
+    analyticsBackend = options.recordReplay ? ReplaySession::NotingAnalytics(backend) : backend;
+    SDKBundle::SetBackend(analyticsBackend);
 }
 
 void GameHost::InstallAdverts() {
@@ -120,6 +147,8 @@ void GameHost::InstallAdverts() {
     const AdSettings settings = options.adSettings ? *options.adSettings : AdSettings::Load();
     const AdMode mode = options.adMode.value_or(window ? AdMode::Ask : AdMode::Watch);
     const bool timed = options.adTimings.value_or(window);
+    adMode = mode;
+    adTimings = timed;
     auto network = std::make_unique<DesktopAdNetwork>(
         mode, timed ? settings.desktop : DesktopAdTimings::Instant());
     // With an interface the adverts show in the advert window; without one they play by
@@ -131,6 +160,7 @@ void GameHost::InstallAdverts() {
 }
 
 void GameHost::InstallPurchaseStore() {
+    storeAnswer = options.storeAnswer;
     if (options.storeBackend) {
         KestroIAPManager::SetBackend(options.storeBackend);
         return;
@@ -138,8 +168,25 @@ void GameHost::InstallPurchaseStore() {
     const std::string ledger =
         options.inMemoryStore ? std::string()
                               : (std::filesystem::path(dataDir) / StoreLedger::FILE_NAME).string();
-    KestroIAPManager::SetBackend(
-        std::make_shared<DesktopStoreBackend>(ledger, options.storeAnswer, options.seed));
+    auto backend = std::make_shared<DesktopStoreBackend>(ledger, options.storeAnswer, options.seed);
+    if (options.replay || options.recordReplay) {
+        // The book a replay starts from is the one its recording found: the recording opens it
+        // here to copy it, and the playback's book in memory becomes that copy.
+        std::string error;
+        std::unique_ptr<StoreLedger> book = StoreLedger::Open(ledger, options.seed, &error);
+        const std::optional<ReplayLedger>& given =
+            options.replay ? options.replay->header.ledger : std::nullopt;
+        if (book && given && !book->Restore(given->tag, given->nextSequence, given->rows))
+            book.reset();
+        if (book) {
+            startLedger = ReplayLedger{book->Tag(), book->NextSequence(), book->AllRows()};
+            backend->UseLedger(std::move(book));
+        } else {
+            // The backend reports the book it cannot open; its replay has no store either.
+            storeAnswer = StoreAnswer::Unavailable;
+        }
+    }
+    KestroIAPManager::SetBackend(backend);
 }
 
 void GameHost::InstallInterface() {
@@ -156,6 +203,15 @@ void GameHost::InstallInterface() {
 }
 
 bool GameHost::Boot() {
+    if (options.replay) {
+        // The clock stands still at the replay's start from the first thing the game reads; a
+        // headless screen has the recorded size (a window gets it when it opens).
+        replaySession = ReplaySession::Play(*options.replay);
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        const std::string& build = options.replay->header.build;
+        if (!build.empty() && build != KERBSIDE_BUILD_NAME)
+            engine::Log::InfoF("Replay: recorded by {}; this is {}", build, KERBSIDE_BUILD_NAME);
+    }
     if (options.window) {
         // Linked shader programs are kept beside the save for the next start (a store in memory
         // keeps nothing on disk, programs included).
@@ -170,7 +226,15 @@ bool GameHost::Boot() {
             engine::Log::Warning("Kerbside: no game window could be opened; running headless");
         display = Display::Headless(options.interface);
     }
+    if (options.replay && (engine::Screen::Width() != options.windowWidth ||
+                           engine::Screen::Height() != options.windowHeight))
+        engine::Log::ErrorF(
+            "Replay: the screen is {}x{}, the recording's {}x{}: its taps land "
+            "elsewhere",
+            engine::Screen::Width(), engine::Screen::Height(), options.windowWidth,
+            options.windowHeight);
     OpenStore();
+    if (options.replay) LoadReplaySave();
     InstallPurchaseStore();
     engine::Resources::SetRoots(options.resourceRoots.empty() ? engine::Resources::DefaultRoots()
                                                               : options.resourceRoots);
@@ -200,9 +264,19 @@ bool GameHost::Boot() {
     // The game's one scene camera exists before the managers start (the camera fitting reads it).
     EnsureMainCamera();
 
+    // A run that is recorded, or a replay in a window, plays whole fixed frames kept to real
+    // time: a replay can only repeat frames of a known length.
+    const bool recording = options.recordReplay && !options.inMemoryStore;
+    if (recording && options.fixedDt <= 0.f) {
+        options.fixedDt = REAL_TIME_STEP;
+        keepRealTime = true;
+    }
+    if (options.replay && display->HasWindow()) keepRealTime = true;
+    if (options.replay) options.maxFrames = replaySession->FramesToPlay();
     engine::FrameLoopSettings settings;
     settings.fixedStep = options.fixedDt > 0.f;
     if (settings.fixedStep) settings.fixedDt = options.fixedDt;
+    settings.keepRealTime = settings.fixedStep && keepRealTime;
     settings.maxFrames = options.maxFrames;
     // With a window the swap waits for the display; pacing on top of it would halve the rate.
     if (display->Vsync()) settings.targetFps = 0.f;
@@ -216,6 +290,7 @@ bool GameHost::Boot() {
     frameDriver->SetFrameFunction([this](const engine::FrameClock&) { Frame(); });
 
     engine::Clock().Reset();
+    if (recording) StartReplay();
     engine::GameObject* root = engine::GameObject::Create("Launch");
     launch = root->AddComponent<Launch>();
     if (!launch) return false;
@@ -225,6 +300,46 @@ bool GameHost::Boot() {
     launchSettings.simulatorMode = options.simulatorMode;
     launch->Configure(std::move(launchSettings));
     return true;
+}
+
+void GameHost::StartReplay() {
+    ReplayHeader h;
+    h.build = KERBSIDE_BUILD_NAME;
+    h.seed = ToolMgr::Instance().SeedValue();
+    h.screenWidth = engine::Screen::Width();
+    h.screenHeight = engine::Screen::Height();
+    h.step = options.fixedDt;
+    h.now = WallClock::UnixSeconds();
+    h.zone = WallClock::ZoneOffset(h.now);
+    h.store = storeAnswer;
+    h.ads = adMode;
+    h.adTimings = adTimings;
+    h.ledger = startLedger;
+    h.save = engine::Prefs().Entries();
+    replaySession = ReplaySession::Record(
+        (std::filesystem::path(dataDir) / ReplaySession::FOLDER).string(), std::move(h));
+}
+
+void GameHost::LoadReplaySave() {
+    engine::PrefStore& prefs = engine::Prefs();
+    for (const engine::PrefEntry& e : options.replay->header.save) {
+        switch (e.kind) {
+            case engine::PrefEntry::Kind::Int:
+                prefs.SetInt(e.key, e.intValue);
+                break;
+            case engine::PrefEntry::Kind::Float:
+                prefs.SetFloat(e.key, e.floatValue);
+                break;
+            case engine::PrefEntry::Kind::String:
+                prefs.SetString(e.key, e.text);
+                break;
+        }
+    }
+    // The notes of the level's results come from the analytics, which a store in memory has none.
+    if (!SDKBundle::Backend()) {
+        analyticsBackend = ReplaySession::NotingAnalytics(nullptr);
+        SDKBundle::SetBackend(analyticsBackend);
+    }
 }
 
 void GameHost::RoutePointerToInterface() {
@@ -248,8 +363,10 @@ void GameHost::RoutePointerToInterface() {
 }
 
 void GameHost::Frame() {
-    // The driver first, so the taps it injects are this frame's input.
+    // The replay's events and the driver first, so the taps they inject are this frame's input.
+    if (replaySession) replaySession->BeginFrame(framesRun, launch);
     if (driver) driver(engine::Clock().DeltaTime());
+    if (replaySession) replaySession->AfterDriver();
     if (options.interface) RoutePointerToInterface();
     if (launch) {
         if (!launch->Started()) launch->Start();
@@ -300,6 +417,22 @@ bool GameHost::RunUntil(const std::function<bool()>& condition, float maxSeconds
 void GameHost::OnWindowEvent(const engine::WindowEvent& event) {
     using Kind = engine::WindowEvent::Kind;
     if (!launch) return;
+    // A replay plays its recorded focus changes, not the window's.
+    const bool playing = replaySession && replaySession->Playing();
+    if (playing && event.kind != Kind::Resized) return;
+    // The window's events arrive before the frame they belong to.
+    if (event.kind == Kind::Resized) {
+        ReplayEvent resize;
+        resize.kind = ReplayEvent::Kind::Resize;
+        resize.width = event.width;
+        resize.height = event.height;
+        ReplaySession::TellAt(framesRun, resize);
+    }
+    ReplayEvent focus;
+    focus.kind = ReplayEvent::Kind::Focus;
+    focus.focused = event.kind == Kind::FocusGained || event.kind == Kind::Foreground;
+    if (focus.focused || event.kind == Kind::FocusLost || event.kind == Kind::Background)
+        ReplaySession::TellAt(framesRun, focus);
     // A phone may end a backgrounded game without warning: the save is flushed on the way out.
     if (event.kind == Kind::FocusLost || event.kind == Kind::Background)
         launch->OnApplicationFocus(false);
@@ -313,6 +446,7 @@ void GameHost::Quit() {
     if (!options.screenshot.empty() && display) display->WriteScreenshot(options.screenshot);
     if (launch) launch->OnApplicationQuit();
     engine::Log::InfoF("Kerbside: quit after {} frames", framesRun);
+    if (replaySession) exitCode = replaySession->End(framesRun, exitCode);
 }
 
 void GameHost::ResetProcess() {

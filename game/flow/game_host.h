@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "game/flow/replay_file.h"
 #include "game/level/sim/level_simulator.h"
 #include "game/sdk/ad_settings.h"
 #include "game/sdk/desktop_ad_network.h"
@@ -40,6 +41,7 @@ namespace kerbside {
 class AnalyticsBackend;
 class Display;
 class Launch;
+class ReplaySession;
 
 struct HostOptions {
     // A real window (SDL picks the video driver; "offscreen" renders with no display), or none:
@@ -82,6 +84,12 @@ struct HostOptions {
     std::optional<AdMode> adMode;
     std::optional<bool> adTimings;
     std::optional<AdSettings> adSettings;
+    // Replays (game/flow/replay_session.h): the run is recorded into the data folder's replays
+    // (a run on a data folder only), or plays this replay back: its header then sets the screen,
+    // the step, the seed, the save (in memory), the store's book and answer, the adverts and the
+    // clock, and the frames to run; the options given for those are not used.
+    bool recordReplay = false;
+    std::shared_ptr<const Replay> replay;
     // The audio output and the haptics in place of the machine's (tests listen to what plays and
     // what buzzes); none: the window's device (or the null one) and the desktop haptics.
     std::function<std::unique_ptr<engine::AudioDevice>()> audioDevice;
@@ -133,6 +141,8 @@ public:
     LevelSimulator* Simulator() const;
     const HostOptions& Options() const { return options; }
     int64_t FramesRun() const { return framesRun; }
+    // The replay being recorded or played, or nullptr.
+    ReplaySession* Replays() const { return replaySession.get(); }
 
 private:
     void OpenStore();
@@ -144,6 +154,8 @@ private:
     void InstallAnalytics();
     void RoutePointerToInterface();
     void OnWindowEvent(const engine::WindowEvent& event);
+    void StartReplay();
+    void LoadReplaySave();
 
     HostOptions options;
     std::string dataDir;
@@ -156,6 +168,14 @@ private:
     bool quitDone = false;
     // The analytics backend this host installed (removed again at teardown).
     std::shared_ptr<AnalyticsBackend> analyticsBackend;
+    std::unique_ptr<ReplaySession> replaySession;
+    // What a recording's header takes from the start-up: the store's book as it was found, how
+    // the store and the adverts answer.
+    std::optional<ReplayLedger> startLedger;
+    StoreAnswer storeAnswer = StoreAnswer::Buy;
+    AdMode adMode = AdMode::Watch;
+    bool adTimings = false;
+    bool keepRealTime = false;
     static std::atomic<bool> quitRequested;
 };
 

@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/send.h"
+#include "game/base/tool_mgr.h"
 #include "game/flow/open_level.h"
+#include "game/flow/replay_session.h"
 #include "game/level/model/room_mgr.h"
 #include "game/level/scene/camera_view_mgr.h"
 #include "game/level/scene/room_view_mgr.h"
@@ -11,6 +13,11 @@
 namespace kerbside {
 
 void EnterLevel(int level, int subLevel) {
+    ReplayEvent enter;
+    enter.kind = ReplayEvent::Kind::Enter;
+    enter.level = level > 0 ? level : 0;
+    enter.subLevel = level > 0 ? subLevel : 0;
+    ReplaySession::Tell(enter);
     // As the Play button does, the city gives way and the level's camera comes back on.
     CameraViewMgr::Instance().ShowCamera(true);
     Send::SendMsg(SendType::CloseBuilding);
@@ -19,6 +26,14 @@ void EnterLevel(int level, int subLevel) {
     GameStateMgr& states = GameStateMgr::Instance();
     if (states.curState != GameState::Loading) states.SwitchState(GameState::Loading);
     OpenLevel(level > 0 ? level : RoomMgr::Instance().Data.Level(), subLevel > 1 ? subLevel : 1);
+}
+
+void SeedLevelDraws(uint64_t seed) {
+    ToolMgr::Instance().Seed(seed);
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Seed;
+    e.seed = seed;
+    ReplaySession::Tell(e);
 }
 
 bool PinEndlessLayouts(int level, const std::vector<LevelItem>& layouts) {
@@ -44,6 +59,11 @@ bool PinEndlessLayouts(int level, const std::vector<LevelItem>& layouts) {
                 RoomInfo::RANDOM_SUBLV_MAX);
             return false;
         }
+    ReplayEvent pin;
+    pin.kind = ReplayEvent::Kind::Layouts;
+    pin.level = level;
+    pin.layouts = layouts;
+    ReplaySession::Tell(pin);
     rooms.Data.SetRandomLv(layouts);
     return true;
 }

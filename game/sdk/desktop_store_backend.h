@@ -33,6 +33,10 @@ public:
     void StartDelivery() override;
     void Update(float unscaledDt) override;
 
+    // The book to keep instead of opening the one at the ledger path (before Init: a replay's
+    // store starts from the book its recording started from).
+    void UseLedger(std::unique_ptr<StoreLedger> book) { ledger = std::move(book); }
+
     // The player completes a deferred payment (the dialog's list).
     void CompletePending(const std::string& transactionId);
     std::vector<PendingPayment> PendingPayments() const;

@@ -28,7 +28,8 @@ void DisarmHaltPoint() {
 }
 
 bool IsHaltPointName(std::string_view name) {
-    return name == "pending" || name == "purchased" || name == "granted" || name == "consume";
+    return name == "pending" || name == "purchased" || name == "granted" || name == "consume" ||
+           name == "won" || name == "claim";
 }
 
 void ReachHaltPoint(std::string_view name) {

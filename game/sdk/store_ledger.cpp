@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 
@@ -215,6 +217,55 @@ std::vector<LedgerRow> StoreLedger::Rows(LedgerState state) const {
 
 std::vector<LedgerRow> StoreLedger::AllRows() const {
     return Query("SELECT id, product, state, created, updated FROM txn ORDER BY seq", nullptr);
+}
+
+int64_t StoreLedger::NextSequence() const {
+    sqlite3_stmt* s = nullptr;
+    int64_t next = 0;
+    sqlite3_prepare_v2(db,
+                       "SELECT MAX(CAST(value AS INTEGER), (SELECT COALESCE(MAX(seq), 0) FROM "
+                       "txn)) + 1 FROM book WHERE key = 'seq'",
+                       -1, &s, nullptr);
+    if (s && sqlite3_step(s) == SQLITE_ROW) next = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return next;
+}
+
+bool StoreLedger::Restore(const std::string& newTag, int64_t nextSequence,
+                          const std::vector<LedgerRow>& rows) {
+    const bool tagOk = newTag.size() == 8 && std::all_of(newTag.begin(), newTag.end(), [](char c) {
+                           return std::isxdigit(static_cast<unsigned char>(c));
+                       });
+    if (!tagOk || nextSequence < static_cast<int64_t>(rows.size()) + 1) return false;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = Exec("DELETE FROM txn");
+    const std::string book =
+        fmt::format("INSERT OR REPLACE INTO book (key, value) VALUES ('tag', '{}'), ('seq', '{}')",
+                    newTag, nextSequence - 1);
+    ok = ok && Exec(book.c_str());
+    int64_t seq = 0;
+    for (const LedgerRow& row : rows) {
+        if (!ok) break;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO txn (id, product, state, created, updated, seq) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                           -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, row.transactionId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, row.productId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 3, LedgerStateName(row.state), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(s, 4, row.created);
+        sqlite3_bind_int64(s, 5, row.updated);
+        sqlite3_bind_int64(s, 6, ++seq);
+        ok = s && sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_finalize(s);
+    }
+    if (!ok || !Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    tag = newTag;
+    return true;
 }
 
 }  // namespace kerbside

@@ -53,6 +53,12 @@ public:
     std::vector<LedgerRow> Rows(LedgerState state) const;
     std::vector<LedgerRow> AllRows() const;
     const std::string& Tag() const { return tag; }
+    // The number the next new transaction gets (0 when the book cannot be read).
+    int64_t NextSequence() const;
+    // The book becomes exactly this one: its tag, its next number and these rows in this order
+    // (a replay's store starts from the book its recording started from). False when a write
+    // failed (then the book is left as it was) or the tag is not a book's.
+    bool Restore(const std::string& tag, int64_t nextSequence, const std::vector<LedgerRow>& rows);
 
 private:
     explicit StoreLedger(sqlite3* db) : db(db) {}

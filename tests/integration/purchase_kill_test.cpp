@@ -17,14 +17,6 @@
 namespace kerbside::test {
 namespace {
 
-int EnvInt(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *end == '\0' && value > 0 && value < 1000000 ? static_cast<int>(value) : fallback;
-}
-
 class PurchaseKillTest : public PurchaseRunTest {
 protected:
     // A shopping list of 4 to 10 products drawn from those whose grants add up.

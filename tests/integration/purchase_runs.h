@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,15 @@ struct ProcessRun {
         return out;
     }
 };
+
+// A count from the environment (a long run of a kill test), or `fallback`.
+inline int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value > 0 && value < 1000000 ? static_cast<int>(value) : fallback;
+}
 
 // What a product adds to the save, for the products the runs buy.
 struct ProductGrant {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "game/data/local_save.h"
+#include "game/sdk/halt_point.h"
 #include "game/store/currency_mgr.h"
 
 namespace kerbside {
@@ -26,8 +27,10 @@ void LevelClaim::Store(int coins) {
 }
 
 void LevelClaim::Pay(int coins) {
-    engine::PrefBatch batch;  // the coins and the end of their claim, together
+    // One batch: a game killed in the middle has paid and ended the claim, or neither.
+    engine::PrefBatch batch;
     if (coins > 0) CurrencyMgr::Instance().AddCoin(std::min(coins, 2 * MAX_COINS));
+    ReachHaltPoint("claim");
     LocalSave::DeleteKey(save_keys::PENDING_CLAIM);
 }
 

@@ -7,8 +7,8 @@
 // them and removes it, and a start that still finds it pays it then. A pending claim never lives
 // beside another: a second win before the first was claimed pays the first.
 //
-// The win's writes (the level and the claim) and the claim's two (the coins and the removal) each
-// go in one batch of the save, so a process killed between them stores neither.
+// The win's writes (the claim, the hammers, the level) and the claim's two (the coins and the
+// removal) are each one batch of the save: a process killed in the middle stores all or none.
 namespace kerbside {
 
 class LevelClaim {

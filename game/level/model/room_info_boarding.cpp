@@ -8,6 +8,7 @@
 #include "game/level/model/level_claim.h"
 #include "game/level/model/room_info.h"
 #include "game/level/model/room_mgr.h"
+#include "game/sdk/halt_point.h"
 
 namespace kerbside {
 
@@ -173,13 +174,15 @@ void RoomInfo::Settlement() {
     Send::SendMsg(SendType::PlaySound, Args(SoundRequest{"Success", 1.f, SoundVolumType::Loud}));
     PassAddCoin = RefBuilding ? RefBuilding->coinNum : 0;
     {
-        // The win's writes land together or not at all: the pending coins, the hammers, the
-        // stored level and the streak.
+        // The win's writes are one action: a game killed in the middle of them has stored all of
+        // them or none (else the level, played again after the kill, would pay its hammers and
+        // its coins twice). The coins are kept until the win panel's claim pays them: the stored
+        // level moves on right now.
         engine::PrefBatch batch;
-        // Kept until the win panel's claim pays it: the stored level moves on right now.
         LevelClaim::Store(PassAddCoin);
         if (Level > BUILD_LV - 1 && RefBuilding)
             Send::SendMsg(SendType::AddHammer, Args(RefBuilding->buildNum));
+        ReachHaltPoint("won");
         RoomMgr::Instance().Data.LevelPass();
         if (Level > 1) Send::SendMsg(SendType::WinStreakAdd);
     }

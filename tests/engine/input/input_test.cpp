@@ -87,4 +87,34 @@ TEST_F(InputTest, InjectedTapInOneFrameKeepsItsOrder) {
     EXPECT_FALSE(in.IsPressed());
 }
 
+TEST_F(InputTest, AMoveCountsOnlyWhileThePointerIsDown) {
+    Input& in = Input::Get();
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 50;
+    hover.motion.y = 50;
+    in.HandleSdlEvent(hover);
+    in.Move({10, 10});
+    EXPECT_TRUE(in.FrameEvents().empty());
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(10, 10));  // the position still follows
+    in.Press({20, 20});
+    in.Move({30, 30});
+    in.Release({30, 30});
+    ASSERT_EQ(in.FrameEvents().size(), 3u);
+    EXPECT_EQ(in.FrameEvents()[1].kind, PointerEvent::Kind::Move);
+}
+
+TEST_F(InputTest, DevicesShutOutAreSwallowedAndInjectionStillReaches) {
+    Input& in = Input::Get();
+    in.SetDevicesEnabled(false);
+    EXPECT_TRUE(in.HandleSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100)));
+    EXPECT_TRUE(in.HandleSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)));
+    EXPECT_FALSE(in.IsPressed());
+    EXPECT_TRUE(in.FrameEvents().empty());
+    in.Tap({300, 400});
+    EXPECT_EQ(in.FrameEvents().size(), 2u);
+    in.Reset();
+    EXPECT_TRUE(in.DevicesEnabled());
+}
+
 }  // namespace

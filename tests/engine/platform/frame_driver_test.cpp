@@ -110,4 +110,47 @@ TEST(FrameDriverTest, InputEventsOfAFrameAreClearedAtTheNextFrame) {
     engine::Input::Get().Reset();
 }
 
+TEST(FrameDriverTest, FixedStepsKeptToRealTimeRunWhatTheClockOwesAndKeepInputForTheNextStep) {
+    FrameClock clock;
+    FrameLoopSettings s;
+    s.fixedStep = true;
+    s.keepRealTime = true;
+    s.fixedDt = 1.f / 60.f;
+    s.maxDt = 0.1f;
+    s.targetFps = 0.f;
+    // Seconds between presents: the first plays one step at once; a refresh a little early or
+    // late still plays one; half a step plays none (its tap waits); a stall is capped at 0.1 s.
+    const std::vector<double> gaps = {0.0, 0.0162, 0.0171, 0.0083, 0.0083, 0.05, 1.0};
+    const std::vector<int> wanted = {1, 1, 1, 0, 1, 3, 6};
+    double now = 5.0;
+    size_t present = 0;
+    FrameHooks hooks;
+    hooks.now = [&] { return now; };
+    hooks.pumpEvents = [&] {
+        if (present == 3 || present == 5) engine::Input::Get().Tap({10, 10});
+        return true;
+    };
+    std::vector<int> steps(gaps.size(), 0);
+    std::vector<size_t> events;
+    hooks.present = [&] {
+        if (++present < gaps.size()) now += gaps[present];
+    };
+    FrameDriver driver(s, hooks, clock);
+    driver.SetFrameFunction([&](const FrameClock& c) {
+        EXPECT_FLOAT_EQ(c.DeltaTime(), 1.f / 60.f);
+        steps[present]++;
+        events.push_back(engine::Input::Get().FrameEvents().size());
+    });
+    for (size_t i = 0; i < gaps.size(); ++i) driver.RunFrame();
+    EXPECT_EQ(steps, wanted);
+    EXPECT_EQ(driver.FramesRun(), 13);
+    // The tap of the present that ran no step reaches the next one; of three steps, the first.
+    ASSERT_EQ(events.size(), 13u);
+    EXPECT_EQ(events[3], 2u);
+    EXPECT_EQ(events[4], 2u);
+    EXPECT_EQ(events[5], 0u);
+    EXPECT_EQ(events[6], 0u);
+    engine::Input::Get().Reset();
+}
+
 }  // namespace

@@ -129,6 +129,16 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenExactly) {
     EXPECT_EQ(store->GetString("RANDOM_LV", ""), json);
     EXPECT_EQ(store->GetInt("Gold", 0), 120);
     EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
+    // The whole store listed in key order, each value with its kind.
+    const std::vector<engine::PrefEntry> entries = store->Entries();
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_EQ(entries[0].key, "Gold");
+    EXPECT_EQ(entries[0].intValue, 120);
+    EXPECT_EQ(entries[2].key, "empty");
+    EXPECT_EQ(entries[2].kind, engine::PrefEntry::Kind::String);
+    EXPECT_EQ(entries[3].kind, engine::PrefEntry::Kind::Float);
+    EXPECT_EQ(entries[3].floatValue, 0.1f);
+    EXPECT_EQ(entries[6].text, withNul);
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {

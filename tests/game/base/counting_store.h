@@ -24,6 +24,7 @@ struct ForwardingStore : engine::PrefStore {
     void DeleteAll() override { inner->DeleteAll(); }
     void Flush() override { inner->Flush(); }
     const std::string& Path() const override { return inner->Path(); }
+    std::vector<engine::PrefEntry> Entries() const override { return inner->Entries(); }
 
     std::unique_ptr<engine::PrefStore> inner = engine::PrefStore::OpenInMemory();
 };

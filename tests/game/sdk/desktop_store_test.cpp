@@ -142,6 +142,43 @@ TEST_F(DesktopStoreTest, TransactionIdsAreNeverHandedOutTwiceAndASeedRepeatsThem
     EXPECT_EQ(a.substr(a.size() - 6), "000001");
 }
 
+TEST_F(DesktopStoreTest, ABookCopiedIntoAnotherStoreGoesOnAsTheOriginalDoes) {
+    // The original: a consumed payment, a pending one, then two paid ones (one consumed).
+    auto original = Open(StoreAnswer::Later, 7);
+    original->Purchase("busgold1");
+    original->Update(0.016f);
+    original.reset();
+    original = Open(StoreAnswer::Buy, 7);  // the pending payment went through
+    original->Consume(sink.purchased.back().transactionId);
+    original->Purchase("busunlock");
+    original->Update(0.016f);
+    const StoreLedger& book = *original->Ledger();
+    const int64_t next = book.NextSequence();
+    EXPECT_EQ(next, 3);
+    // A store in memory that starts from a copy of the book.
+    std::string error;
+    std::unique_ptr<StoreLedger> copy = StoreLedger::Open("", 99, &error);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->Restore("not-a-tag", next, book.AllRows()));
+    EXPECT_FALSE(copy->Restore(book.Tag(), 1, book.AllRows()));  // numbers already taken
+    ASSERT_TRUE(copy->Restore(book.Tag(), next, book.AllRows()));
+    EXPECT_EQ(copy->AllRows().size(), 2u);
+    auto replayed = std::make_unique<DesktopStoreBackend>("", StoreAnswer::Buy, 99);
+    replayed->UseLedger(std::move(copy));
+    Sink other;
+    replayed->Init(kProducts, other);
+    replayed->StartDelivery();
+    // Both hand over the unconsumed payment, and both give the next purchase the same id.
+    ASSERT_EQ(other.purchased.size(), 1u);
+    EXPECT_EQ(other.purchased[0].productId, "busunlock");
+    original->Purchase("busgold1");
+    original->Update(0.016f);
+    replayed->Purchase("busgold1");
+    replayed->Update(0.016f);
+    EXPECT_EQ(other.purchased.back().transactionId, sink.purchased.back().transactionId);
+    EXPECT_EQ(replayed->Ledger()->Tag(), original->Ledger()->Tag());
+}
+
 TEST_F(DesktopStoreTest, ADeferredPaymentCompletesAtALaterStartUnlessItSaysLaterAgain) {
     {
         auto store = Open(StoreAnswer::Later);

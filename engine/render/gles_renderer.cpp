@@ -150,6 +150,7 @@ private:
         int width = 0, height = 0;
         bool failed = false;  // could not be made at this size: draw to the window
     } target;
+    bool lastFrameInTarget = false;  // the frame drawn last is in the target (else the window)
     bool multisampleTextures = false;  // GLES 3.1 or later, with as many samples as renderbuffers
     Program resolve{"resolve", gles::RESOLVE_VERTEX, gles::RESOLVE_FRAGMENT};
     GLuint presentVao = 0;
@@ -440,7 +441,8 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
                            FrameStats& stats) {
     frame++;
     boundMaterial = nullptr;
-    const bool own = EnsureTarget();
+    const bool own = settings.multisample && EnsureTarget();
+    lastFrameInTarget = own;
     glBindFramebuffer(GL_FRAMEBUFFER, own ? target.msaaFbo : 0);
     glm::ivec4 vp = settings.viewport;
     if (vp.z <= 0 || vp.w <= 0) vp = {0, 0, targetWidth, targetHeight};
@@ -728,6 +730,7 @@ void GlesRenderer::FreeTarget() {
     glDeleteRenderbuffers(1, &target.msaaDepth);
     glDeleteTextures(1, &target.resolveTexture);
     target = Target{};
+    lastFrameInTarget = false;
 }
 
 void GlesRenderer::Present() {
@@ -788,9 +791,9 @@ bool GlesRenderer::ReadPixels(Image& out) {
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
     // The frame drawn last is still in the multisampled target: resolved again, into a frame of
-    // its own that can be read (a multisampled window could not be). Without a target the
-    // passes drew into the window, which is read as it is.
-    if (target.msaaFbo) {
+    // its own that can be read (a multisampled window could not be). A frame drawn without the
+    // target went into the window, which is read as it is.
+    if (lastFrameInTarget) {
         if (!EnsureResolveTarget()) {
             Log::Error("Render: no frame to read the picture back from");
             return false;
@@ -800,7 +803,7 @@ bool GlesRenderer::ReadPixels(Image& out) {
         glBindVertexArray(0);
         glEnable(GL_DEPTH_TEST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, lastFrameInTarget ? target.resolveFbo : 0);
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");

@@ -61,10 +61,11 @@ void Display::Render() {
         frame.projection = camera->ProjectionMatrix();
         frame.background = camera->clearColor;
     }
-    renderer->BeginFrame(frame);
     // Under the splash the scene is not drawn at all: nothing of it would show, and the first
-    // frame then builds only the interface's programs.
+    // frame then builds only the interface's programs and draws without multisampling.
     const bool covered = withInterface && WindowMgr::Instance().ScreenCovered();
+    frame.multisample = !covered;
+    renderer->BeginFrame(frame);
     if (engine::Camera::Main() && !covered) engine::SubmitScene(engine::Scene::Get(), *renderer);
     overlay.Clear();
     if (withInterface) UIRootTwoD::BuildFrame(overlay);

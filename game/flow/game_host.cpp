@@ -245,11 +245,12 @@ bool GameHost::Boot() {
     engine::TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});
 #endif
 
-    if (options.audioDevice)
+    if (options.audioDevice) {
         SoundMgr::SetDevice(options.audioDevice());
-    else
-        SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
-                                                  : engine::AudioDevice::CreateSdl());
+    } else {
+        SoundMgr::SetDevice(engine::AudioDevice::CreateNull());
+        soundDeviceDue = display->HasWindow();
+    }
     SettingsMgr::SetHaptics(options.haptics ? options.haptics() : engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
@@ -363,6 +364,10 @@ void GameHost::RoutePointerToInterface() {
 }
 
 void GameHost::Frame() {
+    if (soundDeviceDue && framesRun > 0) {
+        soundDeviceDue = false;
+        SoundMgr::SetDevice(engine::AudioDevice::CreateSdl());
+    }
     // The replay's events and the driver first, so the taps they inject are this frame's input.
     if (replaySession) replaySession->BeginFrame(framesRun, launch);
     if (driver) driver(engine::Clock().DeltaTime());

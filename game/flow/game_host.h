@@ -166,6 +166,9 @@ private:
     int exitCode = 0;
     int64_t framesRun = 0;
     bool quitDone = false;
+    // The window's sound device opens as the second frame begins: the first frame (the splash)
+    // shows sooner, and its music moves over to the device then.
+    bool soundDeviceDue = false;
     // The analytics backend this host installed (removed again at teardown).
     std::shared_ptr<AnalyticsBackend> analyticsBackend;
     std::unique_ptr<ReplaySession> replaySession;

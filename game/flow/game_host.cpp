@@ -374,8 +374,11 @@ void GameHost::Frame() {
     if (replaySession) replaySession->AfterDriver();
     if (options.interface) RoutePointerToInterface();
     if (launch) {
-        if (!launch->Started()) launch->Start();
-        launch->Update();
+        // The first frame only opens the splash (and draws it); the game loads on the next.
+        if (!launch->Started())
+            launch->Start();
+        else
+            launch->Update();
     }
     engine::Scene::Get().Update();
     engine::UpdateEngineSystems(engine::Clock());
@@ -398,6 +401,12 @@ int GameHost::Run() {
 void GameHost::RunFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i)
         if (!RunFrame()) return;
+}
+
+bool GameHost::RunStartUp() {
+    for (int frame = 0; frame < 2; ++frame)
+        if (!RunFrame()) break;
+    return launch && launch->Loaded();
 }
 
 void GameHost::RunSeconds(float seconds) {

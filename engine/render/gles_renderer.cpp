@@ -207,9 +207,10 @@ bool GlesRenderer::Init(const std::string& programFolder) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Every frame reaches the window through one of these: built now, it also proves the driver
-    // compiles. The other is built only should a frame ever need it.
-    if (!Ready(PresentingProgram())) return false;
+    // The interface's program draws the very first frame (the splash, straight into the window):
+    // built now, it also proves the driver compiles. The one that carries a multisampled frame to
+    // the window is built with the target, when a frame first shows the scene.
+    if (!Ready(overlay)) return false;
     Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA, resolved by {})",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples,
@@ -646,7 +647,7 @@ bool GlesRenderer::EnsureTarget() {
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
-    if (targetWidth <= 0 || targetHeight <= 0 || !PresentingProgram().id) return false;
+    if (targetWidth <= 0 || targetHeight <= 0 || !Ready(PresentingProgram())) return false;
     target.width = targetWidth;
     target.height = targetHeight;
     samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;

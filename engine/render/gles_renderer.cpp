@@ -150,7 +150,6 @@ private:
         int width = 0, height = 0;
         bool failed = false;  // could not be made at this size: draw to the window
     } target;
-    bool lastFrameInTarget = false;  // the frame drawn last is in the target (else the window)
     bool multisampleTextures = false;  // GLES 3.1 or later, with as many samples as renderbuffers
     Program resolve{"resolve", gles::RESOLVE_VERTEX, gles::RESOLVE_FRAGMENT};
     GLuint presentVao = 0;
@@ -443,7 +442,6 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     frame++;
     boundMaterial = nullptr;
     const bool own = settings.multisample && EnsureTarget();
-    lastFrameInTarget = own;
     glBindFramebuffer(GL_FRAMEBUFFER, own ? target.msaaFbo : 0);
     glm::ivec4 vp = settings.viewport;
     if (vp.z <= 0 || vp.w <= 0) vp = {0, 0, targetWidth, targetHeight};
@@ -554,8 +552,12 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 
-    DrawOverlay(queue, stats);
+    // The interface goes over the resolved scene, straight into the window: its edges are its
+    // pictures' own, so it gains nothing from the samples, and its program then has one form
+    // for every frame (the splash's included) instead of one per sample count.
     if (own) Present();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawOverlay(queue, stats);
     if (frame % 60 == 0) Evict();
     // One look per frame: a GL error means a bug here, so say it (once per kind) rather than
     // draw wrong frames in silence.
@@ -731,7 +733,6 @@ void GlesRenderer::FreeTarget() {
     glDeleteRenderbuffers(1, &target.msaaDepth);
     glDeleteTextures(1, &target.resolveTexture);
     target = Target{};
-    lastFrameInTarget = false;
 }
 
 void GlesRenderer::Present() {
@@ -791,20 +792,9 @@ bool GlesRenderer::ReadPixels(Image& out) {
     out.width = targetWidth;
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
-    // The frame drawn last is still in the multisampled target: resolved again, into a frame of
-    // its own that can be read (a multisampled window could not be). A frame drawn without the
-    // target went into the window, which is read as it is.
-    if (lastFrameInTarget) {
-        if (!EnsureResolveTarget()) {
-            Log::Error("Render: no frame to read the picture back from");
-            return false;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        if (!ResolveByPass(target.resolveFbo)) BlitResolve();
-        glBindVertexArray(0);
-        glEnable(GL_DEPTH_TEST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, lastFrameInTarget ? target.resolveFbo : 0);
+    // Every frame ends in the window (the scene resolved into it, the interface over it), which
+    // is single-sampled and read as it is.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");

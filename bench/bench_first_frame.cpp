@@ -12,8 +12,8 @@
 // "goal" (1.5 warm, 2.5 cold) and "of_goal" = ratio / goal (below 1 is within the goal).
 //
 // BM_FirstFrameLoadingWindow, BM_FirstFrameOfLevel1: the game alone, `--frames 1 --screenshot`
-// (the loading window) and `--level 1 --frames 2` (the level built and the HUD drawn), against a
-// budget of 500 ms a start ("of_budget").
+// (the loading window) and `--level 1 --frames 3` (the splash, the start-up, then the level built
+// and the HUD drawn), against a budget of 500 ms a start ("of_budget").
 //
 //   cmake --build build/<dir> --target bench_first_frame && build/<dir>/bench/bench_first_frame
 //
@@ -126,7 +126,7 @@ void BM_FirstFrameLoadingWindow(benchmark::State& state) {
 BENCHMARK(BM_FirstFrameLoadingWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_FirstFrameOfLevel1(benchmark::State& state) {
-    Run(state, 2, true);
+    Run(state, 3, true);
 }
 BENCHMARK(BM_FirstFrameOfLevel1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

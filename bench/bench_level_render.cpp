@@ -106,7 +106,7 @@ const BiggestLevel& EnterBiggestLevel() {
     engine::Screen::SetSize(WIDTH, HEIGHT);
     host = new GameHost(std::move(options));
     host->Boot();
-    host->RunFrames(1);  // start-up, up to the home screen
+    host->RunStartUp();
     GameStateMgr::Instance().curState = GameState::Battle;
     RoomMgr::Instance().InitRomByLevel(level.level);
     // Let the lot slide in and the queue walk up.

@@ -109,7 +109,7 @@ GameHost* StartGame() {
     };
     host = new GameHost(std::move(options));
     host->Boot();
-    host->RunFrames(1);  // start-up, up to the home screen
+    host->RunStartUp();
     return host;
 }
 

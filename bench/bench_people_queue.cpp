@@ -65,7 +65,7 @@ Queue& BuildQueue() {
     options.interface = false;
     GameHost* host = new GameHost(std::move(options));
     host->Boot();
-    host->RunFrames(1);  // start-up, up to the home screen
+    host->RunStartUp();
     built = new Queue();
     Queue& q = *built;
     auto roomTemplate = engine::Resources::LoadTemplate("Prefab/Room/Room_1");

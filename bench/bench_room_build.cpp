@@ -93,7 +93,7 @@ std::unique_ptr<GameHost> StartScene() {
     };
     auto host = std::make_unique<GameHost>(std::move(options));
     host->Boot();
-    host->RunFrames(1);
+    host->RunStartUp();
     GameGlobalMgr::Instance().NoHintWin = true;  // the next sub-level is built at once
     RoomMgr::Instance().InitRomByLevel(LEVEL);
     return host;

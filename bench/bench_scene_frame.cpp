@@ -102,7 +102,7 @@ GameHost& StartHost(HostOptions options) {
     options.interface = false;
     g_host = new GameHost(std::move(options));
     g_host->Boot();
-    g_host->RunFrames(1);  // start-up, up to the home screen
+    g_host->RunStartUp();
     return *g_host;
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   libegl-mesa0 libgles2  # Mesa's EGL and GLES: offscreen frames (SDL_VIDEODRIVER=offscreen) with no display
   libglm-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libssl-dev

@@ -206,9 +206,10 @@ bool GlesRenderer::Init(const std::string& programFolder) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Every frame reaches the window through one of these: built now, it also proves the driver
-    // compiles. The other is built only should a frame ever need it.
-    if (!Ready(PresentingProgram())) return false;
+    // The interface's program draws the very first frame (the splash, straight into the window):
+    // built now, it also proves the driver compiles. The one that carries a multisampled frame to
+    // the window is built with the target, when a frame first shows the scene.
+    if (!Ready(overlay)) return false;
     Log::InfoF("Render: GLES ready ({}; {}; up to {}x MSAA, resolved by {})",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), maxSamples,
@@ -440,7 +441,7 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
                            FrameStats& stats) {
     frame++;
     boundMaterial = nullptr;
-    const bool own = EnsureTarget();
+    const bool own = settings.multisample && EnsureTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, own ? target.msaaFbo : 0);
     glm::ivec4 vp = settings.viewport;
     if (vp.z <= 0 || vp.w <= 0) vp = {0, 0, targetWidth, targetHeight};
@@ -551,8 +552,12 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 
-    DrawOverlay(queue, stats);
+    // The interface goes over the resolved scene, straight into the window: its edges are its
+    // pictures' own, so it gains nothing from the samples, and its program then has one form
+    // for every frame (the splash's included) instead of one per sample count.
     if (own) Present();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawOverlay(queue, stats);
     if (frame % 60 == 0) Evict();
     // One look per frame: a GL error means a bug here, so say it (once per kind) rather than
     // draw wrong frames in silence.
@@ -644,7 +649,7 @@ bool GlesRenderer::EnsureTarget() {
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
-    if (targetWidth <= 0 || targetHeight <= 0 || !PresentingProgram().id) return false;
+    if (targetWidth <= 0 || targetHeight <= 0 || !Ready(PresentingProgram())) return false;
     target.width = targetWidth;
     target.height = targetHeight;
     samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
@@ -787,20 +792,9 @@ bool GlesRenderer::ReadPixels(Image& out) {
     out.width = targetWidth;
     out.height = targetHeight;
     out.pixels.assign(size_t(targetWidth) * size_t(targetHeight) * 4, 0);
-    // The frame drawn last is still in the multisampled target: resolved again, into a frame of
-    // its own that can be read (a multisampled window could not be). Without a target the
-    // passes drew into the window, which is read as it is.
-    if (target.msaaFbo) {
-        if (!EnsureResolveTarget()) {
-            Log::Error("Render: no frame to read the picture back from");
-            return false;
-        }
-        glDisable(GL_SCISSOR_TEST);
-        if (!ResolveByPass(target.resolveFbo)) BlitResolve();
-        glBindVertexArray(0);
-        glEnable(GL_DEPTH_TEST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFbo);
+    // Every frame ends in the window (the scene resolved into it, the interface over it), which
+    // is single-sampled and read as it is.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     if (glGetError() != GL_NO_ERROR) {
         Log::Error("Render: reading the frame back failed");

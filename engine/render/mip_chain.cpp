@@ -31,6 +31,11 @@ void MakeMipLevel(const uint8_t* src, int w, int h, std::vector<uint8_t>& dst, i
     dw = std::max(1, w / 2);
     dh = std::max(1, h / 2);
     dst.resize(size_t(dw) * size_t(dh) * 4);
+    // Every row samples the same columns: their taps are worked out once per level (a texture's
+    // upload is on the first frame's path, and this was most of its cost).
+    static thread_local std::vector<Tap> columns;
+    columns.resize(size_t(dw));
+    for (int x = 0; x < dw; ++x) columns[size_t(x)] = TapFor(x, w, dw);
     const size_t stride = size_t(w) * 4;
     for (int y = 0; y < dh; ++y) {
         const Tap ty = TapFor(y, h, dh);
@@ -38,7 +43,7 @@ void MakeMipLevel(const uint8_t* src, int w, int h, std::vector<uint8_t>& dst, i
         const uint8_t* row1 = src + size_t(ty.i1) * stride;
         uint8_t* out = dst.data() + size_t(y) * size_t(dw) * 4;
         for (int x = 0; x < dw; ++x) {
-            const Tap tx = TapFor(x, w, dw);
+            const Tap& tx = columns[size_t(x)];
             const size_t a = size_t(tx.i0) * 4, b = size_t(tx.i1) * 4;
             for (size_t c = 0; c < 4; ++c) {
                 const int top = Lerp(row0[a + c], row0[b + c], tx.weight);

@@ -38,6 +38,10 @@ struct FrameSettings {
     bool clearColor = true;
     bool clearDepth = true;
     glm::vec4 background{0.19f, 0.30f, 0.47f, 1.f};
+    // False for a whole frame of the interface alone (a splash hiding the scene): it gains
+    // nothing from multisampling, so it is drawn straight into the window, and the multisampled
+    // target is not made (nor cleared, nor resolved) until a frame needs it.
+    bool multisample = true;
     DirectionalLight light;
     ShadowSettings shadows;
 };

@@ -1,7 +1,5 @@
 #include "engine/resources/resources.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/png_file.h"
 #include "engine/scene/scene_template.h"
 
 namespace engine {
@@ -106,31 +105,18 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
 // Decodes the file into the image, whose size came from the header. A body that does not decode
 // (or disagrees with its header) leaves the pixels empty.
 void DecodeInto(Image& image, const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        Log::ErrorF("Resources: could not decode the picture {}: {}", file, IMG_GetError());
+    Image decoded;
+    std::string error;
+    if (!ReadPngFile(file, decoded, &error)) {
+        Log::ErrorF("Resources: could not decode the picture {}: {}", file, error);
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::ErrorF("Resources: could not convert the picture {}: {}", file, SDL_GetError());
+    if (decoded.width != image.width || decoded.height != image.height) {
+        Log::ErrorF("Resources: the picture {} is {}x{}, its header says {}x{}", file,
+                    decoded.width, decoded.height, image.width, image.height);
         return;
     }
-    if (rgba->w != image.width || rgba->h != image.height) {
-        Log::ErrorF("Resources: the picture {} is {}x{}, its header says {}x{}", file, rgba->w,
-                    rgba->h, image.width, image.height);
-        SDL_FreeSurface(rgba);
-        return;
-    }
-    image.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; y++)
-        std::memcpy(image.pixels.data() + y * row, src + static_cast<size_t>(y) * rgba->pitch, row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.pixels = std::move(decoded.pixels);
 }
 
 // A picture whose size is known now and whose pixels are decoded on first need.

@@ -1,12 +1,10 @@
 #include "engine/ui/soft_compositor.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/png_file.h"
 
 namespace engine {
 
@@ -98,34 +96,14 @@ void CompositeDrawList(const DrawList& list, Image& target, const glm::vec4& cle
 }
 
 bool SavePng(const Image& image, const std::string& path) {
-    if (image.Empty() || image.Pixels().size() < size_t(image.width) * image.height * 4)
-        return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.Pixels().data()),
-                                                        image.width, image.height, 32,
-                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::ErrorF("[ui] cannot save {}: {}", path, SDL_GetError());
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::ErrorF("[ui] cannot save {}: {}", path, IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    std::string error;
+    if (WritePngFile(image, path, &error)) return true;
+    Log::ErrorF("[ui] cannot save {}: {}", path, error);
+    return false;
 }
 
 bool LoadPng(const std::string& path, Image& out) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return false;
-    out.width = c->w;
-    out.height = c->h;
-    out.pixels.resize(size_t(c->w) * c->h * 4);
-    for (int y = 0; y < c->h; ++y)
-        std::copy_n(static_cast<uint8_t*>(c->pixels) + y * c->pitch, c->w * 4,
-                    &out.pixels[size_t(y) * c->w * 4]);
-    SDL_FreeSurface(c);
+    if (!ReadPngFile(path, out)) return false;
     out.id = Image::NextId();
     out.version = 1;
     return true;

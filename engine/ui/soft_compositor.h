@@ -15,7 +15,7 @@ namespace engine {
 void CompositeDrawList(const DrawList& list, Image& target,
                        const glm::vec4& clearColor = glm::vec4(0.f, 0.f, 0.f, 1.f));
 
-// PNG files through SDL_image; false and a logged error when it fails.
+// PNG files (engine/core/png_file.h); saving logs why it fails, loading just says false.
 bool SavePng(const Image& image, const std::string& path);
 bool LoadPng(const std::string& path, Image& out);
 

@@ -159,12 +159,19 @@ void UiSystem::LayoutNode(Transform& node, const UiRect& parentRect,
     for (Transform* child : children) LayoutNode(*child, rect, toScreen, state);
 }
 
-void UiSystem::BuildDrawList(DrawList& out) {
+void UiSystem::BuildDrawList(DrawList& out, const Transform* coveredBy) {
     Layout();
     out.Clear();
     out.screenWidth = screen.x;
     out.screenHeight = screen.y;
-    for (const Entry& e : entries) {
+    size_t first = 0;
+    if (coveredBy) {
+        while (first < entries.size() && !entries[first].graphic->transform().IsChildOf(coveredBy))
+            ++first;
+        if (first == entries.size()) first = 0;
+    }
+    for (size_t i = first; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (e.alpha <= 0.f || e.clip.Empty()) continue;
         UiDrawContext ctx;
         ctx.list = &out;

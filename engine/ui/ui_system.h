@@ -35,8 +35,10 @@ public:
     void Update(float unscaledDt);
     // Lays out at once (after building or changing nodes outside the frame, in tests).
     void ForceLayout();
-    // Lays out and fills the list for the current screen.
-    void BuildDrawList(DrawList& out);
+    // Lays out and fills the list for the current screen. Given the node of something that hides
+    // the whole screen (a splash), nothing drawn before its first graphic is listed: none of it
+    // could show, and its pictures and labels need not be made.
+    void BuildDrawList(DrawList& out, const Transform* coveredBy = nullptr);
 
     // The topmost graphic that takes taps at the point, or nullptr.
     Graphic* Raycast(glm::vec2 screen) const;

@@ -61,10 +61,16 @@ void Display::Render() {
         frame.projection = camera->ProjectionMatrix();
         frame.background = camera->clearColor;
     }
-    renderer->BeginFrame(frame);
     // Under the splash the scene is not drawn at all: nothing of it would show, and the first
-    // frame then builds only the interface's programs.
+    // frame then builds only the interface's programs. That very first frame is also drawn
+    // straight into the window, so the first picture does not wait for the multisampled target
+    // to be made, cleared and resolved; the next frame (the one that loads the game) makes it.
+    // Only the first: on Mesa a run of frames drawn straight costs the driver more memory than
+    // the target it saves.
     const bool covered = withInterface && WindowMgr::Instance().ScreenCovered();
+    frame.multisample = !(covered && framesDrawn == 0);
+    framesDrawn++;
+    renderer->BeginFrame(frame);
     if (engine::Camera::Main() && !covered) engine::SubmitScene(engine::Scene::Get(), *renderer);
     overlay.Clear();
     if (withInterface) UIRootTwoD::BuildFrame(overlay);

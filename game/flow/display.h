@@ -3,6 +3,7 @@
 // interface on top. A headless run gets the null renderer and no window: the frame's CPU work is
 // the same, nothing is drawn, nothing is read back. A game started without its interface draws
 // only the scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer;
     engine::DrawList overlay;
     bool withInterface = true;
+    int64_t framesDrawn = 0;
 };
 
 }  // namespace kerbside

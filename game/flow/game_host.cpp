@@ -245,11 +245,12 @@ bool GameHost::Boot() {
     engine::TextRenderer::Get().SetFallbackFontFolders({KERBSIDE_SYSTEM_FONT_FOLDERS});
 #endif
 
-    if (options.audioDevice)
+    if (options.audioDevice) {
         SoundMgr::SetDevice(options.audioDevice());
-    else
-        SoundMgr::SetDevice(!display->HasWindow() ? engine::AudioDevice::CreateNull()
-                                                  : engine::AudioDevice::CreateSdl());
+    } else {
+        SoundMgr::SetDevice(engine::AudioDevice::CreateNull());
+        soundDeviceDue = display->HasWindow();
+    }
     SettingsMgr::SetHaptics(options.haptics ? options.haptics() : engine::Haptics::CreateDesktop());
 
     if (options.seed) ToolMgr::Instance().Seed(*options.seed);
@@ -363,14 +364,21 @@ void GameHost::RoutePointerToInterface() {
 }
 
 void GameHost::Frame() {
+    if (soundDeviceDue && framesRun > 0) {
+        soundDeviceDue = false;
+        SoundMgr::SetDevice(engine::AudioDevice::CreateSdl());
+    }
     // The replay's events and the driver first, so the taps they inject are this frame's input.
     if (replaySession) replaySession->BeginFrame(framesRun, launch);
     if (driver) driver(engine::Clock().DeltaTime());
     if (replaySession) replaySession->AfterDriver();
     if (options.interface) RoutePointerToInterface();
     if (launch) {
-        if (!launch->Started()) launch->Start();
-        launch->Update();
+        // The first frame only opens the splash (and draws it); the game loads on the next.
+        if (!launch->Started())
+            launch->Start();
+        else
+            launch->Update();
     }
     engine::Scene::Get().Update();
     engine::UpdateEngineSystems(engine::Clock());
@@ -393,6 +401,12 @@ int GameHost::Run() {
 void GameHost::RunFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i)
         if (!RunFrame()) return;
+}
+
+bool GameHost::RunStartUp() {
+    for (int frame = 0; frame < 2; ++frame)
+        if (!RunFrame()) break;
+    return launch && launch->Loaded();
 }
 
 void GameHost::RunSeconds(float seconds) {

@@ -121,6 +121,9 @@ public:
     void RunSeconds(float seconds);
     // Frames until the condition holds (true) or maxSeconds of game time have passed (false).
     bool RunUntil(const std::function<bool()>& condition, float maxSeconds = 20.f);
+    // The frames of the start-up, up to the home screen: the splash's, then the one that loads
+    // the game. False when the game did not load.
+    bool RunStartUp();
 
     // The game's own frame, on the clock as it stands (RunFrame advances it first).
     void Frame();
@@ -166,6 +169,9 @@ private:
     int exitCode = 0;
     int64_t framesRun = 0;
     bool quitDone = false;
+    // The window's sound device opens as the second frame begins: the first frame (the splash)
+    // shows sooner, and its music moves over to the device then.
+    bool soundDeviceDue = false;
     // The analytics backend this host installed (removed again at teardown).
     std::shared_ptr<AnalyticsBackend> analyticsBackend;
     std::unique_ptr<ReplaySession> replaySession;

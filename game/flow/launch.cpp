@@ -90,11 +90,12 @@ void Launch::OnSingletonAwake() {
 void Launch::Start() {
     if (started) return;
     started = true;
-    InitClient();
+    // The splash first: a player sees it at once, and the rest is made behind it next frame.
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
 }
 
 void Launch::InitClient() {
-    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    loaded = true;
     RefDataMgr::Instance().InitBasic();
     if (settings.afterTables) settings.afterTables();
     InitLogic();
@@ -141,6 +142,7 @@ void Launch::InitView() {
 
 void Launch::Update() {
     if (!started) return;
+    if (!loaded) InitClient();
     RoomMgr::Instance().Update();
     UpdateView();
 }

@@ -3,8 +3,10 @@
 // calls into the game:
 //   created      (Awake)              fixes the culture, keeps the screen awake, attaches the
 //                                     routine host and the sound manager
-//   first frame  (Start)              the state goes to Loading, the tables load, every manager
-//                                     starts in its fixed order, the state goes to Main
+//   first frame  (Start)              the state goes to Loading: the splash opens, and is drawn
+//                                     before anything else is made
+//   second frame (Update)             the tables load, every manager starts in its fixed order,
+//                                     the state goes to Main
 //   every frame  (Update)             the level's timers, then the view managers and the clocks
 //   quit         (OnApplicationQuit)  the preference store is flushed
 //   focus        (OnApplicationFocus) losing focus flushes the store; gaining it does nothing
@@ -44,6 +46,8 @@ public:
     void OnApplicationFocus(bool hasFocus);
 
     bool Started() const { return started; }
+    // The tables are in and every manager has started (from the second frame on).
+    bool Loaded() const { return loaded; }
     // The renderer presents with this swap interval (every frame).
     int VSyncCount() const { return vSyncCount; }
     // The level simulator when it answers the level (LaunchSettings::levelSimulator), made when
@@ -64,6 +68,7 @@ private:
     void UpdateView();
 
     bool started = false;
+    bool loaded = false;
     int vSyncCount = 0;
     LaunchSettings settings;
     std::unique_ptr<LevelSimulator> simulator;

@@ -1,6 +1,7 @@
 #include "game/services/sound_mgr.h"
 
 #include "engine/core/frame_clock.h"
+#include "engine/scene/scene.h"
 #include "game/base/local_asset_mgr.h"
 #include "game/base/message_payloads.h"
 #include "game/services/settings_mgr.h"
@@ -16,7 +17,25 @@ std::unique_ptr<engine::AudioDevice>& DeviceSlot() {
 }  // namespace
 
 void SoundMgr::SetDevice(std::unique_ptr<engine::AudioDevice> device) {
+    SoundMgr* running = DeviceSlot() ? engine::Scene::Get().FindComponent<SoundMgr>() : nullptr;
+    const bool hadPlayers = running && running->bgSource;
+    const std::string music = running ? running->musicName : std::string();
+    if (running) running->LeaveDevice();
     DeviceSlot() = std::move(device);
+    if (!hadPlayers) return;
+    running->CreatePlayers();
+    if (!music.empty()) running->PlayMusic(music);
+}
+
+void SoundMgr::LeaveDevice() {
+    engine::AudioDevice& device = Device();
+    for (auto& [id, player] : playSingle) device.DestroyPlayer(player);
+    playSingle.clear();
+    if (soundSource) device.DestroyPlayer(soundSource);
+    if (bgSource) device.DestroyPlayer(bgSource);
+    soundSource = bgSource = 0;
+    musicClip = 0;
+    musicName.clear();
 }
 
 engine::AudioDevice& SoundMgr::Device() {
@@ -33,17 +52,21 @@ SoundMgr::~SoundMgr() {
 }
 
 void SoundMgr::Init() {
-    engine::AudioDevice& device = Device();
     if (!transform().Find("musicBg")) engine::GameObject::Create("musicBg", &transform());
     if (!transform().Find("soundGo")) engine::GameObject::Create("soundGo", &transform());
+    offsetBGMVolume = musicValue;
+    offsetSoundVolume = soundValue;
+    CreatePlayers();
+    Send::RegisterMsg(SendType::PlaySound, this, &SoundMgr::OnPlaySound);
+}
+
+void SoundMgr::CreatePlayers() {
+    engine::AudioDevice& device = Device();
     if (!bgSource) bgSource = device.CreatePlayer();
     if (!soundSource) soundSource = device.CreatePlayer();
     device.SetLoop(bgSource, true);
-    offsetBGMVolume = musicValue;
-    offsetSoundVolume = soundValue;
     device.SetVolume(bgSource, offsetBGMVolume);
     device.SetVolume(soundSource, offsetSoundVolume);
-    Send::RegisterMsg(SendType::PlaySound, this, &SoundMgr::OnPlaySound);
 }
 
 void SoundMgr::OnPlaySound(const MsgArgs& args) {
@@ -88,6 +111,7 @@ void SoundMgr::PlayMusic(const std::string& name) {
     engine::ClipId clip = device.LoadClip(file);
     if (!clip) return;
     musicClip = clip;
+    musicName = name;
     device.SetVolume(bgSource, SettingsMgr::Instance().OpenMusic() ? musicValue : 0.f);
     device.Play(bgSource, clip);
     device.FadeVolume(bgSource, offsetBGMVolume, 0.2f);

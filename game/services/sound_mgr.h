@@ -20,7 +20,9 @@ public:
     SoundMgr() { wantsUpdate = true; }
     ~SoundMgr() override;
 
-    // The audio output every SoundMgr plays through (a null device until one is set).
+    // The audio output every SoundMgr plays through (a null device until one is set). A device
+    // set while the game runs takes over: the players move to it and the music goes on there
+    // (the window's sound device opens after the first frame, which it would only delay).
     static void SetDevice(std::unique_ptr<engine::AudioDevice> device);
     static engine::AudioDevice& Device();
 
@@ -57,12 +59,16 @@ public:
 
 private:
     float VolumeOf(SoundVolumType type) const;
+    void CreatePlayers();
+    // Lets go of every player and clip of the device that is about to be replaced.
+    void LeaveDevice();
     // PlaySound [SoundRequest]: an effect asked for by the level rules.
     void OnPlaySound(const MsgArgs& args);
 
     engine::PlayerId soundSource = 0;
     engine::PlayerId bgSource = 0;
     engine::ClipId musicClip = 0;
+    std::string musicName;  // the music playing, to go on with on another device
     std::map<std::string, double> playRecord;
     std::map<uint64_t, engine::PlayerId> playSingle;
     float offsetBGMVolume = 0.6f;

@@ -159,7 +159,7 @@ void UIRootTwoD::Update(float unscaledDt) {
 }
 
 void UIRootTwoD::BuildFrame(engine::DrawList& out) {
-    engine::UiSystem::Get().BuildDrawList(out);
+    engine::UiSystem::Get().BuildDrawList(out, WindowMgr::Instance().CoveringWindow());
 }
 
 void UIRootTwoD::UseWindowMgrForGameStates() {

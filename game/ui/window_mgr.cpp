@@ -123,14 +123,14 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
-bool WindowMgr::ScreenCovered() const {
-    for (const std::string& name : openList) {
-        auto it = allList.find(name);
+engine::Transform* WindowMgr::CoveringWindow() const {
+    for (auto name = openList.rbegin(); name != openList.rend(); ++name) {
+        auto it = allList.find(*name);
         if (it != allList.end() && it->second.window && it->second.object.Get() &&
             it->second.window->CoversScreen())
-            return true;
+            return &it->second.object.Get()->transform();
     }
-    return false;
+    return nullptr;
 }
 
 void WindowMgr::RemoveFromOpenList(const std::string& name) {

@@ -48,8 +48,11 @@ public:
     MaskItemView* GetMaskView(engine::Transform* winTR, float alpha);
 
     bool IsOpen(const std::string& name) const;
-    // An open window hides the whole screen: the frame need not draw the scene behind it.
-    bool ScreenCovered() const;
+    // An open window hides the whole screen: the frame need not draw the scene behind it, nor
+    // the windows beneath it.
+    bool ScreenCovered() const { return CoveringWindow() != nullptr; }
+    // The topmost such window, or nullptr.
+    engine::Transform* CoveringWindow() const;
     const std::vector<std::string>& OpenList() const { return openList; }
     size_t MaskCount() const { return maskItemViewList.size(); }
 

@@ -46,7 +46,7 @@ Playtester::Playtester(std::vector<std::string> roots, int maxLevel)
     };
     impl->host = std::make_unique<GameHost>(std::move(options));
     impl->host->Boot();
-    impl->host->RunFrames(1);  // start-up, up to the home screen
+    impl->host->RunStartUp();
 }
 
 Playtester::~Playtester() = default;

@@ -51,7 +51,7 @@ SceneExporter::SceneExporter(const std::string& res) : impl(std::make_unique<Imp
     };
     impl->host = std::make_unique<GameHost>(std::move(options));
     impl->host->Boot();
-    impl->host->RunFrames(1);  // start-up, up to the home screen
+    impl->host->RunStartUp();
 }
 
 SceneExporter::~SceneExporter() {

@@ -1,7 +1,5 @@
 #include "engine/resources/resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/png_file.h"
 #include "engine/scene/scene_template.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +41,12 @@ struct ResourcesTest : testing::Test {
     // A 2x1 picture: an opaque red pixel and a half-transparent blue one.
     static void WritePng(const fs::path& file) {
         fs::create_directories(file.parent_path());
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        auto* p = static_cast<uint8_t*>(s->pixels);
-        const uint8_t pixels[8] = {255, 0, 0, 255, 0, 0, 255, 128};
-        std::copy(pixels, pixels + 8, p);
-        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
+        engine::Image image;
+        image.width = 2;
+        image.height = 1;
+        image.pixels = {255, 0, 0, 255, 0, 0, 255, 128};
+        std::string error;
+        ASSERT_TRUE(engine::WritePngFile(image, file.string(), &error)) << error;
     }
     fs::path dir, first, second;
 };

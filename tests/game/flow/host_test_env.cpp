@@ -51,7 +51,7 @@ void HostTest::StartGame(const std::function<void(HostOptions&)>& change) {
     if (change) change(options);
     host = std::make_unique<GameHost>(std::move(options));
     ASSERT_TRUE(host->Boot());
-    Frame();
+    ASSERT_TRUE(host->RunStartUp());
 }
 
 void HostTest::StopGame() {

@@ -32,8 +32,9 @@ protected:
     // More rows of the test's own, put in after the level and building tables.
     void SetTables(std::function<void()> fill) { moreTables = std::move(fill); }
 
-    // Starts the game and runs its first frame: the managers start in their order and the game
-    // reaches its home screen. `options` is the test setting of the host, to change before it.
+    // Starts the game and runs its first two frames (the splash's, then the one that loads): the
+    // managers start in their order and the game reaches its home screen. `options` is the test
+    // setting of the host, to change before it.
     void StartGame(const std::function<void(HostOptions&)>& change = nullptr);
     // Ends this game; the next StartGame starts a fresh one on a fresh store.
     void StopGame();

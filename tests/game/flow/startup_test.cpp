@@ -163,10 +163,18 @@ TEST_F(LaunchTest, StartUpReachesMainWithAFreshSave) {
     ASSERT_NE(launch, nullptr);
     EXPECT_NE(launch->gameObject().GetComponent<CoDelegator>(), nullptr);
     EXPECT_NE(launch->gameObject().GetComponent<SoundMgr>(), nullptr);
-    EXPECT_FALSE(launch->Started()) << "the managers start on the first frame";
+    EXPECT_FALSE(launch->Started()) << "the game starts on the first frame";
     engine::LogCapture log;
+    // The first frame opens the splash and nothing more: that is what it draws.
     host->RunFrames(1);
     EXPECT_TRUE(launch->Started());
+    EXPECT_FALSE(launch->Loaded());
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
+    EXPECT_EQ(windows->Opened(), (std::vector<std::string>{"LoadingWindow"}));
+    EXPECT_EQ(engine::Scene::Get().Find("Pool"), nullptr);
+    // The second loads the game behind it.
+    host->RunFrames(1);
+    EXPECT_TRUE(launch->Loaded());
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(windows->Opened(),
               (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));
@@ -200,7 +208,7 @@ TEST_F(LaunchTest, FocusLossAndQuitFlushTheStore) {
 
 // A second game in the same process starts as the first did: nothing of the first survives it.
 TEST_F(LaunchTest, TheNextGameInTheProcessStartsFresh) {
-    host->RunFrames(1);
+    host->RunFrames(2);
     CurrencyMgr::Instance().SetGold(999);
     GameGlobalMgr::Instance().NoHintWin = true;
     host.reset();
@@ -211,7 +219,7 @@ TEST_F(LaunchTest, TheNextGameInTheProcessStartsFresh) {
     options.interface = false;
     host = std::make_unique<GameHost>(std::move(options));
     ASSERT_TRUE(host->Boot());
-    host->RunFrames(1);
+    host->RunFrames(2);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(windows->Opened(),
               (std::vector<std::string>{"LoadingWindow", "MenuWindow", "TopDataWindow"}));

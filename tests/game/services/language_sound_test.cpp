@@ -183,5 +183,21 @@ TEST_F(SoundTest, VolumeTypesAndMissingSounds) {
     EXPECT_EQ(device.Volume(sound->BgSource()), 0.f);
 }
 
+TEST_F(SoundTest, ADeviceSetWhileTheGameRunsTakesOverTheMusicAndTheVolumes) {
+    SettingsMgr::Instance().SetOpenSound(false);
+    sound->PlayMusic("BGM");
+    ASSERT_TRUE(SoundMgr::Device().IsPlaying(sound->BgSource()));
+    SoundMgr::SetDevice(engine::AudioDevice::CreateNull());
+    engine::AudioDevice& device = SoundMgr::Device();
+    ASSERT_NE(sound->BgSource(), 0u);
+    EXPECT_TRUE(device.IsPlaying(sound->BgSource()));
+    EXPECT_GT(sound->GetMusicLength(), 0.f);
+    EXPECT_EQ(device.Volume(sound->SoundSource()), 0.f);  // effects stay off
+    engine::Clock().Advance(0.016f);
+    const int before = sound->PlayedCount();
+    sound->PlaySound("金币");
+    EXPECT_EQ(sound->PlayedCount(), before + 1);
+}
+
 }  // namespace
 }  // namespace kerbside

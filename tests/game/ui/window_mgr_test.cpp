@@ -27,6 +27,7 @@ class MaskedBWindow : public RecordingWindow<MaskedBWindow> {};
 class GroupAWindow : public RecordingWindow<GroupAWindow> {};
 class GroupBWindow : public RecordingWindow<GroupBWindow> {};
 class TipWindow : public RecordingWindow<TipWindow> {};
+class CoverWindow : public RecordingWindow<CoverWindow> {};
 
 class WindowMgrTest : public WindowTest {
 protected:
@@ -41,6 +42,7 @@ protected:
         RegisterWindowComponent<GroupAWindow>();
         RegisterWindowComponent<GroupBWindow>();
         RegisterWindowComponent<TipWindow>();
+        RegisterWindowComponent<CoverWindow>();
     }
     static WindowMgr& Mgr() { return WindowMgr::Instance(); }
 };
@@ -282,6 +284,27 @@ TEST_F(WindowMgrTest, GameStatesOpenAndCloseWindowsThroughTheWindowMgr) {
     Windows().OpenWindow("GroupAWindow");
     EXPECT_TRUE(GroupAWindow::Instance()->hasOpen);
     SetWindowService(nullptr);
+}
+
+TEST_F(WindowMgrTest, AWindowHidingTheScreenLeavesWhatIsBeneathItUndrawn) {
+    Mgr().OpenWindow<ProbeWindow>();
+    engine::DrawList everything, frame;
+    UIRootTwoD::BuildFrame(frame);
+    const size_t probeQuads = frame.quads.size();
+    ASSERT_GT(probeQuads, 0u);
+    Mgr().OpenWindow<CoverWindow>();
+    ASSERT_TRUE(Mgr().ScreenCovered());
+    engine::UiSystem::Get().BuildDrawList(everything);
+    UIRootTwoD::BuildFrame(frame);
+    // The frame is the cover's own quads: the tail of everything, without the probe's.
+    ASSERT_EQ(frame.quads.size() + probeQuads, everything.quads.size());
+    for (size_t i = 0; i < frame.quads.size(); ++i)
+        EXPECT_EQ(frame.quads[i].texture, everything.quads[probeQuads + i].texture) << i;
+    // Once it closes the window beneath shows again.
+    Mgr().CloseWindow<CoverWindow>();
+    EXPECT_FALSE(Mgr().ScreenCovered());
+    UIRootTwoD::BuildFrame(frame);
+    EXPECT_EQ(frame.quads.size(), probeQuads);
 }
 
 TEST_F(WindowMgrTest, TheInterfaceRootIsOneAndFitsTheReferenceOnEveryScreen) {

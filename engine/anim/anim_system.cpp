@@ -8,6 +8,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/core/frame_clock.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_template.h"
 
@@ -26,13 +27,6 @@ void ReadRange(const nlohmann::json& b, const char* key, float& lo, float& hi) {
     } else {
         LogBadJsonField(key, "should be a number or two numbers within ±1e6");
     }
-}
-
-void ReadColor(const nlohmann::json& b, const char* key, glm::vec4& out) {
-    auto it = b.find(key);
-    float v[4];
-    if (it == b.end() || !JsonFloats(*it, v, 4)) return;
-    out = {v[0], v[1], v[2], v[3]};
 }
 
 }  // namespace
@@ -77,8 +71,8 @@ void RegisterAnimComponents() {
         ReadRange(b, "speed", s.speedMin, s.speedMax);
         ReadRange(b, "size", s.sizeMin, s.sizeMax);
         s.endSizeScale = JsonFloat(b, "endSizeScale", s.endSizeScale);
-        ReadColor(b, "startColor", s.startColor);
-        ReadColor(b, "endColor", s.endColor);
+        s.startColor = JsonColor(b, "startColor", s.startColor);
+        s.endColor = JsonColor(b, "endColor", s.endColor);
         s.emissionRate = std::max(0.f, JsonFloat(b, "rate", s.emissionRate));
         if (auto it = b.find("bursts"); it != b.end() && it->is_array())
             for (const auto& burst : *it)

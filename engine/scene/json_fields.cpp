@@ -127,6 +127,38 @@ bool JsonFloats(const nlohmann::json& value, float* out, size_t count) {
     return true;
 }
 
+bool ParseHexColor(std::string_view text, glm::vec4& out) {
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return false;
+    uint32_t v = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return false;
+        v = (v << 4) | static_cast<uint32_t>(digit);
+    }
+    if (text.size() == 6) v = (v << 8) | 0xFFu;
+    out = glm::vec4(float((v >> 24) & 0xFF), float((v >> 16) & 0xFF), float((v >> 8) & 0xFF),
+                    float(v & 0xFF)) /
+          255.f;
+    return true;
+}
+
+glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& fallback) {
+    const nlohmann::json* v = Field(j, key);
+    if (!v) return fallback;
+    glm::vec4 c(1.f);
+    if (v->is_string() && ParseHexColor(v->get_ref<const std::string&>(), c)) return c;
+    if (v->is_array() && (v->size() == 3 || v->size() == 4) && JsonFloats(*v, &c[0], v->size()))
+        return c;
+    LogBadJsonField(
+        key,
+        "should be \"#RRGGBB\", \"#RRGGBBAA\" or 3 or 4 numbers within ±1e6, not " + Shown(*v));
+    return fallback;
+}
+
 int JsonInt(const nlohmann::json& j, const char* key, int fallback) {
     return JsonIntIn(j, key, fallback, std::numeric_limits<int>::min(),
                      std::numeric_limits<int>::max());

@@ -12,6 +12,7 @@
 // The field readers (JsonInt, JsonFloat, ...) log a field that is present but unreadable, naming
 // the field and the content being read (JsonSourceScope), and give the fallback; an absent field
 // gives the fallback quietly, as every field of a template is optional.
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -63,6 +64,12 @@ std::string JsonString(const nlohmann::json& j, const char* key, const std::stri
 // An array of exactly `count` numbers (each as JsonToFloat reads it) into out[0..count-1];
 // false, with `out` unchanged, otherwise.
 bool JsonFloats(const nlohmann::json& value, float* out, size_t count);
+// "#RRGGBB" or "#RRGGBBAA" (the '#' may be left out) as a colour in 0..1; false, with `out`
+// unchanged, when the text is not one.
+bool ParseHexColor(std::string_view text, glm::vec4& out);
+// A colour field: a hex text as above, or 3 or 4 numbers (alpha 1 when there are 3). Absent or
+// null gives the fallback quietly; any other form is logged and gives the fallback.
+glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& fallback);
 
 // Names the content being read while alive, for the readers' log lines ("ui/Win_MainWindow").
 // Scopes nest; the innermost names the content.

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/scene/scene_template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -18,42 +19,6 @@
 #include "engine/ui/ui_image.h"
 
 namespace engine {
-
-bool ParseHexColor(const std::string& text, glm::vec4& out) {
-    std::string s = text;
-    if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if (s.size() != 6 && s.size() != 8) return false;
-    for (char c : s)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    unsigned long v = std::stoul(s, nullptr, 16);
-    if (s.size() == 6) v = (v << 8) | 0xFF;
-    out = glm::vec4(float((v >> 24) & 0xFF), float((v >> 16) & 0xFF), float((v >> 8) & 0xFF),
-                    float(v & 0xFF)) /
-          255.f;
-    return true;
-}
-
-glm::vec4 JsonColor(const nlohmann::json& j, const char* key, const glm::vec4& fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (it->is_string()) {
-        glm::vec4 c;
-        if (ParseHexColor(it->get<std::string>(), c)) return c;
-    } else if (it->is_array() && (it->size() == 3 || it->size() == 4)) {
-        glm::vec4 c(1.f);
-        bool ok = true;
-        for (size_t i = 0; i < it->size(); ++i) {
-            float f = 0.f;
-            if (!JsonToFloat((*it)[i], f))
-                ok = false;
-            else
-                c[int(i)] = f;
-        }
-        if (ok) return c;
-    }
-    Log::ErrorF("[ui] bad colour in field {}", key);
-    return fallback;
-}
 
 namespace {
 

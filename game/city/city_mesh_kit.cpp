@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/ui_factories.h"
+#include "engine/scene/json_fields.h"
 
 namespace kerbside::city {
 

@@ -25,6 +25,7 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);  // a UTF-8 mark
     std::vector<std::string> columns;
+    size_t headerCells = 0;  // the column names as written, any past the bound included
     bool haveColumns = false;
     std::unordered_set<std::string_view> seen;
     int n = 0;
@@ -33,7 +34,9 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         n++;
         if (TrimView(line).empty()) continue;  // white space alone: skipped, but counted
         if (n == fieldLine) {
-            for (std::string_view cell : SplitView(line, '\t')) {
+            const std::vector<std::string_view> names = SplitView(line, '\t');
+            headerCells = names.size();
+            for (std::string_view cell : names) {
                 if (columns.size() == limits::MAX_TABLE_COLUMNS) {
                     engine::Log::ErrorF(
                         "ParseTable {0} has more than {1} columns; the rest are "
@@ -74,6 +77,17 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
             continue;
         }
         seen.insert(firstCell);
+        // A row with more cells than the table has columns has a cell too many somewhere, and
+        // every cell after it sits under the wrong column (a language shifted by one). It is
+        // read as before, the cells past the last column left out, but not quietly. Empty cells
+        // at the end (a spreadsheet's trailing tabs) hold nothing and pass.
+        size_t filled = cells.size();
+        while (filled > headerCells && TrimView(cells[filled - 1]).empty()) --filled;
+        if (filled > headerCells)
+            engine::Log::ErrorF(
+                "ParseTable {0} line {1} has {2} cells but {3} columns; the cells past the last "
+                "column are left out",
+                tableName, n, filled, headerCells);
         RowMap row;
         for (size_t c = 0; c < columns.size(); ++c)
             row.Set(columns[c], c < cells.size() ? Trim(cells[c]) : std::string());

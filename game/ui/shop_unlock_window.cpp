@@ -16,6 +16,7 @@ void ShopUnlockWindow::InitCtrl() {
     btnBuy = ui::Get<engine::Button>(root, "BG/rich/btnBuy");
     txtPrice = ui::Get<engine::Text>(root, "BG/rich/btnBuy/Text");
     txtLimit = ui::Get<engine::Text>(root, "BG/rich/txtLimit");
+    imgIcon = ui::Get<engine::UiImage>(root, "BG/rich/icon");
     if (!bgTR || !btnClose || !btnBuy)
         engine::Log::Error("[ui] ShopUnlockWindow: the template lacks BG, BG/X or its buy button");
 }
@@ -35,6 +36,10 @@ void ShopUnlockWindow::Refresh() {
     const IAPData* product = MyIAPManager::Instance().FirstOfReward("Unlock");
     if (btnBuy) btnBuy->interactable = product != nullptr;
     if (txtPrice) txtPrice->SetText(product ? product->PriceText() : std::string());
+    // The picture is the product's own, as in the shop, so the offer and the catalogue agree.
+    if (imgIcon && product && !product->iconStr.empty() &&
+        imgIcon->SpriteName() != product->iconStr)
+        imgIcon->SetSprite("UI", product->iconStr);
     Util::SetTextFormatArgs(txtLimit, "Limited to {0} Purchase Pre Day:{1}/{2}", DAY_LIMIT,
                             UnlockLimit(), DAY_LIMIT);
 }

@@ -5,6 +5,7 @@
 // open when the store answers.
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/base/send.h"
 #include "game/ui/level_window.h"
 
@@ -33,6 +34,7 @@ private:
     engine::Button* btnBuy = nullptr;
     engine::Text* txtPrice = nullptr;
     engine::Text* txtLimit = nullptr;
+    engine::UiImage* imgIcon = nullptr;  // the product's picture
     int closeListener = 0;
     int buyListener = 0;
 };

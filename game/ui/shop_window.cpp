@@ -18,6 +18,11 @@ void ShopWindow::OpenByFirst() {
     ShopWindow* shop = Instance();
     if (!shop) return;
     shop->LocationFirst = true;
+    // Opening an open window does nothing, so an open shop pages its banner to the pack here.
+    if (shop->hasOpen) {
+        if (shop->bannerPanel) shop->bannerPanel->Refresh(true);
+        return;
+    }
     WindowMgr::Instance().OpenWindow(Name());
 }
 

@@ -1,8 +1,8 @@
 #include "game/ui/ui_hollow_out_image.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/scene/scene_template.h"
-#include "engine/ui/ui_factories.h"
 
 namespace kerbside {
 

@@ -123,5 +123,37 @@ TEST_F(ReplayRunTest, AReplayThatNoLongerMatchesOrIsNoReplayIsRefused) {
               2);
 }
 
+// A tester's hand-written replay drives the interface: headless it taps the top bar's gear and
+// then the settings' sound switch, which only the open settings window has there, and the save
+// ends with the sound off; played in a window (when the machine can open one) it ends the same.
+TEST_F(ReplayRunTest, AHandWrittenTapOnTheGearOpensTheSettingsHeadlessAsInAWindow) {
+    const std::string gear = "100 press 498 915\n101 release 498 915\n";  // 540x960, y from below
+    const std::string sound = "150 press 120 590\n151 release 120 590\n";
+    const auto endSave = [this](const std::string& events, bool window) {
+        const fs::path file = root / "script.txt";
+        Write(file, "kerbside-replay 1\nwindow 540 960\n" + events + "200 end 0\n");
+        if (window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const ProcessRun played =
+            window ? Run({KERBSIDE_BINARY, "--replay", file.string()}) : Play(file);
+        if (window) unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(played.exitCode, 0) << played.log;
+        std::smatch save;
+        EXPECT_TRUE(
+            std::regex_search(played.log, save, std::regex(R"(frames, save ([0-9a-f]{16}))")))
+            << played.log;
+        const bool headless = played.Has("running headless");
+        return std::make_pair(save.size() > 1 ? save[1].str() : std::string(), headless);
+    };
+    const std::string untouched = endSave("", false).first;
+    const std::string soundAlone = endSave(sound, false).first;
+    const std::string settings = endSave(gear + sound, false).first;
+    EXPECT_EQ(soundAlone, untouched) << "the switch's place on the lot changes nothing";
+    EXPECT_NE(settings, untouched) << "the gear's tap opened no settings window";
+    const auto [inWindow, fellBack] = endSave(gear + sound, true);
+    if (!fellBack) {
+        EXPECT_EQ(inWindow, settings) << "a window plays the replay otherwise";
+    }
+}
+
 }  // namespace
 }  // namespace kerbside::test

@@ -295,7 +295,7 @@ json PiggyBank() {
     hammer["components"] = json::array({SmashController()});
     hammer["children"] = json::array({pivot});
 
-    const glm::vec3 look(0.f, 1.5f, 0.f), eye(0.f, 4.2f, -10.5f);
+    const glm::vec3 look(0.f, 0.9f, 0.f), eye(0.f, 4.2f, -10.5f);
     json camera = Pose("Camera", eye, look);
     camera["components"] = json::array({SceneCamera(0.3f, "#FFE3EC")});
     json ground = Node("Ground");

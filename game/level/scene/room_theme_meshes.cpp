@@ -19,7 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/ui_factories.h"
+#include "engine/scene/json_fields.h"
 #include "game/level/scene/car_park.h"
 
 namespace kerbside {

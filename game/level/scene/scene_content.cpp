@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/json_fields.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factories.h"
 #include "game/city/no_ads_view.h"

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/epsilon.hpp>
+
 #include "engine/anim/anim_system.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_template.h"
 
 namespace {
 
@@ -79,6 +83,45 @@ TEST_F(ParticleTest, StopWithClearEndsAtOnceAndParticlesFadeAndMove) {
     Run(0.05f);
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(p->Particles().empty());
+}
+
+// Effect templates give colours as hex texts or as numbers; any other form is logged with the
+// template's name and the field, and the effect keeps its default colour.
+TEST_F(ParticleTest, TemplateColoursReadHexTextsAndNumbersAndLogOtherForms) {
+    engine::RegisterAnimComponents();
+    const glm::vec4 fallback{1.f};  // the default start colour
+    struct Case {
+        const char* color;
+        glm::vec4 expected;
+        const char* logged;  // nullptr: nothing logged
+    } cases[] = {
+        {R"("#FFE2A8AA")", {1.f, 226 / 255.f, 168 / 255.f, 170 / 255.f}, nullptr},
+        {R"("ff0000")", {1.f, 0.f, 0.f, 1.f}, nullptr},
+        {R"([0.5, 0.25, 0, 0.75])", {0.5f, 0.25f, 0.f, 0.75f}, nullptr},
+        {R"([0.5, 0.25, 0])", {0.5f, 0.25f, 0.f, 1.f}, nullptr},
+        {R"(null)", fallback, nullptr},
+        {R"("#FFE2A")", fallback, "Prefab/Fx: field startColor should be"},
+        {R"("#GGGGGG")", fallback, "Prefab/Fx: field startColor should be"},
+        {R"([1, 2])", fallback, "Prefab/Fx: field startColor should be"},
+        {R"([1, 1, 1e30, 1])", fallback, "Prefab/Fx: field startColor should be"},
+        {R"(7)", fallback, "Prefab/Fx: field startColor should be"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        std::string text = std::string(R"({"name":"fx","components":[{"type":"ParticleSystem",)") +
+                           R"("playOnAwake":false,"startColor":)" + c.color + "}]}";
+        auto t = engine::SceneTemplate::Parse(text, "Prefab/Fx");
+        ASSERT_TRUE(t) << c.color;
+        auto* p = t->Instantiate(nullptr)->GetComponent<ParticleSystem>();
+        ASSERT_TRUE(p) << c.color;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(p->settings.startColor, c.expected, 1e-4f)))
+            << c.color;
+        if (c.logged) {
+            EXPECT_TRUE(log.ContainsPart(c.logged)) << c.color;
+        }
+        EXPECT_EQ(log.CountOf(engine::LogLevel::Error), c.logged ? 1 : 0) << c.color;
+        engine::Scene::Get().Clear();
+    }
 }
 
 }  // namespace

@@ -89,6 +89,32 @@ TEST(D2TableTest, ASingleCellInAWiderTableIsAnEmptyLine) {
     EXPECT_TRUE(log.Contains("这是一个空行,表:t , 行:4"));
 }
 
+// A cell with no column means a cell too many somewhere in the row, so every cell after it may
+// stand under the wrong column: logged with the table and the line, the row read as before.
+TEST(D2TableTest, ARowWiderThanItsColumnsIsLoggedWithItsLine) {
+    struct Case {
+        const char* row;
+        const char* logged;  // nullptr: nothing logged
+    } cases[] = {
+        {"7\ta\tb\tc\n",
+         "ParseTable t line 3 has 4 cells but 3 columns; the cells past the last column are left "
+         "out"},
+        {"7\ta\tb\t\t \n", nullptr},  // trailing empty cells
+        {"7\ta\n", nullptr},          // fewer cells: the rest read as empty
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        D2Table rows = D2TableMgr::LoadTableByText("t", std::string("c\nID\tV\tW\n") + c.row, 2, 3);
+        ASSERT_EQ(rows.Count(), 1u) << c.row;
+        EXPECT_EQ(rows.rows[0].second.Size(), 3u) << c.row;
+        EXPECT_EQ(*rows.rows[0].second.Find("V"), "a") << c.row;
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.row;
+        }
+        EXPECT_EQ(log.CountOf(LogLevel::Error), c.logged ? 1 : 0) << c.row;
+    }
+}
+
 TEST(D2TableTest, ARepeatedFirstCellIsLoggedAndSkipped) {
     LogCapture log;
     D2Table rows = D2TableMgr::LoadTableByText("t", "c\nID\tV\n7\ta\n7\tb\n", 2, 3);

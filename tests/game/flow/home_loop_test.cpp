@@ -5,12 +5,15 @@
 // smashed, "Buy" below 100% sending the player into a level, and what the save holds afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/game_state_mgr.h"
 #include "game/city/building_view_mgr.h"
+#include "game/city/piggy_bank_view.h"
 #include "game/data/local_save.h"
 #include "game/data/prop_stock.h"
 #include "game/level/scene/camera_view_mgr.h"
@@ -152,6 +155,42 @@ TEST_F(HomeLoopTest, HomeWithoutHammersOffersPlayAndBrowsing) {
     EXPECT_FALSE(Shown(home, "bubble")) << "the bubble is for the building under construction";
     TapOn(home, "Root/btnEnter");
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Battle);
+}
+
+// On a phone the pig stands clear of the piggy bank window's bottom panel: its lowest point (a
+// foot) is drawn above the panel's top edge with room to spare, on the shortest phone shape too.
+TEST_F(HomeLoopTest, ThePigStandsClearOfThePiggyBanksBottomPanel) {
+    StartAt(12);
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(540, 1170)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        engine::Screen::SetSize(screen.x, screen.y);
+        UIRootTwoD::Resize(screen.x, screen.y);
+        WindowMgr::Instance().OpenWindow("PiggyBankWindow");
+        RunSeconds(0.5f);
+        engine::UiSystem::Get().ForceLayout();
+        PiggyBankWindow* piggy = PiggyBankWindow::Instance();
+        ASSERT_TRUE(piggy && piggy->hasOpen);
+        View::PiggyBankView* pig = City().PiggyBankScene();
+        ASSERT_TRUE(pig && pig->SceneCamera());
+        engine::Transform* body = pig->Trans->Find("pig/Pig_01");
+        auto* drawn = body ? body->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        ASSERT_TRUE(drawn && drawn->mesh);
+        float feet = 0.f;  // pixels from the top, as the interface counts them
+        for (const glm::vec3& p : drawn->mesh->positions) {
+            const glm::vec3 world(body->LocalToWorld() * glm::vec4(p, 1.f));
+            feet =
+                std::max(feet, float(screen.y) - pig->SceneCamera()->WorldToScreenPoint(world).y);
+        }
+        auto* panel = ui::Get<engine::RectTransform>(&piggy->gameObject(), "Root/Bottom/BG");
+        ASSERT_TRUE(panel);
+        glm::vec2 corners[4];
+        panel->ScreenCorners(corners);
+        const float panelTop = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        EXPECT_GE(panelTop - feet, 0.03f * float(screen.y))
+            << "feet at " << feet << ", panel at " << panelTop;
+        WindowMgr::Instance().CloseWindow("PiggyBankWindow");
+        RunSeconds(0.5f);
+    }
 }
 
 TEST_F(HomeLoopTest, PiggyBankRewardsPurchaseAndSmash) {

@@ -11,12 +11,14 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "game/base/game_state_mgr.h"
 #include "game/base/tool_mgr.h"
 #include "game/data/ref_prop_use.h"
 #include "game/services/lang_proxy.h"
 #include "game/store/currency_mgr.h"
+#include "game/store/my_iap_manager.h"
 #include "game/ui/game_over_window.h"
 #include "game/ui/hint_window.h"
 #include "game/ui/iap_wait_window.h"
@@ -27,6 +29,7 @@
 #include "game/ui/top_data_window.h"
 #include "game/ui/ui_root_two_d.h"
 #include "game/ui/unlock_window.h"
+#include "game/ui/window_helpers.h"
 #include "game/ui/window_mgr.h"
 #include "tests/game/flow/host_test_env.h"
 
@@ -342,6 +345,13 @@ TEST_F(LevelWindowsTest, TheSpotOfferSellsThreeSpotsThroughTheStoreAndClosesEith
     for (const char* button : {"BG/rich/btnBuy", "BG/X"}) {
         offer.Open();
         PassRealTime(0.5f);
+        // The offer shows the picture of what it sells, the catalogue's.
+        const IAPData* product = MyIAPManager::Instance().FirstOfReward("Unlock");
+        ASSERT_TRUE(product);
+        const auto* icon = ui::Get<engine::UiImage>(&offer.gameObject(), "BG/rich/icon");
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->SpriteName(), product->iconStr);
+        EXPECT_TRUE(icon->Sprite() && !icon->Sprite()->Empty()) << product->iconStr;
         Click(offer.gameObject(), button);
         // The store answers on its next frame; the grant opens the spots and the level closes
         // the offer.

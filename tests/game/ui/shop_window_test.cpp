@@ -403,6 +403,14 @@ TEST_F(ShopTest, TheHomeScreensButtonsOpenTheShopTheFirstPurchaseOneOnItsCard) {
         RunSeconds(0.5f);
         EXPECT_FALSE(shop->LocationFirst) << "the stay on the last card ends with the visit";
     }
+    // Asked for the pack while the shop is already open, the banner pages to it and stays.
+    ShopWindow& shop = Open();
+    RunSeconds(ScrollSnap::SLIDE_TIME);  // the banner slides on from the pack's card
+    ASSERT_NE(shop.Banner()->Snap().CurClosestIndex(), 2);
+    ShopWindow::OpenByFirst();
+    RunSeconds(ScrollSnap::SLIDE_TIME + 0.5f);
+    EXPECT_TRUE(shop.hasOpen);
+    EXPECT_EQ(shop.Banner()->Snap().CurClosestIndex(), 2);
 }
 
 class ShopPicturesTest : public ShopTest, public ::testing::WithParamInterface<SystemLanguage> {};

@@ -1,4 +1,5 @@
-// Whole-process start-up: `kerbside --headless --frames 1` from exec to exit, once with a fresh
+// Whole-process start-up: `kerbside --headless --frames 2` from exec to exit (the splash's frame,
+// then the one that loads the tables and starts every manager), once with a fresh
 // save (no file yet: the first start of a new install) and once with a full save (every stored
 // key of the game holding a value, the lists long, as after months of play). The budget is
 // 100 ms a start; `of_budget` is the measured wall time as a fraction of it (below 1 is within
@@ -43,7 +44,7 @@ const char* GameBinary() {
 
 bool StartGameOnce(const fs::path& dataDir) {
     const std::string dir = dataDir.string();
-    std::vector<const char*> argv = {GameBinary(), "--headless", "--frames",   "1",
+    std::vector<const char*> argv = {GameBinary(), "--headless", "--frames",   "2",
                                      "--fixed-dt", "0.016",      "--data-dir", dir.c_str(),
                                      "--seed",     "1",          nullptr};
     pid_t child = fork();

@@ -25,6 +25,14 @@ void Mesh::RecalculateBounds() {
     for (const glm::vec3& p : positions) bounds.Encapsulate(p);
 }
 
+void Mesh::ShrinkToFit() {
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    uvs.shrink_to_fit();
+    colors.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 void Mesh::Sanitize() {
     const size_t n = positions.size();
     if (!indices.empty()) {

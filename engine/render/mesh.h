@@ -54,6 +54,9 @@ struct Mesh {
     // Appends another mesh, transformed, with a colour multiplied into its vertex colours.
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.f),
                 const glm::vec4& tint = glm::vec4(1.f));
+    // Lets go of the room the arrays grew into while the mesh was put together (appending
+    // doubles it): a finished mesh is kept at its own size.
+    void ShrinkToFit();
 
     static uint64_t NextId();
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/particle_system.h"
@@ -16,20 +17,55 @@
 namespace engine {
 namespace {
 
-std::map<std::string, MeshPtr, std::less<>>& Registry() {
-    static std::map<std::string, MeshPtr, std::less<>> meshes;
+// A named mesh, or how to build it when it is first asked for.
+struct Entry {
+    MeshPtr mesh;
+    std::function<Mesh()> build;
+};
+
+std::map<std::string, Entry, std::less<>>& Registry() {
+    static std::map<std::string, Entry, std::less<>> meshes;
     return meshes;
 }
 
 }  // namespace
 
 void Meshes::Register(const std::string& name, MeshPtr mesh) {
-    Registry()[name] = std::move(mesh);
+    Registry()[name] = Entry{std::move(mesh), nullptr};
+}
+
+namespace {
+
+// A registered mesh carries its name and the box round it, at its own size.
+MeshPtr Finished(const std::string& name, Mesh mesh) {
+    mesh.name = name;
+    mesh.RecalculateBounds();
+    mesh.ShrinkToFit();
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+}  // namespace
+
+void Meshes::Register(const std::string& name, Mesh mesh) {
+    Register(name, Finished(name, std::move(mesh)));
+}
+
+void Meshes::Register(const std::string& name, std::function<Mesh()> build) {
+    Registry()[name] = Entry{nullptr, std::move(build)};
 }
 
 MeshPtr Meshes::Get(std::string_view name) {
     auto it = Registry().find(name);
-    if (it != Registry().end()) return it->second;
+    if (it != Registry().end()) {
+        Entry& entry = it->second;
+        if (!entry.mesh && entry.build) {
+            // Taken out first, so a builder that asks for its own name cannot loop (a map's
+            // entries stay where they are while the builder registers others).
+            std::function<Mesh()> build = std::exchange(entry.build, nullptr);
+            entry.mesh = Finished(it->first, build());
+        }
+        return entry.mesh;
+    }
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(name)).second) Log::ErrorF("Mesh not found: {}", name);
     return nullptr;

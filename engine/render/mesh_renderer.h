@@ -8,6 +8,7 @@
 // materials through Materials::Load.
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ public:
 class Meshes {
 public:
     static void Register(const std::string& name, MeshPtr mesh);
+    // Named after `name`, its bounds recomputed, kept at its own size (see Mesh::ShrinkToFit).
+    static void Register(const std::string& name, Mesh mesh);
+    // Built the first time it is asked for and kept from then on: a mesh that nothing shows in
+    // a run (the city's buildings during a level, the bus kinds a level has none of) is never
+    // made. Has() is true for it at once; the built mesh is finished as the one above.
+    static void Register(const std::string& name, std::function<Mesh()> build);
     // nullptr (and one logged error per name) when nothing is registered under the name.
     static MeshPtr Get(std::string_view name);
     static bool Has(std::string_view name);

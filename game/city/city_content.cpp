@@ -105,13 +105,15 @@ void RegisterMaterial(const std::string& path, const glm::vec4& color, bool lit,
 }
 
 void RegisterShared() {
-    RegisterMesh("City/Hammer", Hammer());
-    for (int c = 1; c <= 11; ++c) RegisterMesh(DancerBodyMesh(c), DancerBody(SceneColor(c)));
-    RegisterMesh("City/Dancer_head", DancerHead());
-    RegisterMesh("City/Dancer_arm", DancerLimb(0.07f, 0.42f, Hex(SKIN)));
-    RegisterMesh("City/Dancer_leg", DancerLimb(0.085f, 0.44f, Hex("#2F3A57")));
-    RegisterMesh("City/RevealPlane", RevealPlane());
-    RegisterMesh("City/SoftDisc", SoftDisc());
+    engine::Meshes::Register("City/Hammer", [] { return Hammer(); });
+    for (int c = 1; c <= 11; ++c)
+        engine::Meshes::Register(DancerBodyMesh(c), [c] { return DancerBody(SceneColor(c)); });
+    engine::Meshes::Register("City/Dancer_head", [] { return DancerHead(); });
+    engine::Meshes::Register("City/Dancer_arm", [] { return DancerLimb(0.07f, 0.42f, Hex(SKIN)); });
+    engine::Meshes::Register("City/Dancer_leg",
+                             [] { return DancerLimb(0.085f, 0.44f, Hex("#2F3A57")); });
+    engine::Meshes::Register("City/RevealPlane", [] { return RevealPlane(); });
+    engine::Meshes::Register("City/SoftDisc", [] { return SoftDisc(); });
 }
 
 void RegisterMaterials() {
@@ -144,9 +146,12 @@ void RegisterBuildingContent(int id) {
     const int landmark = city::LandmarkOf(id);
     if (engine::Meshes::Has(city::LandmarkMesh(landmark))) return;
     city::RegisterRoomDecorations();
-    city::RegisterMesh(city::LandmarkMesh(landmark), city::BuildLandmark(landmark));
-    city::RegisterMesh(city::ScaffoldMesh(landmark), city::BuildScaffold(landmark));
-    city::RegisterMesh(city::GroundMesh(landmark), city::BuildGround(landmark));
+    engine::Meshes::Register(city::LandmarkMesh(landmark),
+                             [landmark] { return city::BuildLandmark(landmark); });
+    engine::Meshes::Register(city::ScaffoldMesh(landmark),
+                             [landmark] { return city::BuildScaffold(landmark); });
+    engine::Meshes::Register(city::GroundMesh(landmark),
+                             [landmark] { return city::BuildGround(landmark); });
 }
 
 void RegisterPiggyBankContent() {
@@ -154,7 +159,7 @@ void RegisterPiggyBankContent() {
     if (engine::Meshes::Has("City/Pig")) return;
     city::RegisterRoomDecorations();
     city::RegisterPigMeshes();
-    city::RegisterMesh("City/PigGround", city::BuildPigGround());
+    engine::Meshes::Register("City/PigGround", [] { return city::BuildPigGround(); });
 }
 
 void RegisterAllCityContent() {

@@ -6,7 +6,6 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/json_fields.h"
 
 namespace kerbside::city {
@@ -147,12 +146,6 @@ Mesh Band(float radius, float height, int segments, const glm::vec4& color) {
     m.Append(MeshBuilder::Cylinder(radius, height, segments, false, color),
              At(0.f, height * 0.5f, 0.f));
     return m;
-}
-
-void RegisterMesh(const std::string& name, Mesh mesh) {
-    mesh.name = name;
-    mesh.RecalculateBounds();
-    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
 }
 
 }  // namespace kerbside::city

@@ -40,7 +40,4 @@ Mesh PaneGrid(float width, float y0, float y1, float z, int columns, int rows,
 // A thin upright ring (a band round a cylinder), standing on y = 0.
 Mesh Band(float radius, float height, int segments, const glm::vec4& color);
 
-// Registers `mesh` under `name` (bounds recomputed).
-void RegisterMesh(const std::string& name, Mesh mesh);
-
 }  // namespace kerbside::city

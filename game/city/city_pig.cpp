@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/mesh_renderer.h"
 #include "game/city/city_content.h"
 #include "game/city/city_mesh_kit.h"
 
@@ -131,13 +132,13 @@ const std::vector<PigPiece>& PigPieces() {
 }
 
 void RegisterPigMeshes() {
-    RegisterMesh("City/Pig", WholePig());
-    RegisterMesh("City/PigShard", Shard());
-    RegisterMesh("City/PigSnout", Snout());
-    RegisterMesh("City/PigEar", Ear());
-    RegisterMesh("City/PigLeg", Leg());
-    RegisterMesh("City/Coin", Coin());
-    RegisterMesh("City/BigHammer", BigHammer());
+    engine::Meshes::Register("City/Pig", [] { return WholePig(); });
+    engine::Meshes::Register("City/PigShard", [] { return Shard(); });
+    engine::Meshes::Register("City/PigSnout", [] { return Snout(); });
+    engine::Meshes::Register("City/PigEar", [] { return Ear(); });
+    engine::Meshes::Register("City/PigLeg", [] { return Leg(); });
+    engine::Meshes::Register("City/Coin", [] { return Coin(); });
+    engine::Meshes::Register("City/BigHammer", [] { return BigHammer(); });
 }
 
 }  // namespace kerbside::city

@@ -23,12 +23,6 @@ glm::mat4 At(const glm::vec3& p, const glm::vec3& eulerDegrees = glm::vec3(0.f))
     return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(engine::QuatFromEuler(eulerDegrees));
 }
 
-void Register(const char* name, Mesh mesh) {
-    mesh.name = name;
-    mesh.RecalculateBounds();
-    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
-}
-
 const glm::vec4 CABINET{0.86f, 0.27f, 0.42f, 1.f};
 const glm::vec4 TRIM{0.98f, 0.8f, 0.32f, 1.f};
 const glm::vec4 SCREEN{0.16f, 0.2f, 0.36f, 1.f};
@@ -43,7 +37,7 @@ void RegisterNoAdsContent() {
     {
         Mesh m = MeshBuilder::RoundedBox({3.2f, 2.4f, 1.4f}, 0.3f, 3, CABINET);
         m.Append(MeshBuilder::Box({3.0f, 0.12f, 0.1f}, TRIM), At({0.f, -1.05f, -0.68f}));
-        Register("NoAds/cabinet", std::move(m));
+        engine::Meshes::Register("NoAds/cabinet", std::move(m));
     }
     {
         // The screen with the glare of an advert on it: a bright band and a play sign.
@@ -51,14 +45,14 @@ void RegisterNoAdsContent() {
         m.Append(MeshBuilder::Box({1.7f, 0.3f, 0.02f}, GLARE), At({0.f, 0.35f, -0.05f}));
         m.Append(MeshBuilder::Box({0.5f, 0.5f, 0.02f}, TRIM),
                  At({0.f, -0.25f, -0.05f}, {0, 0, 45}));
-        Register("NoAds/screen", std::move(m));
+        engine::Meshes::Register("NoAds/screen", std::move(m));
     }
     {
         Mesh m;
         m.Append(MeshBuilder::Cylinder(0.16f, 0.12f, 16, true, TRIM),
                  At({0.f, 0.f, 0.f}, {90, 0, 0}));
         m.Append(MeshBuilder::Box({0.04f, 0.18f, 0.04f}, DARK), At({0.f, 0.f, -0.08f}));
-        Register("NoAds/knob", std::move(m));
+        engine::Meshes::Register("NoAds/knob", std::move(m));
     }
     // The two antennas lean apart; the lean is in the mesh, since a recovered piece stands
     // unturned.
@@ -68,18 +62,22 @@ void RegisterNoAdsContent() {
         rod.Append(MeshBuilder::Sphere(0.1f, 6, 10, TRIM), At({0.f, 0.7f, 0.f}));
         Mesh m;
         m.Append(rod, At({0.f, 0.f, 0.f}, {0.f, 0.f, lean}));
-        Register(name, std::move(m));
+        engine::Meshes::Register(name, std::move(m));
     }
-    Register("NoAds/stand", MeshBuilder::Cylinder(0.22f, 0.9f, 16, true, DARK));
-    Register("NoAds/foot", MeshBuilder::RoundedBox({1.8f, 0.2f, 1.1f}, 0.08f, 2, DARK));
-    Register("NoAds/shadow",
-             MeshBuilder::Cylinder(2.2f, 0.01f, 28, true, glm::vec4(0.1f, 0.1f, 0.14f, 1.f)));
+    engine::Meshes::Register("NoAds/stand",
+                             [] { return MeshBuilder::Cylinder(0.22f, 0.9f, 16, true, DARK); });
+    engine::Meshes::Register("NoAds/foot", [] {
+        return MeshBuilder::RoundedBox({1.8f, 0.2f, 1.1f}, 0.08f, 2, DARK);
+    });
+    engine::Meshes::Register("NoAds/shadow", [] {
+        return MeshBuilder::Cylinder(2.2f, 0.01f, 28, true, glm::vec4(0.1f, 0.1f, 0.14f, 1.f));
+    });
     {
         // A warm halo behind the set, facing the camera.
         Mesh m;
         m.Append(MeshBuilder::Cylinder(2.8f, 0.02f, 32, true, glm::vec4(1.f, 0.93f, 0.6f, 1.f)),
                  At({0.f, 0.f, 0.f}, {90, 0, 0}));
-        Register("NoAds/light", std::move(m));
+        engine::Meshes::Register("NoAds/light", std::move(m));
     }
 }
 

@@ -114,10 +114,14 @@ std::vector<glm::vec3> BusSeatPositions(BusType type) {
     return out;
 }
 
+std::string BusMeshName(BusType type, bool open) {
+    return "Bus1_" + std::to_string(static_cast<int>(type)) + (open ? "_open" : "");
+}
+
 engine::Mesh BuildBusMesh(BusType type, bool open) {
     const BusDimensions d = BusSize(type);
     engine::Mesh m;
-    m.name = "Bus1_" + std::to_string(static_cast<int>(type)) + (open ? "_open" : "");
+    m.name = BusMeshName(type, open);
     AddRunningGear(m, d);
     const float belt = BeltLine(d);
     const float winTop = WindowTop(d);
@@ -229,11 +233,10 @@ engine::Mesh BuildAmbulanceMesh() {
 
 void RegisterBusMeshes() {
     for (BusType type : {BusType::Small, BusType::Medium, BusType::Large})
-        for (bool open : {false, true}) {
-            auto mesh = std::make_shared<engine::Mesh>(BuildBusMesh(type, open));
-            engine::Meshes::Register(mesh->name, mesh);
-        }
-    engine::Meshes::Register("Ambulance", std::make_shared<engine::Mesh>(BuildAmbulanceMesh()));
+        for (bool open : {false, true})
+            engine::Meshes::Register(BusMeshName(type, open),
+                                     [type, open] { return BuildBusMesh(type, open); });
+    engine::Meshes::Register("Ambulance", [] { return BuildAmbulanceMesh(); });
 
     // One half of the split tailgate: hinged at its own origin, the panel reaching up (+y).
     const BusDimensions a = BusSize(BusType::Ambulance);

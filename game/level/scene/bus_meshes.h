@@ -9,6 +9,7 @@
 //
 // Every bus drives along its own -x: the front (windscreen, headlights) is at -x, the length lies
 // along x and the width along z, the wheels stand on y = 0.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,6 +31,8 @@ BusDimensions BusSize(BusType type);
 // the front, the -z seat before the +z seat.
 std::vector<glm::vec3> BusSeatPositions(BusType type);
 
+// "Bus1_4", "Bus1_4_open", ...: the name a bus kind's mesh is registered under.
+std::string BusMeshName(BusType type, bool open);
 engine::Mesh BuildBusMesh(BusType type, bool open);
 engine::Mesh BuildAmbulanceMesh();
 

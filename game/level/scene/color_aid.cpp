@@ -168,11 +168,9 @@ engine::Mesh BuildColorAidMesh(ColorEnum color) {
 }
 
 void RegisterColorAidMeshes() {
-    for (int c = 0; c < 12; ++c) {
-        engine::Mesh m = BuildColorAidMesh(static_cast<ColorEnum>(c));
-        const std::string name = m.name;
-        engine::Meshes::Register(name, std::make_shared<engine::Mesh>(std::move(m)));
-    }
+    for (int c = 0; c < 12; ++c)
+        engine::Meshes::Register(fmt::format("ColorAid_{:02d}", c),
+                                 [c] { return BuildColorAidMesh(static_cast<ColorEnum>(c)); });
 }
 
 ColorAidMono* ColorAidMono::Create(engine::Transform* parent, const glm::vec3& localPosition,

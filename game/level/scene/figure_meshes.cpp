@@ -49,12 +49,6 @@ void Add(Mesh& into, const Mesh& part, const glm::mat4& where, const glm::vec4& 
     into.Append(part, where, tint);
 }
 
-void Register(const std::string& name, Mesh mesh) {
-    mesh.name = name;
-    mesh.RecalculateBounds();
-    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
-}
-
 // ---- helpers: seven-segment glyphs, 0.24 wide and 0.4 tall, in the x-y plane facing -z.
 // Segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 Mesh SegmentGlyph(unsigned segments) {
@@ -343,46 +337,49 @@ void NumberLabel::Rebuild() {
 void RegisterFigureMeshes() {
     // Glyphs.
     for (int d = 0; d < 10; ++d)
-        Register(GlyphMeshName(static_cast<char>('0' + d)),
-                 SegmentGlyph(DIGIT_SEGMENTS[static_cast<size_t>(d)]));
-    Register("Glyph_minus", SegmentGlyph(0x40));
+        engine::Meshes::Register(GlyphMeshName(static_cast<char>('0' + d)), [d] {
+            return SegmentGlyph(DIGIT_SEGMENTS[static_cast<size_t>(d)]);
+        });
+    engine::Meshes::Register("Glyph_minus", [] { return SegmentGlyph(0x40); });
     {
         Mesh plus = SegmentGlyph(0x40);
         Add(plus, MeshBuilder::Box({0.06f, 0.24f, 0.04f}), At(glm::vec3(0.f)));
-        Register("Glyph_plus", std::move(plus));
+        engine::Meshes::Register("Glyph_plus", std::move(plus));
         Mesh colon;
         Add(colon, MeshBuilder::Box({0.06f, 0.06f, 0.04f}), At({0.f, 0.1f, 0.f}));
         Add(colon, MeshBuilder::Box({0.06f, 0.06f, 0.04f}), At({0.f, -0.1f, 0.f}));
-        Register("Glyph_colon", std::move(colon));
+        engine::Meshes::Register("Glyph_colon", std::move(colon));
     }
 
     // Figures.
-    Register("Figure/man_body", ManBody());
-    Register("Figure/man_head", ManHead());
-    Register("Figure/man_arm", Limb(0.05f, 0.28f, WHITE));
-    Register("Figure/man_leg", Limb(0.06f, 0.26f, DARK));
-    Register("Figure/bandage", Bandage());
-    Register("Figure/sling", Sling());
-    Register("Figure/rich_hat", TopHat());
-    Register("Figure/rich_suit", Suit());
-    Register("Figure/rich_arm", Limb(0.055f, 0.3f, glm::vec4(0.16f, 0.17f, 0.3f, 1.f)));
+    engine::Meshes::Register("Figure/man_body", [] { return ManBody(); });
+    engine::Meshes::Register("Figure/man_head", [] { return ManHead(); });
+    engine::Meshes::Register("Figure/man_arm", [] { return Limb(0.05f, 0.28f, WHITE); });
+    engine::Meshes::Register("Figure/man_leg", [] { return Limb(0.06f, 0.26f, DARK); });
+    engine::Meshes::Register("Figure/bandage", [] { return Bandage(); });
+    engine::Meshes::Register("Figure/sling", [] { return Sling(); });
+    engine::Meshes::Register("Figure/rich_hat", [] { return TopHat(); });
+    engine::Meshes::Register("Figure/rich_suit", [] { return Suit(); });
+    engine::Meshes::Register("Figure/rich_arm",
+                             [] { return Limb(0.055f, 0.3f, glm::vec4(0.16f, 0.17f, 0.3f, 1.f)); });
 
     // Hazards.
-    Register("Figure/barrier_post", BarrierPost());
-    Register("Figure/barrier_boom", BarrierBoom());
-    Register("Figure/bar_back", Bar(DARK, 1.2f, 0.16f));
-    Register("Figure/bar_fill", Bar(glm::vec4(0.3f, 0.85f, 0.3f, 1.f), 1.14f, 0.11f));
-    Register("Figure/shard_red", Shard(RED));
-    Register("Figure/shard_white", Shard(WHITE));
-    Register("Figure/shard_dark", Shard(DARK));
-    Register("Figure/bomb", BombBody());
-    Register("Figure/bomb_fuse", BombFuse());
-    Register("Figure/bomb_marker", BombMarker());
-    Register("Figure/crater", Crater());
-    Register("Figure/copter_body", CopterBody());
-    Register("Figure/copter_tail", CopterTail());
-    Register("Figure/copter_rotor", Rotor(3.4f, 0.16f));
-    Register("Figure/copter_tail_rotor", Rotor(0.6f, 0.06f));
+    engine::Meshes::Register("Figure/barrier_post", [] { return BarrierPost(); });
+    engine::Meshes::Register("Figure/barrier_boom", [] { return BarrierBoom(); });
+    engine::Meshes::Register("Figure/bar_back", [] { return Bar(DARK, 1.2f, 0.16f); });
+    engine::Meshes::Register("Figure/bar_fill",
+                             [] { return Bar(glm::vec4(0.3f, 0.85f, 0.3f, 1.f), 1.14f, 0.11f); });
+    engine::Meshes::Register("Figure/shard_red", [] { return Shard(RED); });
+    engine::Meshes::Register("Figure/shard_white", [] { return Shard(WHITE); });
+    engine::Meshes::Register("Figure/shard_dark", [] { return Shard(DARK); });
+    engine::Meshes::Register("Figure/bomb", [] { return BombBody(); });
+    engine::Meshes::Register("Figure/bomb_fuse", [] { return BombFuse(); });
+    engine::Meshes::Register("Figure/bomb_marker", [] { return BombMarker(); });
+    engine::Meshes::Register("Figure/crater", [] { return Crater(); });
+    engine::Meshes::Register("Figure/copter_body", [] { return CopterBody(); });
+    engine::Meshes::Register("Figure/copter_tail", [] { return CopterTail(); });
+    engine::Meshes::Register("Figure/copter_rotor", [] { return Rotor(3.4f, 0.16f); });
+    engine::Meshes::Register("Figure/copter_tail_rotor", [] { return Rotor(0.6f, 0.06f); });
     {
         // The backdrop of a countdown: a red disc with a pale rim, facing the camera (-z).
         Mesh disc;
@@ -390,16 +387,17 @@ void RegisterFigureMeshes() {
             At({0.f, 0.f, 0.f}, {90.f, 0.f, 0.f}));
         Add(disc, MeshBuilder::Cylinder(0.41f, 0.02f, 28, true, glm::vec4(1.f, 0.93f, 0.85f, 1.f)),
             At({0.f, 0.f, 0.02f}, {90.f, 0.f, 0.f}));
-        Register("Figure/label_disc", std::move(disc));
+        engine::Meshes::Register("Figure/label_disc", std::move(disc));
     }
-    Register("Figure/ring_back", Bar(glm::vec4(0.1f, 0.1f, 0.12f, 1.f), 1.f, 0.14f));
-    Register("Figure/ring_fill", Bar(YELLOW, 0.94f, 0.09f));
+    engine::Meshes::Register("Figure/ring_back",
+                             [] { return Bar(glm::vec4(0.1f, 0.1f, 0.12f, 1.f), 1.f, 0.14f); });
+    engine::Meshes::Register("Figure/ring_fill", [] { return Bar(YELLOW, 0.94f, 0.09f); });
 
     // Bubbles.
-    Register("Figure/Emoji_Think", Bubble(0));
-    Register("Figure/Emoji_Angry", Bubble(1));
-    Register("Figure/Emoji_Happy2", Bubble(2));
-    Register("Figure/Emoji_Laugh2", Bubble(3));
+    engine::Meshes::Register("Figure/Emoji_Think", [] { return Bubble(0); });
+    engine::Meshes::Register("Figure/Emoji_Angry", [] { return Bubble(1); });
+    engine::Meshes::Register("Figure/Emoji_Happy2", [] { return Bubble(2); });
+    engine::Meshes::Register("Figure/Emoji_Laugh2", [] { return Bubble(3); });
 
     // Materials of the figures that are not tinted by a colour: vertex colours show as they are.
     engine::Materials::Register("Material/Figure/plain", MakeMaterial("Figure/plain", WHITE, true));

@@ -496,12 +496,6 @@ Mesh EdgeGarden() {
     return m;
 }
 
-void Register(const std::string& name, Mesh mesh) {
-    mesh.name = name;
-    mesh.RecalculateBounds();
-    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
-}
-
 }  // namespace
 
 // Registers the meshes the rooms of buildings 2..8 name: "Room_Ground_N" and "Room_Edge_N" per
@@ -510,46 +504,47 @@ void RegisterRoomThemeMeshes() {
     // The city's worlds share these pieces and may have built them already.
     if (engine::Meshes::Has("Room_TreeOak")) return;
     for (size_t i = 0; i < GROUNDS.size(); ++i)
-        Register(fmt::format("Room_Ground_{}", i + 2), GroundMesh(GROUNDS[i]));
-    Register("Room_Edge_2", EdgePark());
-    Register("Room_Edge_3", EdgeSea());
-    Register("Room_Edge_4", EdgeTown());
-    Register("Room_Edge_5", EdgeSnow());
-    Register("Room_Edge_6", EdgeDesert());
-    Register("Room_Edge_7", EdgeDowntown());
-    Register("Room_Edge_8", EdgeGarden());
+        engine::Meshes::Register(fmt::format("Room_Ground_{}", i + 2),
+                                 [i] { return GroundMesh(GROUNDS[i]); });
+    engine::Meshes::Register("Room_Edge_2", [] { return EdgePark(); });
+    engine::Meshes::Register("Room_Edge_3", [] { return EdgeSea(); });
+    engine::Meshes::Register("Room_Edge_4", [] { return EdgeTown(); });
+    engine::Meshes::Register("Room_Edge_5", [] { return EdgeSnow(); });
+    engine::Meshes::Register("Room_Edge_6", [] { return EdgeDesert(); });
+    engine::Meshes::Register("Room_Edge_7", [] { return EdgeDowntown(); });
+    engine::Meshes::Register("Room_Edge_8", [] { return EdgeGarden(); });
 
-    Register("Room_TreeOak", RoundTree("#3E9A4A", "#55B25C"));
-    Register("Room_TreeAutumn", RoundTree("#D9762B", "#EFA23A"));
-    Register("Room_TreeGold", RoundTree("#C9A227", "#E6C443"));
-    Register("Room_TreeBlossom", RoundTree("#EFA3C4", "#F8C8DC"));
-    Register("Room_TreeCity", RoundTree("#4E9A55", "#67B06A"));
-    Register("Room_Pine", Pine(false));
-    Register("Room_PineSnow", Pine(true));
-    Register("Room_Palm", Palm());
-    Register("Room_Cactus", Cactus());
-    Register("Room_Rock", Rock("#B08A6A"));
-    Register("Room_RockGrey", Rock("#9AA0A6"));
-    Register("Room_Hedge", Hedge("#3F9550"));
-    Register("Room_PlanterRed", Planter("#8C939E", "#E8383D"));
-    Register("Room_PlanterYellow", Planter("#C0795A", "#F7C927"));
-    Register("Room_Bench", Bench());
-    Register("Room_Fountain", Fountain());
-    Register("Room_LampClassic", LampClassic());
-    Register("Room_LampModern", LampModern());
-    Register("Room_Lantern", Lantern());
-    Register("Room_Umbrella", Umbrella("#E8383D"));
-    Register("Room_UmbrellaBlue", Umbrella("#2F7DE1"));
-    Register("Room_Snowman", Snowman());
-    Register("Room_Townhouse", Townhouse("#E9C8A0", "#9C4A36"));
-    Register("Room_TownhouseBlue", Townhouse("#BFD3E6", "#4A5A7A"));
-    Register("Room_Tower", Tower("#C9CED6", 6));
-    Register("Room_TowerTall", Tower("#AEB8C4", 9));
-    Register("Room_Shop", Shop("#F2E3C6", "#2CC9D6"));
-    Register("Room_BeachHut", BeachHut("#E8383D"));
-    Register("Room_BeachHutBlue", BeachHut("#2F7DE1"));
-    Register("Room_Adobe", Adobe());
-    Register("Room_Pagoda", Pagoda());
+    engine::Meshes::Register("Room_TreeOak", [] { return RoundTree("#3E9A4A", "#55B25C"); });
+    engine::Meshes::Register("Room_TreeAutumn", [] { return RoundTree("#D9762B", "#EFA23A"); });
+    engine::Meshes::Register("Room_TreeGold", [] { return RoundTree("#C9A227", "#E6C443"); });
+    engine::Meshes::Register("Room_TreeBlossom", [] { return RoundTree("#EFA3C4", "#F8C8DC"); });
+    engine::Meshes::Register("Room_TreeCity", [] { return RoundTree("#4E9A55", "#67B06A"); });
+    engine::Meshes::Register("Room_Pine", [] { return Pine(false); });
+    engine::Meshes::Register("Room_PineSnow", [] { return Pine(true); });
+    engine::Meshes::Register("Room_Palm", [] { return Palm(); });
+    engine::Meshes::Register("Room_Cactus", [] { return Cactus(); });
+    engine::Meshes::Register("Room_Rock", [] { return Rock("#B08A6A"); });
+    engine::Meshes::Register("Room_RockGrey", [] { return Rock("#9AA0A6"); });
+    engine::Meshes::Register("Room_Hedge", [] { return Hedge("#3F9550"); });
+    engine::Meshes::Register("Room_PlanterRed", [] { return Planter("#8C939E", "#E8383D"); });
+    engine::Meshes::Register("Room_PlanterYellow", [] { return Planter("#C0795A", "#F7C927"); });
+    engine::Meshes::Register("Room_Bench", [] { return Bench(); });
+    engine::Meshes::Register("Room_Fountain", [] { return Fountain(); });
+    engine::Meshes::Register("Room_LampClassic", [] { return LampClassic(); });
+    engine::Meshes::Register("Room_LampModern", [] { return LampModern(); });
+    engine::Meshes::Register("Room_Lantern", [] { return Lantern(); });
+    engine::Meshes::Register("Room_Umbrella", [] { return Umbrella("#E8383D"); });
+    engine::Meshes::Register("Room_UmbrellaBlue", [] { return Umbrella("#2F7DE1"); });
+    engine::Meshes::Register("Room_Snowman", [] { return Snowman(); });
+    engine::Meshes::Register("Room_Townhouse", [] { return Townhouse("#E9C8A0", "#9C4A36"); });
+    engine::Meshes::Register("Room_TownhouseBlue", [] { return Townhouse("#BFD3E6", "#4A5A7A"); });
+    engine::Meshes::Register("Room_Tower", [] { return Tower("#C9CED6", 6); });
+    engine::Meshes::Register("Room_TowerTall", [] { return Tower("#AEB8C4", 9); });
+    engine::Meshes::Register("Room_Shop", [] { return Shop("#F2E3C6", "#2CC9D6"); });
+    engine::Meshes::Register("Room_BeachHut", [] { return BeachHut("#E8383D"); });
+    engine::Meshes::Register("Room_BeachHutBlue", [] { return BeachHut("#2F7DE1"); });
+    engine::Meshes::Register("Room_Adobe", [] { return Adobe(); });
+    engine::Meshes::Register("Room_Pagoda", [] { return Pagoda(); });
 }
 
 }  // namespace kerbside

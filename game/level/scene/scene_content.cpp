@@ -333,40 +333,34 @@ Mesh CounterSignMesh() {
     return m;
 }
 
-void RegisterMesh(const char* name, Mesh mesh) {
-    mesh.name = name;
-    mesh.RecalculateBounds();
-    engine::Meshes::Register(name, std::make_shared<const Mesh>(std::move(mesh)));
-}
-
 void RegisterRoomMeshes() {
-    RegisterMesh("Room_Ground", GroundMesh());
-    RegisterMesh("Room_Spot", SpotMesh(Hex("#F4F1E6")));
-    RegisterMesh("Room_SpotVip", VipSpotMesh());
-    RegisterMesh("Room_LockSign", LockSignMesh());
-    RegisterMesh("Room_Tree", TreeMesh());
-    RegisterMesh("Room_Lamp", LampMesh());
-    RegisterMesh("Room_House", HouseMesh());
-    RegisterMesh("Room_Scenery", SceneryMesh());
-    RegisterMesh("Room_FirstAid", FirstAidMesh());
-    RegisterMesh("Room_Copter", CopterMesh());
-    RegisterMesh("Room_Rotor", RotorMesh());
-    RegisterMesh("Room_RichMan", FigureMesh(Hex("#7A4FD6")));
-    RegisterMesh("Room_CountdownPad", [] {
+    engine::Meshes::Register("Room_Ground", [] { return GroundMesh(); });
+    engine::Meshes::Register("Room_Spot", [] { return SpotMesh(Hex("#F4F1E6")); });
+    engine::Meshes::Register("Room_SpotVip", [] { return VipSpotMesh(); });
+    engine::Meshes::Register("Room_LockSign", [] { return LockSignMesh(); });
+    engine::Meshes::Register("Room_Tree", [] { return TreeMesh(); });
+    engine::Meshes::Register("Room_Lamp", [] { return LampMesh(); });
+    engine::Meshes::Register("Room_House", [] { return HouseMesh(); });
+    engine::Meshes::Register("Room_Scenery", [] { return SceneryMesh(); });
+    engine::Meshes::Register("Room_FirstAid", [] { return FirstAidMesh(); });
+    engine::Meshes::Register("Room_Copter", [] { return CopterMesh(); });
+    engine::Meshes::Register("Room_Rotor", [] { return RotorMesh(); });
+    engine::Meshes::Register("Room_RichMan", [] { return FigureMesh(Hex("#7A4FD6")); });
+    engine::Meshes::Register("Room_CountdownPad", [] {
         Mesh m = MeshBuilder::RoundedBox(glm::vec3(2.4f, 0.05f, 1.0f), 0.2f, 2);
         return m;
-    }());
-    RegisterMesh("Room_PatientPad", [] {
+    });
+    engine::Meshes::Register("Room_PatientPad", [] {
         Mesh m = MeshBuilder::Plane(2.2f, 2.6f, 1, Hex("#F4F1E6"));
         m.Append(MeshBuilder::Box(glm::vec3(0.5f, 0.02f, 0.16f), Hex("#E8383D")),
                  At(0.f, 0.01f, 0));
         m.Append(MeshBuilder::Box(glm::vec3(0.16f, 0.02f, 0.5f), Hex("#E8383D")),
                  At(0.f, 0.01f, 0));
         return m;
-    }());
-    RegisterMesh("Room_Garage", GarageMesh());
-    RegisterMesh("Room_CounterSign", CounterSignMesh());
-    RegisterMesh("Room_Belt", BeltMesh());
+    });
+    engine::Meshes::Register("Room_Garage", [] { return GarageMesh(); });
+    engine::Meshes::Register("Room_CounterSign", [] { return CounterSignMesh(); });
+    engine::Meshes::Register("Room_Belt", [] { return BeltMesh(); });
 }
 }  // namespace
 

@@ -59,5 +59,35 @@ TEST_F(SceneSubmitTest, DrawsActiveRenderersAndLiveParticles) {
     EXPECT_FLOAT_EQ(q.instances[0].color.r, 0.1f);  // material colour times tint
 }
 
+// A mesh registered with its builder costs nothing until something draws it, is built once,
+// and is finished like one registered whole: named, its bounds known, no spare room kept.
+TEST(MeshRegistryTest, ABuilderRunsOnceWhenTheMeshIsFirstAskedFor) {
+    int builds = 0;
+    Meshes::Register("Test/Lazy", [&builds] {
+        ++builds;
+        Mesh m;
+        for (int i = 0; i < 40; ++i) m.Append(MeshBuilder::Box(glm::vec3(1.f)), glm::mat4(1.f));
+        return m;
+    });
+    EXPECT_TRUE(Meshes::Has("Test/Lazy"));
+    EXPECT_EQ(builds, 0);
+    const MeshPtr first = Meshes::Get("Test/Lazy");
+    const MeshPtr again = Meshes::Get("Test/Lazy");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->name, "Test/Lazy");
+    EXPECT_EQ(first->positions.capacity(), first->positions.size());
+    EXPECT_EQ(first->indices.capacity(), first->indices.size());
+    EXPECT_FLOAT_EQ(first->GetBounds().max.x, 0.5f);
+    // Registered again, it is built again the next time it is asked for.
+    Meshes::Register("Test/Lazy", [&builds] {
+        ++builds;
+        return MeshBuilder::Box(glm::vec3(2.f));
+    });
+    EXPECT_FLOAT_EQ(Meshes::Get("Test/Lazy")->GetBounds().max.x, 1.f);
+    EXPECT_EQ(builds, 2);
+}
+
 }  // namespace
 }  // namespace engine

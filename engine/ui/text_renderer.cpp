@@ -239,14 +239,21 @@ struct TextRenderer::Impl {
     std::set<char32_t> reportedMissing;  // characters no font has, each logged once
     std::set<char32_t> fallbackLacks[int(FontFace::Count)];  // the full font has none either
     std::map<std::string, std::unique_ptr<FontFile>> files;  // by path; outlive every open font
-    std::map<std::tuple<int, int, bool, int>, TTF_Font*> fonts;
+    // One open face per (face, bold, outline) file and form, set to the size last asked for: a
+    // face opened once per size kept a copy of the font's shaping tables for every size that a
+    // best fit tried (0.4 MB each for the CJK faces).
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::tuple<int, bool, int>, OpenFont> fonts;
     // Shaped widths by (face, bold, size) and text; see MeasureRun.
     std::unordered_map<std::u32string, float> widths;
     int fileOpens = 0;
 
     ~Impl() {
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
+        for (auto& [key, open] : fonts)
+            if (open.font) TTF_CloseFont(open.font);
         fonts.clear();
         if (thai) th_brk_delete(thai);
     }
@@ -361,7 +368,7 @@ bool TextRenderer::SwapInFallbackFont(FontFace face, char32_t codepoint) {
         if (s.paths[f][0] != shipped[0] || s.paths[f][1] != shipped[1]) continue;
         for (auto it = s.fonts.begin(); it != s.fonts.end();) {
             if (std::get<0>(it->first) == f) {
-                if (it->second) TTF_CloseFont(it->second);
+                if (it->second.font) TTF_CloseFont(it->second.font);
                 it = s.fonts.erase(it);
             } else {
                 ++it;
@@ -394,12 +401,22 @@ void TextRenderer::SetLanguageHint(std::string_view language) {
 TTF_Font* TextRenderer::Font(FontFace face, int pixelSize, bool bold, int outline) {
     Impl& s = impl();
     if (face == FontFace::Count || pixelSize <= 0) return nullptr;
-    auto key = std::make_tuple(int(face), pixelSize, bold, outline);
-    auto it = s.fonts.find(key);
-    if (it != s.fonts.end()) return it->second;
+    auto key = std::make_tuple(int(face), bold, outline);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) {
+        Impl::OpenFont& open = it->second;
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                Log::ErrorF("[ui] cannot set font {} to {} px: {}",
+                            s.paths[int(face)][bold ? 1 : 0], pixelSize, TTF_GetError());
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.font;
+    }
     const std::string& path = s.paths[int(face)][bold ? 1 : 0];
     if (path.empty()) return nullptr;
-    // Best fit tries many sizes: keep the number of open faces bounded.
+    // Outlines come in a few widths; keep the number of open faces bounded all the same.
     if (s.fonts.size() >= 48) CloseFonts();
     const FontFile* file = s.File(path);
     SDL_RWops* rw =
@@ -412,14 +429,14 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize, bool bold, int outlin
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    s.fonts[key] = font;
+    s.fonts[key] = Impl::OpenFont{font, pixelSize};
     return font;
 }
 
 void TextRenderer::CloseFonts() {
     if (!state) return;
-    for (auto& [key, font] : state->fonts)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : state->fonts)
+        if (open.font) TTF_CloseFont(open.font);
     state->fonts.clear();
 }
 
@@ -455,10 +472,10 @@ bool TextRenderer::FaceHasGlyph(FontFace face, char32_t codepoint, int pixelSize
     // Whether a face has a glyph does not depend on the size: any size already open will do.
     TTF_Font* font = nullptr;
     if (state && face != FontFace::Count) {
-        for (auto it = state->fonts.lower_bound({int(face), 0, false, 0});
+        for (auto it = state->fonts.lower_bound({int(face), false, 0});
              it != state->fonts.end() && std::get<0>(it->first) == int(face); ++it)
-            if (it->second && std::get<3>(it->first) == 0) {
-                font = it->second;
+            if (it->second.font && std::get<2>(it->first) == 0) {
+                font = it->second.font;
                 break;
             }
     }

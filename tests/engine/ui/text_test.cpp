@@ -367,6 +367,25 @@ TEST_F(TextTest, FontFilesAndTheThaiDictionaryLoadOnFirstNeedOnly) {
     EXPECT_GT(thai.lines.size(), 1u);
 }
 
+// One face serves every size: a best fit that tries many sizes opens each face once, and a face
+// moved from size to size draws exactly what a face opened at that size draws.
+TEST_F(TextTest, OneOpenFaceServesEverySizeAndDrawsAsAFreshOne) {
+    TextRenderer& r = TextRenderer::Get();
+    const TextStyle style{.pixelSize = 37, .bold = true};
+    r.DropCaches();
+    const RenderedText fresh = r.Render("Parking full 12:30", style);
+    const std::vector<uint8_t> freshPixels = fresh.image->Pixels();
+    r.DropCaches();
+    TextStyle fit{.pixelSize = 90, .maxWidth = 120.f, .bestFit = true, .minPixelSize = 8};
+    r.Layout("Tap a bus to park it", fit);
+    for (int px : {12, 64, 37, 90}) r.Layout("Parking full", {.pixelSize = px, .bold = true});
+    EXPECT_EQ(r.OpenFontCount(), 1u);  // the bold Latin face
+    const RenderedText moved = r.Render("Parking full 12:30", style);
+    EXPECT_EQ(moved.image->width, fresh.image->width);
+    EXPECT_EQ(moved.image->height, fresh.image->height);
+    EXPECT_TRUE(moved.image->Pixels() == freshPixels);
+}
+
 TEST_F(TextTest, LabelIsPlacedByItsAlignment) {
     GameObject* go = Node("label", &root->transform(), {0.5f, 0.5f}, {800, 400});
     Text* t = go->AddComponent<Text>();

@@ -85,6 +85,11 @@ bool FrameDriver::RunFrame() {
         Step(static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(settings.maxDt))));
     }
     if (hooks.present) hooks.present();
+    if (framesPresented++ < settings.unpacedStartFrames) {
+        // The next frame plays its step at once and its elapsed time starts with it.
+        lastFrameStart = -1.0;
+        return !Done();
+    }
     const bool paced = !settings.fixedStep || settings.keepRealTime;
     if (paced && settings.targetFps > 0.f) {
         double budget = 1.0 / settings.targetFps;

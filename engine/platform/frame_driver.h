@@ -30,6 +30,9 @@ struct FrameLoopSettings {
     float targetFps = 60.f;      // real-time pacing; 0: as fast as the present hook allows
     int64_t maxFrames = -1;      // -1: until stopped
     bool keepRealTime = false;   // with fixedStep: as many fixed frames as real time has passed
+    // Frames at the very start that are not paced, the frame after each playing at once as if it
+    // were the first: a splash frame, after which the frame that loads the game should not wait.
+    int unpacedStartFrames = 0;
 };
 
 struct FrameHooks {
@@ -77,6 +80,7 @@ private:
     bool stopRequested = false;
     int64_t framesRun = 0;
     double lastFrameStart = -1.0;
+    int64_t framesPresented = 0;
     // Kept to real time: seconds not yet played, and input pumped while no frame ran.
     double owed = 0.0;
     bool inputWaiting = false;

@@ -281,6 +281,9 @@ bool GameHost::Boot() {
     settings.maxFrames = options.maxFrames;
     // With a window the swap waits for the display; pacing on top of it would halve the rate.
     if (display->Vsync()) settings.targetFps = 0.f;
+    // The first frame is the splash and the second loads the game: waiting between them would
+    // only keep the player from the home screen longer.
+    settings.unpacedStartFrames = 1;
     engine::FrameHooks hooks;
     hooks.pumpEvents = [this] {
         bool open = display->PumpEvents([this](const engine::WindowEvent& e) { OnWindowEvent(e); });

@@ -153,4 +153,40 @@ TEST(FrameDriverTest, FixedStepsKeptToRealTimeRunWhatTheClockOwesAndKeepInputFor
     engine::Input::Get().Reset();
 }
 
+// A splash frame is not paced: the frame after it plays its step at once, and pacing takes up
+// from there, for fixed steps kept to real time and for real-time frames alike.
+TEST(FrameDriverTest, AnUnpacedStartFrameHasTheNextFrameFollowAtOnce) {
+    for (bool fixedStep : {true, false}) {
+        SCOPED_TRACE(fixedStep ? "fixed steps kept to real time" : "real-time frames");
+        FrameClock clock;
+        FrameLoopSettings s;
+        s.fixedStep = fixedStep;
+        s.keepRealTime = fixedStep;
+        s.targetFps = 50.f;
+        s.unpacedStartFrames = 1;
+        double now = 3.0;
+        std::vector<double> slept;
+        FrameHooks hooks;
+        hooks.now = [&] { return now; };
+        hooks.sleep = [&](double d) {
+            slept.push_back(d);
+            now += d;
+        };
+        FrameDriver driver(s, hooks, clock);
+        std::vector<float> dts;
+        driver.SetFrameFunction([&](const FrameClock& c) {
+            dts.push_back(c.DeltaTime());
+            now += 0.004;
+        });
+        for (int i = 0; i < 3; ++i) driver.RunFrame();
+        EXPECT_EQ(driver.FramesRun(), 3);
+        ASSERT_EQ(slept.size(), 2u);  // the second and third frames are paced to 20 ms
+        EXPECT_NEAR(slept[0], 0.016, 1e-9);
+        if (!fixedStep) {
+            EXPECT_FLOAT_EQ(dts[1], 0.f);
+        }
+    }
+    engine::Input::Get().Reset();
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/store/new_file.h"
 
 // How the store keeps the player's values safe:
 //  - One table, one row per key. Each Set is its own committed transaction in WAL mode with
@@ -242,6 +243,7 @@ private:
                         path);
             return OpenResult::Unopenable;
         }
+        const bool made = IsNewFile(path);
         int rc =
             // Serialized: the quit watchdog may flush from its own thread while the game is busy.
             sqlite3_open_v2(path.c_str(), &db,
@@ -257,10 +259,11 @@ private:
         sqlite3_busy_timeout(db, 250);
 
         const char* setup[] = {
+            made ? NEW_FILE_SYNC : "PRAGMA synchronous=NORMAL",
             "PRAGMA journal_mode=WAL",
-            "PRAGMA synchronous=NORMAL",
             ("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
              "NULL, \"int\" INTEGER, \"real\" REAL, \"text\" TEXT) WITHOUT ROWID"),
+            "PRAGMA synchronous=NORMAL",
         };
         for (const char* sql : setup) {
             rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/store/new_file.h"
 #include "game/base/date_time.h"
 
 namespace kerbside {
@@ -52,6 +53,7 @@ std::unique_ptr<StoreLedger> StoreLedger::Open(const std::string& path,
     }
     sqlite3* db = nullptr;
     const std::string name = path.empty() ? ":memory:" : path;
+    const bool made = !path.empty() && engine::IsNewFile(path);
     int rc =
         sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -60,7 +62,7 @@ std::unique_ptr<StoreLedger> StoreLedger::Open(const std::string& path,
         return nullptr;
     }
     std::unique_ptr<StoreLedger> ledger(new StoreLedger(db));
-    if (!ledger->Prepare(seed, error)) return nullptr;
+    if (!ledger->Prepare(seed, made, error)) return nullptr;
     return ledger;
 }
 
@@ -72,12 +74,12 @@ bool StoreLedger::Exec(const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool StoreLedger::Prepare(std::optional<uint64_t> seed, std::string* error) {
+bool StoreLedger::Prepare(std::optional<uint64_t> seed, bool made, std::string* error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 250);
     const char* setup[] = {
+        made ? engine::NEW_FILE_SYNC : "PRAGMA synchronous=NORMAL",
         "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=NORMAL",
         "CREATE TABLE IF NOT EXISTS book (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS txn (id TEXT PRIMARY KEY NOT NULL, product TEXT NOT NULL, "
         "state TEXT NOT NULL, created INTEGER NOT NULL, updated INTEGER NOT NULL, "
@@ -105,7 +107,8 @@ bool StoreLedger::Prepare(std::optional<uint64_t> seed, std::string* error) {
             return false;
         }
     }
-    if (!Exec("INSERT OR IGNORE INTO book (key, value) VALUES ('seq', '0')")) {
+    if (!Exec("INSERT OR IGNORE INTO book (key, value) VALUES ('seq', '0')") ||
+        !Exec("PRAGMA synchronous=NORMAL")) {
         if (error) *error = sqlite3_errmsg(db);
         return false;
     }

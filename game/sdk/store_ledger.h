@@ -62,7 +62,7 @@ public:
 
 private:
     explicit StoreLedger(sqlite3* db) : db(db) {}
-    bool Prepare(std::optional<uint64_t> seed, std::string* error);
+    bool Prepare(std::optional<uint64_t> seed, bool made, std::string* error);
     std::vector<LedgerRow> Query(const char* sql, const std::string* bound) const;
     bool Exec(const char* sql);
 

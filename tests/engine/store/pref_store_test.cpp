@@ -1,4 +1,5 @@
 #include "engine/store/pref_store.h"
+#include "engine/store/new_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -175,6 +176,22 @@ TEST_F(PrefStoreTest, FlushMovesTheJournalIntoTheMainFile) {
     fs::copy_file(file, copy);
     auto reopened = PrefStore::Open(copy.string());
     EXPECT_EQ(reopened->GetInt("LEVEL_KEY", 0), 42);
+}
+
+// A file not there yet, or left empty, is made afresh (without waiting for the disk while it
+// holds nothing); once it holds the save it is opened as it stands.
+TEST_F(PrefStoreTest, ANewOrEmptyFileIsMadeAfreshAndKeepsWhatIsWrittenAfter) {
+    EXPECT_TRUE(engine::IsNewFile(file));
+    WriteFile(file, "");
+    EXPECT_TRUE(engine::IsNewFile(file));
+    EXPECT_FALSE(engine::IsNewFile(dir.string()));
+    {
+        auto store = PrefStore::Open(file);
+        EXPECT_TRUE(store->SetInt("LEVEL_KEY", 7));
+        store->Flush();
+    }
+    EXPECT_FALSE(engine::IsNewFile(file));
+    EXPECT_EQ(PrefStore::Open(file)->GetInt("LEVEL_KEY", 0), 7);
 }
 
 TEST_F(PrefStoreTest, NotANumberIsRefused) {

@@ -9,6 +9,8 @@
 // drawn; "peak_MB" is the child's peak resident set (the kernel's count at its exit), "of_150MB",
 // "share_MB" = peak - bare, "share_of_goal" = share / 40 MB. The arguments are the game's language
 // numbers: 30 Russian (Latin and Cyrillic face), 36 Thai (Thai face), 22 Japanese (CJK face).
+// Each is a player's very first start (a fresh data folder: every program compiled).
+// BM_GameResidentMemoryLaterStart/<language>: the start after that one, on the same folder.
 // BM_EveryFontInUse: in this process, every face of the interface (Latin, Thai and the four CJK
 // faces, regular and bold, at three sizes) shapes and rasterises a line; "fonts_added_MB" is what
 // that adds to the resident set. "every_font_peak_MB" bounds the game with every font in use: its
@@ -74,12 +76,13 @@ void BM_BareGlesWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGlesWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Peak resident MB of one game run, or a negative value when it failed.
-double RunGamePeak(const fs::path& dir, int language) {
+// Peak resident MB of one game run, or a negative value when it failed. A fresh data folder
+// unless `again`: then the folder of the run before (its save and its kept programs).
+double RunGamePeak(const fs::path& dir, int language, bool again = false) {
     std::error_code ec;
-    fs::remove_all(dir / "data", ec);
-    fs::create_directories(dir / "data", ec);
-    {
+    if (!again) {
+        fs::remove_all(dir / "data", ec);
+        fs::create_directories(dir / "data", ec);
         auto store = engine::PrefStore::Open((dir / "data" / "prefs.sqlite").string());
         store->SetInt("CurLanguage", language);
         store->Flush();
@@ -109,6 +112,30 @@ BENCHMARK(BM_GameResidentMemory)
     ->Arg(30)
     ->Arg(36)
     ->Arg(22)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A later start of the same game: the driver's programs are read from the data folder instead
+// of compiled (the compiler's own tables, about 7 MB on this driver, are never made).
+void BM_GameResidentMemoryLaterStart(benchmark::State& state) {
+    const fs::path dir = bench::MakeTempDir("bench-memory-later");
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool first = RunGamePeak(dir, int(state.range(0))) > 0;
+        state.ResumeTiming();
+        const double mb = first ? RunGamePeak(dir, int(state.range(0)), true) : -1.0;
+        if (mb < 0) state.SkipWithError("the game did not exit cleanly");
+        peak = std::max(peak, mb);
+    }
+    state.counters["peak_MB"] = peak;
+    ReportAgainstReferences(state, peak);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameResidentMemoryLaterStart)
+    ->Arg(36)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -4,7 +4,8 @@
 //
 // Template block:  { "type": "MeshRenderer", "mesh": "Bus1_6", "material": "Material/Bus+Man/03",
 //                    "tint": "#FFFFFF", "shadow": true }
-// Meshes are looked up by name in the mesh registry (code-built meshes registered at start-up);
+// Meshes are looked up by name in the mesh registry (code-built meshes registered at start-up,
+// most as builders that run when the mesh is first asked for);
 // materials through Materials::Load.
 #include <glm/glm.hpp>
 

@@ -83,10 +83,16 @@ struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
     int64_t lastUsed = 0;
+    bool big = false;                   // see EVICT_BIG_AFTER_FRAMES
     std::shared_ptr<const Image> keep;  // holds the image while its texture is cached
 };
 
 constexpr int64_t EVICT_AFTER_FRAMES = 120;
+// A picture the size of the screen (the loading splash) is let go soon after it goes: it is
+// megabytes, and it comes back only behind another splash, where reading it again is not seen.
+constexpr size_t BIG_TEXTURE_PIXELS = 256 * 1024;
+constexpr int64_t EVICT_BIG_AFTER_FRAMES = 10;
+constexpr int64_t EVICT_EVERY_FRAMES = 10;
 constexpr GLuint INSTANCE_STRIDE = sizeof(InstanceData);
 
 uint8_t ToByte(float v) {
@@ -334,6 +340,7 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     if (img->Pixels().size() < size_t(img->width) * size_t(img->height) * 4) return whiteTexture;
     GpuTexture& t = textures[img];
     t.lastUsed = frame;
+    t.big = size_t(img->width) * size_t(img->height) >= BIG_TEXTURE_PIXELS;
     if (image) t.keep = image;
     stats.textureUploads++;
     if (!t.id) glGenTextures(1, &t.id);
@@ -387,7 +394,8 @@ void GlesRenderer::Evict() {
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {
-        if (frame - it->second.lastUsed > EVICT_AFTER_FRAMES) {
+        const int64_t after = it->second.big ? EVICT_BIG_AFTER_FRAMES : EVICT_AFTER_FRAMES;
+        if (frame - it->second.lastUsed > after) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
         } else {
@@ -558,7 +566,7 @@ void GlesRenderer::Execute(const RenderQueue& queue, const FrameSettings& settin
     if (own) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawOverlay(queue, stats);
-    if (frame % 60 == 0) Evict();
+    if (frame % EVICT_EVERY_FRAMES == 0) Evict();
     // One look per frame: a GL error means a bug here, so say it (once per kind) rather than
     // draw wrong frames in silence.
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {

@@ -180,5 +180,32 @@ TEST(GlesOverlay, TexturesFollowTheirImagesVersion) {
     EXPECT_EQ(draw(), std::make_pair(glm::ivec3(0, 255, 0), 1));
 }
 
+// A screen-sized picture (the loading splash) leaves the GPU soon after it was last drawn; a
+// small one is kept longer, so a window that comes back need not upload its pictures again.
+TEST(GlesOverlay, AScreenSizedPictureIsLetGoSoonAfterItIsLastDrawn) {
+    REQUIRE_GL(r);
+    auto picture = [](int size) {
+        auto image = std::make_shared<Image>();
+        image->width = image->height = size;
+        image->id = Image::NextId();
+        image->version = 1;
+        image->pixels.assign(size_t(size) * size * 4, 200);
+        return image;
+    };
+    const std::shared_ptr<Image> splash = picture(512), icon = picture(16);
+    DrawList both;
+    both.quads.push_back(Rect(0.f, 0.f, 64.f, 64.f, glm::vec4(1.f), splash));
+    both.quads.push_back(Rect(64.f, 0.f, 64.f, 64.f, glm::vec4(1.f), icon));
+    auto draw = [&](const DrawList& list) {
+        r->BeginFrame(FrameSettings{});
+        r->SubmitOverlay(list);
+        r->EndFrame();
+        return r->LastStats().textureUploads;
+    };
+    EXPECT_EQ(draw(both), 2);
+    for (int i = 0; i < 25; ++i) draw(DrawList{});
+    EXPECT_EQ(draw(both), 1);  // the splash again, the icon still there
+}
+
 }  // namespace
 }  // namespace engine::testing

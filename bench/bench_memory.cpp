@@ -11,6 +11,7 @@
 // numbers: 30 Russian (Latin and Cyrillic face), 36 Thai (Thai face), 22 Japanese (CJK face).
 // Each is a player's very first start (a fresh data folder: every program compiled).
 // BM_GameResidentMemoryLaterStart/<language>: the start after that one, on the same folder.
+// BM_LanguageListResidentMemory: the game with every face on screen (its language list).
 // BM_EveryFontInUse: in this process, every face of the interface (Latin, Thai and the four CJK
 // faces, regular and bold, at three sizes) shapes and rasterises a line; "fonts_added_MB" is what
 // that adds to the resident set. "every_font_peak_MB" bounds the game with every font in use: its
@@ -136,6 +137,36 @@ void BM_GameResidentMemoryLaterStart(benchmark::State& state) {
 }
 BENCHMARK(BM_GameResidentMemoryLaterStart)
     ->Arg(36)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Every face in use in the game itself: a tester's script taps the gear over level 1 of a
+// fresh save, then the settings' language button, and the language list shows each language's
+// name in its own script (the Latin, Thai and four CJK faces at once) for two seconds. A script
+// plays from memory, so the driver compiles every program: a very first start.
+void BM_LanguageListResidentMemory(benchmark::State& state) {
+    const fs::path dir = bench::MakeTempDir("bench-memory-languages");
+    const fs::path script = dir / "languages.txt";
+    {
+        std::ofstream out(script);
+        // 540x960 window pixels, y from the bottom: the top bar's gear, the Language button.
+        out << "kerbside-replay 1\nwindow 540 960\n100 press 498 915\n101 release 498 915\n"
+               "170 press 357 442\n171 release 357 442\n300 end 0\n";
+    }
+    double peak = 0.0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunChild(
+            {bench::GameBinary(), "--replay", script.string()}, bench::OffscreenEnv());
+        if (!run.ok) state.SkipWithError("the script did not play to its end");
+        peak = std::max(peak, run.peakMb);
+    }
+    state.counters["peak_MB"] = peak;
+    ReportAgainstReferences(state, peak);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_LanguageListResidentMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

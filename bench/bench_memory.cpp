@@ -65,6 +65,14 @@ void ReportAgainstReferences(benchmark::State& state, double peak) {
     }
 }
 
+// A child run's peak beside its references, and the benchmark's folder removed.
+void ReportPeak(benchmark::State& state, double peak, const fs::path& dir) {
+    state.counters["peak_MB"] = peak;
+    ReportAgainstReferences(state, peak);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 void BM_BareGlesWindow(benchmark::State& state) {
     double peak = 0.0;
     for (auto _ : state) {
@@ -104,10 +112,7 @@ void BM_GameResidentMemory(benchmark::State& state) {
         peak = std::max(peak, mb);
     }
     g_gamePeakMb = std::max(g_gamePeakMb, peak);
-    state.counters["peak_MB"] = peak;
-    ReportAgainstReferences(state, peak);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ReportPeak(state, peak, dir);
 }
 BENCHMARK(BM_GameResidentMemory)
     ->Arg(30)
@@ -130,10 +135,7 @@ void BM_GameResidentMemoryLaterStart(benchmark::State& state) {
         if (mb < 0) state.SkipWithError("the game did not exit cleanly");
         peak = std::max(peak, mb);
     }
-    state.counters["peak_MB"] = peak;
-    ReportAgainstReferences(state, peak);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ReportPeak(state, peak, dir);
 }
 BENCHMARK(BM_GameResidentMemoryLaterStart)
     ->Arg(36)
@@ -161,10 +163,7 @@ void BM_LanguageListResidentMemory(benchmark::State& state) {
         if (!run.ok) state.SkipWithError("the script did not play to its end");
         peak = std::max(peak, run.peakMb);
     }
-    state.counters["peak_MB"] = peak;
-    ReportAgainstReferences(state, peak);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ReportPeak(state, peak, dir);
 }
 BENCHMARK(BM_LanguageListResidentMemory)
     ->Iterations(1)

@@ -28,14 +28,6 @@ std::map<std::string, Entry, std::less<>>& Registry() {
     return meshes;
 }
 
-}  // namespace
-
-void Meshes::Register(const std::string& name, MeshPtr mesh) {
-    Registry()[name] = Entry{std::move(mesh), nullptr};
-}
-
-namespace {
-
 // A registered mesh carries its name and the box round it, at its own size.
 MeshPtr Finished(const std::string& name, Mesh mesh) {
     mesh.name = name;
@@ -45,6 +37,10 @@ MeshPtr Finished(const std::string& name, Mesh mesh) {
 }
 
 }  // namespace
+
+void Meshes::Register(const std::string& name, MeshPtr mesh) {
+    Registry()[name] = Entry{std::move(mesh), nullptr};
+}
 
 void Meshes::Register(const std::string& name, Mesh mesh) {
     Register(name, Finished(name, std::move(mesh)));

@@ -16,6 +16,21 @@ using engine::FrameDriver;
 using engine::FrameHooks;
 using engine::FrameLoopSettings;
 
+// A steady clock the test moves by hand; a sleep moves it on and is remembered.
+struct HandClock {
+    double now = 0.0;
+    std::vector<double> slept;
+    FrameHooks Hooks() {
+        FrameHooks hooks;
+        hooks.now = [this] { return now; };
+        hooks.sleep = [this](double d) {
+            slept.push_back(d);
+            now += d;
+        };
+        return hooks;
+    }
+};
+
 TEST(FrameDriverTest, FixedStepAdvancesExactlyAndStopsAfterTheFrameBudget) {
     FrameClock clock;
     FrameLoopSettings s;
@@ -49,19 +64,12 @@ TEST(FrameDriverTest, RealTimeFramesFollowTheClockCappedAndPaced) {
     FrameLoopSettings s;
     s.maxDt = 0.1f;
     s.targetFps = 50.f;
-    double now = 10.0;
-    std::vector<double> slept;
-    FrameHooks hooks;
-    hooks.now = [&] { return now; };
-    hooks.sleep = [&](double d) {
-        slept.push_back(d);
-        now += d;
-    };
-    FrameDriver driver(s, hooks, clock);
+    HandClock hand{.now = 10.0};
+    FrameDriver driver(s, hand.Hooks(), clock);
     std::vector<float> dts;
     driver.SetFrameFunction([&](const FrameClock& c) {
         dts.push_back(c.DeltaTime());
-        now += dts.size() == 2 ? 1.0 : 0.005;  // the second frame stalls for a second
+        hand.now += dts.size() == 2 ? 1.0 : 0.005;  // the second frame stalls for a second
         if (dts.size() == 4) driver.RequestStop();
     });
     EXPECT_EQ(driver.Run(), 4);
@@ -69,7 +77,7 @@ TEST(FrameDriverTest, RealTimeFramesFollowTheClockCappedAndPaced) {
     EXPECT_FLOAT_EQ(dts[0], 0.f);
     EXPECT_NEAR(dts[1], 0.02f, 1e-6f);  // 5 ms of work, paced to 20 ms
     EXPECT_NEAR(dts[2], 0.1f, 1e-6f);   // the stall is capped
-    EXPECT_NEAR(slept.front(), 0.015, 1e-9);
+    EXPECT_NEAR(hand.slept.front(), 0.015, 1e-9);
 }
 
 TEST(FrameDriverTest, PumpReturningFalseStopsAndBadSettingsFallBack) {
@@ -164,24 +172,17 @@ TEST(FrameDriverTest, AnUnpacedStartFrameHasTheNextFrameFollowAtOnce) {
         s.keepRealTime = fixedStep;
         s.targetFps = 50.f;
         s.unpacedStartFrames = 1;
-        double now = 3.0;
-        std::vector<double> slept;
-        FrameHooks hooks;
-        hooks.now = [&] { return now; };
-        hooks.sleep = [&](double d) {
-            slept.push_back(d);
-            now += d;
-        };
-        FrameDriver driver(s, hooks, clock);
+        HandClock hand{.now = 3.0};
+        FrameDriver driver(s, hand.Hooks(), clock);
         std::vector<float> dts;
         driver.SetFrameFunction([&](const FrameClock& c) {
             dts.push_back(c.DeltaTime());
-            now += 0.004;
+            hand.now += 0.004;
         });
         for (int i = 0; i < 3; ++i) driver.RunFrame();
         EXPECT_EQ(driver.FramesRun(), 3);
-        ASSERT_EQ(slept.size(), 2u);  // the second and third frames are paced to 20 ms
-        EXPECT_NEAR(slept[0], 0.016, 1e-9);
+        ASSERT_EQ(hand.slept.size(), 2u);  // the second and third frames are paced to 20 ms
+        EXPECT_NEAR(hand.slept[0], 0.016, 1e-9);
         if (!fixedStep) {
             EXPECT_FLOAT_EQ(dts[1], 0.f);
         }

@@ -11,8 +11,9 @@
 // - No display: with SDL_VIDEODRIVER=offscreen (Mesa's llvmpipe through EGL) the window is a
 //   hidden pbuffer and frames are still drawn and read back, so tests and CI render for real.
 //   When no video driver starts at all and none was asked for, Open tries offscreen itself.
-// - MSAA: asked for `samples` (none by default: the renderer multisamples its own target and
-//   copies the result here); when the driver refuses, the window opens without it.
+// - MSAA and depth: asked for `samples` and `depthBits` (none by default: the renderer draws the
+//   scene into its own target and copies the result here); when the driver refuses MSAA, the
+//   window opens without it.
 // - Frames are read back from the renderer's own target (Renderer::ReadPixels), so a swap does
 //   not lose them; anything that reads the window itself must do so before Swap.
 #include <glm/glm.hpp>
@@ -35,6 +36,10 @@ struct WindowSettings {
     // MSAA of the window itself; 0 or 1: none. The GLES renderer multisamples its own target,
     // so the window needs none unless something draws to it directly.
     int samples = 0;
+    // Depth bits of the window itself. The GLES renderer draws the scene into its own target, with
+    // a depth buffer of its own, and brings only the finished picture here, so by default the
+    // window has none (a screen-sized buffer nothing would read).
+    int depthBits = 0;
     bool hidden = false;
 };
 

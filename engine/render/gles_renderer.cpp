@@ -21,6 +21,7 @@
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
 #include <GLES3/gl31.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -126,7 +127,8 @@ private:
     void SetMaterial(const Material& material, FrameStats& stats);
     void DrawOverlay(const RenderQueue& queue, FrameStats& stats);
     void Evict();
-    bool EnsureTarget();  // false: draw straight to the window
+    bool EnsureTarget();               // false: draw straight to the window
+    bool MakeTarget(int sampleCount);  // with 0 samples: a single-sampled target
     void FreeTarget();
     void Present();
     // The multisampled frame averaged by our own pass into a framebuffer (0: the window); false
@@ -154,6 +156,7 @@ private:
         bool colorIsTexture = false;  // a multisampled texture our resolve pass reads (GLES 3.1)
         GLuint resolveFbo = 0, resolveTexture = 0;
         int width = 0, height = 0;
+        int asked = 0;        // the samples asked for when it was made
         bool failed = false;  // could not be made at this size: draw to the window
     } target;
     bool multisampleTextures = false;  // GLES 3.1 or later, with as many samples as renderbuffers
@@ -201,7 +204,8 @@ bool GlesRenderer::Init(const std::string& programFolder) {
 
     glGenVertexArrays(1, &presentVao);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = maxSamples >= 2 ? std::min(4, int(maxSamples)) : 0;
+    const int asked = std::min(Options().samples, maxSamples);
+    samples = asked >= 2 ? asked : 0;
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -343,6 +347,8 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     t.big = size_t(img->width) * size_t(img->height) >= BIG_TEXTURE_PIXELS;
     if (image) t.keep = image;
     stats.textureUploads++;
+    fprintf(stderr, "TEXUP %d %d %d frame %lld\n", img->width, img->height, int(t.big),
+            (long long)frame);
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     // Stored premultiplied so filtering never bleeds the colour of clear texels into an edge;
@@ -653,15 +659,37 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
 // 4. the frame
 
 bool GlesRenderer::EnsureTarget() {
-    if (target.width == targetWidth && target.height == targetHeight &&
+    const int asked = std::min(Options().samples, maxSamples);
+    const int wanted = asked >= 2 ? asked : 0;
+    if (target.width == targetWidth && target.height == targetHeight && target.asked == wanted &&
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
     FreeTarget();
     if (targetWidth <= 0 || targetHeight <= 0 || !Ready(PresentingProgram())) return false;
+    // The window has no depth buffer of its own, so a driver that cannot multisample this size
+    // still gets a single-sampled target of ours before the scene would go to the window.
+    for (int tried : {wanted, 0}) {
+        if (MakeTarget(tried)) {
+            target.asked = wanted;
+            return true;
+        }
+        Log::ErrorF("Render: no {}x{} target with {}x MSAA", targetWidth, targetHeight, tried);
+        FreeTarget();
+        if (tried == 0) break;
+    }
+    Log::Error("Render: drawing straight to the window");
     target.width = targetWidth;
     target.height = targetHeight;
-    samples = maxSamples >= 2 ? std::min(4, maxSamples) : 0;
+    target.asked = wanted;
+    target.failed = true;
+    samples = 0;
+    return false;
+}
 
+bool GlesRenderer::MakeTarget(int sampleCount) {
+    target.width = targetWidth;
+    target.height = targetHeight;
+    samples = sampleCount;
     target.colorIsTexture = multisampleTextures && samples >= 2;
     if (target.colorIsTexture) {
         glGenTextures(1, &target.msaaColor);
@@ -690,21 +718,11 @@ bool GlesRenderer::EnsureTarget() {
                                   target.msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               target.msaaDepth);
-    const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The driver's blit needs a single-sampled frame to resolve into at once; our own pass
     // resolves straight into the window and makes one only when a frame is read back.
-    const bool resolveOk = target.colorIsTexture || EnsureResolveTarget();
-    if (msaaOk && resolveOk) return true;
-
-    Log::ErrorF("Render: no {}x{} target with {}x MSAA; drawing straight to the window",
-                targetWidth, targetHeight, samples);
-    FreeTarget();
-    target.width = targetWidth;
-    target.height = targetHeight;
-    target.failed = true;
-    samples = 0;
-    return false;
+    return complete && (target.colorIsTexture || EnsureResolveTarget());
 }
 
 bool GlesRenderer::EnsureResolveTarget() {

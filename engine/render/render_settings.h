@@ -66,6 +66,9 @@ struct RenderOptions {
     // GLES 3.1: resolve the multisampled frame with the renderer's own pass (false: the driver's
     // blit, which makes the same picture).
     bool ownResolve = true;
+    // Samples per pixel of the scene, at most the driver's; below 2 the scene is drawn
+    // single-sampled (into a target of the renderer's own all the same, with its own depth).
+    int samples = 4;
 };
 
 }  // namespace engine

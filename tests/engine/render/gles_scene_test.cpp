@@ -363,6 +363,33 @@ TEST(GlesScene, EdgesAreAntiAliased) {
 
 // Later passes of a frame (a second camera) draw over the earlier ones, and a pass with its own
 // viewport clears only its rectangle.
+// Without multisampling the scene still goes through a target of the renderer's own, with its
+// own depth (the window has none): a box drawn first stays in front of a wall drawn after it.
+TEST(GlesScene, ASingleSampledSceneKeepsItsDepth) {
+    REQUIRE_GL(r);
+    Mesh box = MeshBuilder::Box(glm::vec3(1.f));
+    Material red = Flat({1.f, 0.f, 0.f, 1.f}), blue = Flat({0.f, 0.f, 1.f, 1.f});
+    auto draw = [&] {
+        r->BeginFrame(LookAt({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}));
+        r->Submit(Item(box, red, glm::mat4(1.f)));
+        r->Submit(Item(box, blue, At(0.f, 0.f, 3.f) * glm::scale(glm::mat4(1.f), glm::vec3(4.f))));
+        return EndAndRead(*r);
+    };
+    r->Options().samples = 0;
+    const Image single = draw();
+    EXPECT_EQ(r->Samples(), 0);
+    r->Options().samples = 4;
+    const Image multi = draw();
+    EXPECT_GE(r->Samples(), 2);
+    for (const Image* frame : {&single, &multi}) {
+        const auto centre = PixelAt(*frame, frame->width / 2, frame->height / 2);
+        const auto corner = PixelAt(*frame, 2, 2);
+        EXPECT_EQ(int(centre.r), 255);
+        EXPECT_EQ(int(centre.b), 0);
+        EXPECT_EQ(int(corner.b), 255);
+    }
+}
+
 TEST(GlesScene, LaterPassesDrawOverEarlierOnes) {
     REQUIRE_GL(r);
     const int size = GL_WINDOW_SIZE, half = GL_WINDOW_SIZE / 2;

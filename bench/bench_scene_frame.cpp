@@ -115,13 +115,9 @@ Lot& BuildLot() {
     StartHost(std::move(options));
     g_lot = new Lot();
     Lot& lot = *g_lot;
-    // The scene manager has its meshes and colour materials from start-up.
+    // The scene manager has its colour materials from start-up (its bus meshes come from the
+    // registry as buses show).
     RoomViewMgr& mgr = RoomViewMgr::Instance();
-    for (int t : {4, 6, 10})
-        for (const char* suffix : {"", "_open"}) {
-            std::string id = "Bus1_" + std::to_string(t) + suffix;
-            mgr.MeshDic[id] = engine::Meshes::Get(id);
-        }
     for (int c = 0; c < 12; ++c) {
         const std::string id = (c < 10 ? "0" : "") + std::to_string(c);
         mgr.MaterialDic[id] = engine::Materials::Load("Material/Bus+Man/" + id);

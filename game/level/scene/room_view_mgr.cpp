@@ -16,7 +16,6 @@ namespace kerbside {
 
 namespace {
 constexpr const char* MATERIAL_FOLDER = "Material/Bus+Man";
-constexpr int BUS_SIZES[] = {4, 6, 10};
 
 // Every message the scene hears, with what it does on the current room view.
 struct Route {
@@ -171,15 +170,6 @@ void RoomViewMgr::LoadedMaterial() {
         std::string id = fmt::format("{:02d}", i);
         MaterialDic[id] = engine::Materials::Load(std::string(MATERIAL_FOLDER) + "/" + id);
     }
-    MeshDic.clear();
-    for (int size : BUS_SIZES)
-        for (const char* suffix : {"", "_open"}) {
-            std::string id = fmt::format("Bus1_{}{}", size, suffix);
-            if (engine::Meshes::Has(id))
-                MeshDic[id] = engine::Meshes::Get(id);
-            else
-                engine::Log::WarningF("RoomViewMgr: no mesh {} registered", id);
-        }
 }
 
 engine::MaterialPtr RoomViewMgr::GetMaterial(const std::string& mateID) const {
@@ -188,8 +178,8 @@ engine::MaterialPtr RoomViewMgr::GetMaterial(const std::string& mateID) const {
 }
 
 engine::MeshPtr RoomViewMgr::GetMesh(const std::string& meshID) const {
-    auto it = MeshDic.find(meshID);
-    return it == MeshDic.end() ? nullptr : it->second;
+    // Straight from the registry, which builds a bus kind when a bus of it first shows.
+    return engine::Meshes::Get(meshID);
 }
 
 engine::MaterialPtr RoomViewMgr::GetColorMaterial(ColorEnum color) const {

@@ -46,7 +46,6 @@ public:
 
     RoomView* currentRoomView = nullptr;
     std::map<std::string, engine::MaterialPtr> MaterialDic;
-    std::map<std::string, engine::MeshPtr> MeshDic;
     // Shared so the manager can be declared where RoomView is not defined.
     std::map<int, std::shared_ptr<RoomView>> roomViewDic;
 

@@ -73,11 +73,6 @@ protected:
         BusMono::RegisterFactory();
         RegisterBusMeshes();
         RoomViewMgr& mgr = RoomViewMgr::Instance();
-        for (int t : {4, 6, 10})
-            for (const char* suffix : {"", "_open"}) {
-                std::string id = "Bus1_" + std::to_string(t) + suffix;
-                mgr.MeshDic[id] = engine::Meshes::Get(id);
-            }
         // The game's own colour materials, as the scene manager caches them.
         RegisterSceneContent();
         for (int c = 0; c < 12; ++c) {
@@ -99,7 +94,6 @@ protected:
         engine::TweenManager::Get().Clear();
         engine::Scene::Get().Clear();
         Send::ResetForTests();
-        RoomViewMgr::Instance().MeshDic.clear();
         RoomViewMgr::Instance().MaterialDic.clear();
     }
 

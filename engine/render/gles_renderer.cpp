@@ -169,8 +169,10 @@ private:
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     size_t overlayCapacity = 0;  // quads
     std::vector<OverlayVertex> overlayVertices;
+    // Room for a picture being uploaded, kept for the next one (labels change while a screen
+    // shows) but let go after a screen-sized picture, which would keep megabytes of it.
     std::vector<uint8_t> premultiplied;
-    std::vector<uint8_t> mipOdd, mipEven;  // the levels being made, kept for the next upload
+    std::vector<uint8_t> mipOdd, mipEven;  // the levels being made
     std::set<GLenum> reportedErrors;
     Mesh discMesh, quadMesh;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -380,6 +382,9 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     }
     // The GPU has the picture now; a sprite or a label can make its pixels again if asked.
     img->ReleasePixels();
+    if (t.big)
+        for (std::vector<uint8_t>* room : {&premultiplied, &mipOdd, &mipEven})
+            std::vector<uint8_t>().swap(*room);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -21,7 +21,6 @@
 // One dynamic buffer carries every instance of the frame; each batch points the instance
 // attributes at its slice (GLES 3.0 has no base-instance draw).
 #include <GLES3/gl31.h>
-#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -349,8 +348,6 @@ GLuint GlesRenderer::Texture(const std::shared_ptr<const Image>& image, const Im
     t.big = size_t(img->width) * size_t(img->height) >= BIG_TEXTURE_PIXELS;
     if (image) t.keep = image;
     stats.textureUploads++;
-    fprintf(stderr, "TEXUP %d %d %d frame %lld\n", img->width, img->height, int(t.big),
-            (long long)frame);
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     // Stored premultiplied so filtering never bleeds the colour of clear texels into an edge;

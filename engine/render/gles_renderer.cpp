@@ -699,12 +699,16 @@ bool GlesRenderer::MakeTarget(int sampleCount) {
         // Fixed sample locations: the depth beside it is a renderbuffer.
         glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, targetWidth,
                                   targetHeight, GL_TRUE);
+        // A driver gives the nearest count it has at or above the one asked for (Mesa's
+        // software driver has 4 only); the resolve averages as many as there are.
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &samples);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     } else {
         glGenRenderbuffers(1, &target.msaaColor);
         glBindRenderbuffer(GL_RENDERBUFFER, target.msaaColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth,
                                          targetHeight);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
     }
     glGenRenderbuffers(1, &target.msaaDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.msaaDepth);

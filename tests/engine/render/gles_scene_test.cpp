@@ -363,9 +363,10 @@ TEST(GlesScene, EdgesAreAntiAliased) {
 
 // Later passes of a frame (a second camera) draw over the earlier ones, and a pass with its own
 // viewport clears only its rectangle.
-// Without multisampling the scene still goes through a target of the renderer's own, with its
+// With or without multisampling the scene goes through a target of the renderer's own, with its
 // own depth (the window has none): a box drawn first stays in front of a wall drawn after it.
-TEST(GlesScene, ASingleSampledSceneKeepsItsDepth) {
+// A sample count the driver has not is rounded up by it, and resolved as what it gave.
+TEST(GlesScene, TheScenesOwnTargetHasDepthAndTheSamplesItWasGiven) {
     REQUIRE_GL(r);
     Mesh box = MeshBuilder::Box(glm::vec3(1.f));
     Material red = Flat({1.f, 0.f, 0.f, 1.f}), blue = Flat({0.f, 0.f, 1.f, 1.f});
@@ -381,6 +382,15 @@ TEST(GlesScene, ASingleSampledSceneKeepsItsDepth) {
     r->Options().samples = 4;
     const Image multi = draw();
     EXPECT_GE(r->Samples(), 2);
+    const int given = r->Samples();
+    if (given - 1 >= 2) {
+        r->Options().samples = given - 1;
+        const Image rounded = draw();
+        r->Options().samples = 4;
+        EXPECT_EQ(r->Samples(), given);
+        const ImageDiff d = CompareImages(rounded, multi, 0);
+        EXPECT_EQ(d.differingShare, 0.0) << "largest difference " << d.maxDifference;
+    }
     for (const Image* frame : {&single, &multi}) {
         const auto centre = PixelAt(*frame, frame->width / 2, frame->height / 2);
         const auto corner = PixelAt(*frame, 2, 2);

@@ -128,6 +128,11 @@ private:
     void Evict();
     bool EnsureTarget();               // false: draw straight to the window
     bool MakeTarget(int sampleCount);  // with 0 samples: a single-sampled target
+    // The samples the options ask for, at most the driver's; 0 for a single-sampled scene.
+    int WantedSamples() {
+        const int asked = std::min(Options().samples, maxSamples);
+        return asked >= 2 ? asked : 0;
+    }
     void FreeTarget();
     void Present();
     // The multisampled frame averaged by our own pass into a framebuffer (0: the window); false
@@ -205,8 +210,7 @@ bool GlesRenderer::Init(const std::string& programFolder) {
 
     glGenVertexArrays(1, &presentVao);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int asked = std::min(Options().samples, maxSamples);
-    samples = asked >= 2 ? asked : 0;
+    samples = WantedSamples();
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -661,8 +665,7 @@ void GlesRenderer::DrawOverlay(const RenderQueue& queue, FrameStats& stats) {
 // 4. the frame
 
 bool GlesRenderer::EnsureTarget() {
-    const int asked = std::min(Options().samples, maxSamples);
-    const int wanted = asked >= 2 ? asked : 0;
+    const int wanted = WantedSamples();
     if (target.width == targetWidth && target.height == targetHeight && target.asked == wanted &&
         (target.msaaFbo || target.failed))
         return target.msaaFbo != 0;
